@@ -1,0 +1,29 @@
+// The error reports, written exactly as users and their scripts read them.
+#include "diagnostics/exeption.h"
+
+#include <iostream>
+#include <string>
+
+#include "console/output.h"
+
+void Exeption::error(std::size_t position) {
+  auto& out = console::out();
+  out.write("Error in ");
+  out.write(std::to_string(position + 1));
+  out.write(" line");
+  out.end_line();
+}
+
+void Exeption::undefined_transition(std::string_view state, char letter) {
+  auto& out = console::out();
+  out.write("Error! Undefined transition from state [");
+  out.write(state);
+  out.write("] and the letter [");
+  out.write(1, letter);
+  out.write("]");
+  out.end_line();
+}
+
+void Exeption::cannot_open(std::string_view path, std::string_view reason) {
+  std::cerr << "turing: cannot open " << path << ": " << reason << std::endl;
+}

@@ -1,0 +1,18 @@
+// The machine object and its run: the fixed order of the phases.
+#include "console/output.h"
+#include "machine/turing_mashine.h"
+
+TuringMashine::TuringMashine() : TuringMashine("src.txt", "input.txt") {}
+
+TuringMashine::TuringMashine(std::string src_file, std::string input_file)
+    : src_file(std::move(src_file)), input_file(std::move(input_file)) {}
+
+void TuringMashine::run() {
+  load();
+  errors_test();
+  if (stopped) return;
+  go();
+  print_result();
+  console::out().write("Success!");
+  console::out().end_line();
+}

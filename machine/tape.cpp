@@ -1,0 +1,25 @@
+// The tape operations and the tape display: the tape, a caret under the head, an empty line.
+#include "console/output.h"
+#include "machine/turing_mashine.h"
+
+void TuringMashine::change_letter(char letter) { tape[head] = letter; }
+
+void TuringMashine::move_right() {
+  ++head;
+  if (head == tape.size()) tape.push_back(' ');
+}
+
+// Cell 0 is the left end for good: the tape never grows to the left.
+void TuringMashine::move_left() {
+  if (head > 0) --head;
+}
+
+void TuringMashine::print_result() const {
+  auto& out = console::out();
+  out.write(tape);
+  out.end_line();
+  out.write(head, ' ');
+  out.write("^");
+  out.end_line();
+  out.end_line();
+}

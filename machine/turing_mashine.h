@@ -1,0 +1,66 @@
+// The Turing machine: its tape, head, state and commands, and the phases of one run.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TuringMashine {
+ public:
+  // Reads "src.txt" and "input.txt" from the working directory.
+  TuringMashine();
+  TuringMashine(std::string src_file, std::string input_file);
+
+  // Loads both files, validates the commands and, when all are well formed, runs the machine,
+  // prints the final tape and "Success!".
+  void run();
+
+  // Loading (loading.cpp).
+  void load();
+  // The line up to its first "//".
+  static std::string uncomment(std::string_view line);
+
+  // Command fields (fields.cpp): field 0 is the state, 1 the read letter, 2 the write letter,
+  // 3 the next state. A comma directly after a separating comma is data, so a comma can be a letter.
+  static std::string get(std::string_view command, int field);
+  static std::string get_state(std::string_view command);
+  static std::string get_read_letter(std::string_view command);
+  static std::string get_write_letter(std::string_view command);
+  static std::string get_next_state(std::string_view command);
+
+  // Validation (validation.cpp): reports every malformed command, then the count line.
+  void errors_test();
+
+  // Execution (execution.cpp).
+  void go();
+  bool test_of_execute(std::string_view command) const;
+  void execute_command(std::string_view command);
+
+  // Tape and display (tape.cpp).
+  void change_letter(char letter);
+  void move_right();
+  void move_left();
+  void print_result() const;
+
+  // Read access, for tests and tools that inspect a machine.
+  const std::string& tape_cells() const { return tape; }
+  std::size_t head_cell() const { return head; }
+  const std::string& current_state() const { return state; }
+  bool is_stopped() const { return stopped; }
+  const std::vector<std::string>& command_lines() const { return commands; }
+
+ private:
+  // Index of the cell under the head; inside the tape from the end of loading on.
+  std::size_t head = 0;
+  // Set by a malformed command, a halt or an undefined transition; never cleared.
+  bool stopped = false;
+  std::string src_file;
+  std::string input_file;
+  // Name of the current state: any bytes, compared whole.
+  std::string state = "00";
+  // Cell k is byte k; the blank is ' '. Grows only at its right end.
+  std::string tape;
+  // The command file's lines without comments, empty ones dropped, in file order.
+  std::vector<std::string> commands;
+};

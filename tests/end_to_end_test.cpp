@@ -1,0 +1,66 @@
+// The built program run in a scratch directory: its whole standard output, byte for byte.
+#include <gtest/gtest.h>
+
+#include "tests/program.h"
+#include "tests/scratch.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* src;    // nullptr: there is no src.txt
+  const char* input;  // nullptr: there is no input.txt
+  const char* out;
+  const char* err;
+};
+
+const Case kCases[] = {
+    {"worked run", "00, ,<,01\n01,1,0,02\n02,0,#,03\n", "11",
+     "0 errors\n11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n10 \n ^\n\nSuccess!\n", ""},
+    {"no commands", "", "ab", "0 errors\nab \n  ^\n\nSuccess!\n", ""},
+    {"a malformed command stops the run", "00,a", "ab", "Error in 1 line\n1 errors\n", ""},
+    {"nothing applies", "00,a,b,01", "ab",
+     "0 errors\nError! Undefined transition from state [00] and the letter [ ]\nab \n  ^\n\nSuccess!\n",
+     ""},
+    {"halt shows the tape twice", "00, ,#,01", "1", "0 errors\n1 \n ^\n\n1 \n ^\n\nSuccess!\n", ""},
+    {"every malformed command is reported", "00,a,b,01\n00,ab,b,01\n01,a,b\n01,b,a,00\n,a,b,01\n",
+     "ab", "Error in 2 line\nError in 3 line\nError in 5 line\n3 errors\n", ""},
+    {"carriage return line feed files", "// increment\r\n00, ,<,01\r\n01,1,0,02\r\n02,0,#,03\r\n",
+     "xx\r\n11\r\n", "0 errors\n11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n10 \n ^\n\nSuccess!\n", ""},
+    {"a lone carriage return is a letter", "00, ,<,01\n01,\r,#,02\n", "a\r",
+     "0 errors\na\r \n ^\n\na\r \n ^\n\na\r \n ^\n\nSuccess!\n", ""},
+    {"no command file", nullptr, "ab", "0 errors\nab \n  ^\n\nSuccess!\n",
+     "turing: cannot open src.txt: No such file or directory\n"},
+    {"no files at all", nullptr, nullptr, "0 errors\n \n^\n\nSuccess!\n",
+     "turing: cannot open src.txt: No such file or directory\n"
+     "turing: cannot open input.txt: No such file or directory\n"},
+};
+
+TEST(EndToEndTest, PrintsExactlyTheTrace) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDir dir;
+    if (c.src != nullptr) dir.write("src.txt", c.src);
+    if (c.input != nullptr) dir.write("input.txt", c.input);
+    const ProgramRun run = run_program(dir.path());
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.exit_code, 0);
+  }
+}
+
+TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,>,00\n");
+  dir.write("input.txt", "");
+  std::string expected = "0 errors\n";
+  for (std::size_t step = 1; step <= 300; ++step) {
+    expected += std::string(step + 1, ' ') + "\n" + std::string(step, ' ') + "^\n\n";
+  }
+  const ProgramRun run = run_program(dir.path(), expected.size());
+  ASSERT_GE(run.out.size(), expected.size());
+  EXPECT_EQ(run.out.substr(0, expected.size()), expected);
+  EXPECT_EQ(run.exit_code, -1);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// Every machine in examples/ prints exactly its expected_output.txt.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "tests/program.h"
+#include "tests/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_bytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> example_names() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(TURING_EXAMPLES)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ExampleTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(ExampleTest, PrintsItsExpectedOutput) {
+  const fs::path example = fs::path(TURING_EXAMPLES) / GetParam();
+  const ScratchDir dir;
+  for (const char* name : {"src.txt", "input.txt"}) {
+    dir.write(name, read_bytes(example / name));
+  }
+  const ProgramRun run = run_program(dir.path());
+  EXPECT_EQ(run.out, read_bytes(example / "expected_output.txt"));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, testing::ValuesIn(example_names()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace

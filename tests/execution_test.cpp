@@ -1,0 +1,95 @@
+// The execution loop: fresh scans from the first command, halts and undefined transitions.
+#include <gtest/gtest.h>
+
+#include "console/output.h"
+#include "machine/turing_mashine.h"
+#include "tests/scratch.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* src;
+  const char* input;
+  const char* printed;  // everything go() prints
+  const char* state;    // the state it ends in
+  const char* tape;
+  std::size_t head;
+};
+
+const Case kCases[] = {
+    {"worked run", "00, ,<,01\n01,1,0,02\n02,0,#,03\n", "11",
+     "11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n", "03", "10 ", 1},
+    {"no commands", "", "11", "", "00", "11 ", 2},
+    {"nothing applies at the start", "01, ,>,00\n", "11",
+     "Error! Undefined transition from state [00] and the letter [ ]\n", "00", "11 ", 2},
+    {"nothing applies after a step", "00, ,<,01\n", "1",
+     "1 \n^\n\nError! Undefined transition from state [01] and the letter [1]\n", "01", "1 ", 0},
+    {"the first command that applies wins", "00, ,a,01\n00, ,b,02\n01,a,#,01\n02,b,#,02\n", "",
+     "a\n^\n\na\n^\n\n", "01", "a", 0},
+    {"halt at once", "00, ,#,99\n", "ab", "ab \n  ^\n\n", "99", "ab ", 2},
+    {"states are compared whole", "0, ,#,x\n000, ,#,x\n00 , ,#,x\n00, ,#,y\n", "",
+     " \n^\n\n", "y", " ", 0},
+    {"letters are compared as bytes", "00, ,<,01\n01,A,#,x\n01,a,#,y\n", "a",
+     "a \n^\n\na \n^\n\n", "y", "a ", 0},
+    {"moving left at the left end", "00, ,<,01\n01, ,<,02\n02, ,#,02\n", "",
+     " \n^\n\n \n^\n\n \n^\n\n", "02", " ", 0},
+    {"moving right past the end appends one blank", "00, ,>,01\n01, ,>,02\n02, ,#,02\n", "",
+     "  \n ^\n\n   \n  ^\n\n   \n  ^\n\n", "02", "   ", 2},
+    {"a scan restarts after the last command applied", "01,x,#,h\n00, ,x,01\n", "",
+     "x\n^\n\nx\n^\n\n", "h", "x", 0},
+    {"the marks can be read from the tape", "00, ,<,01\n01,#,>,02\n02, ,#,03\n", "#",
+     "# \n^\n\n# \n ^\n\n# \n ^\n\n", "03", "# ", 1},
+    {"every byte can be written", "00, ,\x01,01\n01,\x01,\xff,02\n02,\xff,#,03\n", "",
+     "\x01\n^\n\n\xff\n^\n\n\xff\n^\n\n", "03", "\xff", 0},
+};
+
+TEST(ExecutionTest, RunsUntilAHaltOrAnUndefinedTransition) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TuringMashine machine = loaded_machine(c.src, c.input);
+    const console::Capture capture;
+    machine.go();
+    EXPECT_EQ(capture.text(), c.printed);
+    EXPECT_EQ(machine.current_state(), c.state);
+    EXPECT_EQ(machine.tape_cells(), c.tape);
+    EXPECT_EQ(machine.head_cell(), c.head);
+    const bool had_commands = !machine.command_lines().empty();
+    EXPECT_EQ(machine.is_stopped(), had_commands);  // only an empty list lets go() end unstopped
+  }
+}
+
+TEST(ExecutionTest, ACommandAppliesOnItsStateAndTheLetterUnderTheHead) {
+  const TuringMashine machine = loaded_machine("", "a");  // state "00", head on the blank
+  EXPECT_TRUE(machine.test_of_execute("00, ,x,01"));
+  EXPECT_FALSE(machine.test_of_execute("00,a,x,01"));
+  EXPECT_FALSE(machine.test_of_execute("01, ,x,01"));
+  EXPECT_FALSE(machine.test_of_execute("00 , ,x,01"));
+  EXPECT_FALSE(machine.test_of_execute("00"));
+}
+
+TEST(ExecutionTest, EachStepWritesOrMovesOrHaltsThenDisplays) {
+  const struct {
+    const char* command;
+    const char* tape;
+    std::size_t head;
+    bool stopped;
+  } cases[] = {
+      {"00,a,>,n", "ab ", 2, false}, {"00,a,<,n", "ab ", 0, false},
+      {"00,a,#,n", "ab ", 1, true},  {"00,a, ,n", "a  ", 1, false},
+      {"00,a,,,n", "a, ", 1, false},
+  };
+  for (const auto& c : cases) {
+    TuringMashine machine = loaded_machine("", "ab");
+    machine.move_left();  // onto the 'b'
+    const console::Capture capture;
+    machine.execute_command(c.command);
+    EXPECT_EQ(machine.tape_cells(), c.tape) << c.command;
+    EXPECT_EQ(machine.head_cell(), c.head) << c.command;
+    EXPECT_EQ(machine.is_stopped(), c.stopped) << c.command;
+    EXPECT_EQ(machine.current_state(), "n") << c.command;
+    EXPECT_EQ(capture.text(), std::string(c.tape) + "\n" + std::string(c.head, ' ') + "^\n\n");
+  }
+}
+
+}  // namespace

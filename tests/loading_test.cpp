@@ -1,0 +1,107 @@
+// Loading: the tape file's last line becomes the tape, the command file's lines the commands.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/output.h"
+#include "machine/turing_mashine.h"
+#include "tests/scratch.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(UncommentTest, CutsTheLineAtItsFirstDoubleSlash) {
+  const struct {
+    const char* line;
+    const char* kept;
+  } cases[] = {
+      {"00,a,b,01 // go right", "00,a,b,01 "},
+      {"// heading", ""},
+      {"///", ""},
+      {"   // note", "   "},
+      {"00,/,/,01", "00,/,/,01"},
+      {"00,a,b,0/", "00,a,b,0/"},
+      {"00,a,b,01//", "00,a,b,01"},
+      {"a/b//c//d", "a/b"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TuringMashine::uncomment(c.line), c.kept) << c.line;
+}
+
+TEST(LoadingTest, TheTapeIsTheLastLineWithTheHeadOnAnAppendedBlank) {
+  const struct {
+    const char* input;
+    const char* tape;
+    std::size_t head;
+  } cases[] = {
+      {"101", "101 ", 3},
+      {"101\n", "101 ", 3},
+      {"101\r\n", "101 ", 3},
+      {"111\n01", "01 ", 2},
+      {"111\r\n01\r\n", "01 ", 2},
+      {"", " ", 0},
+      {"\n", " ", 0},
+      {"\r\n", " ", 0},
+      {"ab\n\n", " ", 0},
+      {"a b//c", "a b//c ", 6},
+      {"ab\r", "ab\r ", 3},
+      {"ab\r\r\n", "ab\r ", 3},
+      {"x\ra\n", "x\ra ", 3},
+  };
+  for (const auto& c : cases) {
+    const TuringMashine machine = loaded_machine("", c.input);
+    EXPECT_EQ(machine.tape_cells(), c.tape) << c.input;
+    EXPECT_EQ(machine.head_cell(), c.head) << c.input;
+  }
+}
+
+TEST(LoadingTest, EveryByteOfTheTapeLineIsALetter) {
+  const std::string line("\0\t,\xff#", 5);
+  const TuringMashine machine = loaded_machine("", line);
+  EXPECT_EQ(machine.tape_cells(), line + " ");
+}
+
+TEST(LoadingTest, CommandsAreTheUncommentedNonEmptyLinesInFileOrder) {
+  const struct {
+    const char* src;
+    Lines commands;
+  } cases[] = {
+      {"// machine\n\n00,a,b,01\nx\n", {"00,a,b,01", "x"}},
+      {"00,a,b,01 // go right\n", {"00,a,b,01 "}},
+      {"// heading\n\n///\n", {}},
+      {"   // note\n", {"   "}},
+      {"00,a,b,01\r\n01,b,a,00\r\n", {"00,a,b,01", "01,b,a,00"}},
+      {"00,a,b,01\n01,b,a,00", {"00,a,b,01", "01,b,a,00"}},
+      {"00,a,b,01\r", {"00,a,b,01\r"}},
+      {"\r\n\r\n00,a,b,01", {"00,a,b,01"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(loaded_machine(c.src, "").command_lines(), c.commands) << c.src;
+  }
+}
+
+TEST(LoadingTest, LeavesStateAndStopUntouchedAndPrintsNothing) {
+  const console::Capture capture;
+  const TuringMashine machine = loaded_machine("00,a,b,01\nx\n", "ab");
+  EXPECT_EQ(machine.current_state(), "00");
+  EXPECT_FALSE(machine.is_stopped());
+  EXPECT_EQ(capture.text(), "");
+}
+
+TEST(LoadingTest, FilesThatCannotBeOpenedLoadAsEmpty) {
+  const ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "input.txt");
+  TuringMashine machine((dir.path() / "src.txt").string(), (dir.path() / "input.txt").string());
+  testing::internal::CaptureStderr();
+  machine.load();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(machine.tape_cells(), " ");
+  EXPECT_EQ(machine.head_cell(), 0u);
+  EXPECT_TRUE(machine.command_lines().empty());
+  EXPECT_NE(errors.find("src.txt: No such file or directory\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("input.txt: Is a directory\n"), std::string::npos) << errors;
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// Scratch directories for tests that need real files, and machines loaded from such files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "machine/turing_mashine.h"
+
+// A new empty directory, removed with everything in it when the object goes.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes the bytes as they are into the file of that name inside the directory.
+  void write(const std::string& name, std::string_view bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A machine loaded from a command file and a tape file with these contents.
+TuringMashine loaded_machine(std::string_view src, std::string_view input);
