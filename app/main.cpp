@@ -1,11 +1,15 @@
 // turing: runs the Turing machine of "src.txt" on the tape of "input.txt" and prints its trace.
 #include <iostream>
 
+#include "console/output.h"
 #include "machine/turing_mashine.h"
 
 int main() {
-  TuringMashine machine;
-  machine.run();
+  {
+    const console::OutputGuard guard;
+    TuringMashine machine;
+    machine.run();
+  }
   // Keeps a console window that was opened for the run on screen until a key is pressed.
   std::cin.get();
   return 0;

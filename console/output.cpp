@@ -1,16 +1,29 @@
-// Standard output, flushed line by line, with a switch that diverts it into a string.
+// Standard output in blocks (or line by line on a terminal), written out whatever ends the program.
 #include "console/output.h"
 
-#include <iostream>
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "console/platform.h"
 
 namespace console {
+
+Output::Output() : line_buffered_(platform::output_is_terminal()) { buffer_.reserve(kBufferSize); }
 
 void Output::write(std::string_view bytes) {
   if (capture_ != nullptr) {
     capture_->append(bytes);
     return;
   }
-  std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (bytes.size() > kBufferSize - buffer_.size()) {
+    flush();
+    if (bytes.size() >= kBufferSize) {
+      send(bytes);
+      return;
+    }
+  }
+  buffer_.append(bytes);
 }
 
 void Output::write(std::size_t count, char byte) {
@@ -18,15 +31,37 @@ void Output::write(std::size_t count, char byte) {
     capture_->append(count, byte);
     return;
   }
-  for (std::size_t i = 0; i < count; ++i) std::cout.put(byte);
+  while (count > 0) {
+    if (buffer_.size() == kBufferSize) flush();
+    const std::size_t part = std::min(count, kBufferSize - buffer_.size());
+    buffer_.append(part, byte);
+    count -= part;
+  }
 }
 
+// A line end is also where a signal that asked the program to stop is acted on: the output is
+// then whole up to this line.
 void Output::end_line() {
   if (capture_ != nullptr) {
     capture_->push_back('\n');
     return;
   }
-  std::cout.put('\n').flush();
+  if (buffer_.size() == kBufferSize) flush();
+  buffer_.push_back('\n');
+  if (line_buffered_) flush();
+  if (const int signal = platform::pending_signal()) {
+    flush();
+    platform::end_by_signal(signal);
+  }
+}
+
+void Output::flush() {
+  send(buffer_);
+  buffer_.clear();
+}
+
+void Output::send(std::string_view bytes) {
+  if (!failed_ && !bytes.empty()) failed_ = !platform::write_output(bytes);
 }
 
 Output& out() {
@@ -34,7 +69,30 @@ Output& out() {
   return output;
 }
 
-Capture::Capture() : previous_(out().capture_) { out().capture_ = &text_; }
+namespace {
+
+[[noreturn]] void flush_and_abort() {
+  out().flush();
+  std::abort();
+}
+
+}  // namespace
+
+OutputGuard::OutputGuard() {
+  std::set_terminate(flush_and_abort);
+  platform::defer_termination_signals();
+}
+
+OutputGuard::~OutputGuard() {
+  out().flush();
+  platform::restore_termination_signals();
+  if (const int signal = platform::pending_signal()) platform::end_by_signal(signal);
+}
+
+Capture::Capture() : previous_(out().capture_) {
+  out().flush();
+  out().capture_ = &text_;
+}
 
 Capture::~Capture() { out().capture_ = previous_; }
 

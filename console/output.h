@@ -7,22 +7,44 @@
 
 namespace console {
 
-// Writes bytes to standard output. Every finished line is flushed, so a person watching a long
-// run sees each line as soon as it is complete.
+// Standard output, buffered. On a terminal every line is flushed as it ends, so that a person sees
+// each step at once; into a file or a pipe the bytes leave in large blocks. The bytes are the same.
 class Output {
  public:
+  Output();
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
   void write(std::string_view bytes);
   void write(std::size_t count, char byte);
-  // Ends the current line and flushes it.
   void end_line();
+  // Writes out everything buffered.
+  void flush();
 
  private:
   friend class Capture;
-  std::string* capture_ = nullptr;  // while set, the bytes go here instead of standard output
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+
+  void send(std::string_view bytes);
+
+  std::string buffer_;  // never grows past kBufferSize, so appending never allocates
+  bool line_buffered_;
+  bool failed_ = false;  // standard output takes no more; the rest is dropped
+  std::string* capture_ = nullptr;  // while set, the bytes go here instead
 };
 
 // The program's one standard output.
 Output& out();
+
+// While it lives, everything buffered is written out when the program is ended by SIGINT, SIGTERM
+// or SIGHUP (it then ends as the signal would) or by an uncaught exception. It flushes when it goes.
+class OutputGuard {
+ public:
+  OutputGuard();
+  ~OutputGuard();
+  OutputGuard(const OutputGuard&) = delete;
+  OutputGuard& operator=(const OutputGuard&) = delete;
+};
 
 // Collects everything written to out() while it lives, instead of writing it, so that tests and
 // fuzz targets can read what the program prints.

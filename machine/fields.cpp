@@ -1,20 +1,27 @@
 // Taking a command line apart into its four comma-separated fields.
+#include <algorithm>
+
 #include "machine/turing_mashine.h"
 
-// One pass over the line. After a separator the byte that follows it is taken as data without
-// being looked at, which is what lets a comma directly after a separator be a letter.
-std::string TuringMashine::get(std::string_view command, int field) {
-  std::string result;
-  int separators = 0;
-  for (std::size_t p = 0; p < command.size(); ++p) {
-    if (command[p] == ',') {
-      ++separators;
-      ++p;
-    }
-    if (separators == field && p < command.size()) result.push_back(command[p]);
-    if (separators > field) break;
+// Every field is a stretch of the line. The byte right after a separator is the first byte of the
+// next field whatever it is, so the search for the separator that ends a field starts behind it:
+// that is what lets a comma directly after a separator be a letter.
+std::string_view TuringMashine::field_of(std::string_view command, int field) {
+  std::size_t begin = 0;
+  std::size_t search = 0;
+  for (int k = 0; k < field; ++k) {
+    const std::size_t separator = command.find(',', search);
+    if (separator == std::string_view::npos) return {};
+    begin = separator + 1;
+    search = separator + 2;
   }
-  return result;
+  if (begin >= command.size()) return {};
+  const std::size_t end = command.find(',', std::min(search, command.size()));
+  return command.substr(begin, end == std::string_view::npos ? end : end - begin);
+}
+
+std::string TuringMashine::get(std::string_view command, int field) {
+  return std::string(field_of(command, field));
 }
 
 std::string TuringMashine::get_state(std::string_view command) { return get(command, 0); }

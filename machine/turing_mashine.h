@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ class TuringMashine {
   // Command fields (fields.cpp): field 0 is the state, 1 the read letter, 2 the write letter,
   // 3 the next state. A comma directly after a separating comma is data, so a comma can be a letter.
   static std::string get(std::string_view command, int field);
+  // The same field, as a view into the command.
+  static std::string_view field_of(std::string_view command, int field);
   static std::string get_state(std::string_view command);
   static std::string get_read_letter(std::string_view command);
   static std::string get_write_letter(std::string_view command);
@@ -32,8 +35,10 @@ class TuringMashine {
   // Validation (validation.cpp): reports every malformed command, then the count line.
   void errors_test();
 
-  // Execution (execution.cpp).
-  void go();
+  // Execution (execution.cpp). Runs until a halt or an undefined transition, or until step_limit
+  // steps have been made (a bound for tools that try out arbitrary machines).
+  static constexpr std::size_t kNoStepLimit = std::numeric_limits<std::size_t>::max();
+  void go(std::size_t step_limit = kNoStepLimit);
   bool test_of_execute(std::string_view command) const;
   void execute_command(std::string_view command);
 
@@ -51,6 +56,9 @@ class TuringMashine {
   const std::vector<std::string>& command_lines() const { return commands; }
 
  private:
+  // Writes the letter, or moves or halts for the marks '>', '<' and '#'.
+  void carry_out(char action);
+
   // Index of the cell under the head; inside the tape from the end of loading on.
   std::size_t head = 0;
   // Set by a malformed command, a halt or an undefined transition; never cleared.

@@ -57,10 +57,46 @@ TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {
   for (std::size_t step = 1; step <= 300; ++step) {
     expected += std::string(step + 1, ' ') + "\n" + std::string(step, ' ') + "^\n\n";
   }
-  const ProgramRun run = run_program(dir.path(), expected.size());
+  const ProgramRun run = run_program(dir.path(), {expected.size()});
   ASSERT_GE(run.out.size(), expected.size());
   EXPECT_EQ(run.out.substr(0, expected.size()), expected);
   EXPECT_EQ(run.exit_code, -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string never_halting_trace(std::size_t steps) {
+  std::string trace = "0 errors\n";
+  for (std::size_t step = 1; step <= steps; ++step) {
+    trace += std::string(step + 1, ' ') + "\n" + std::string(step, ' ') + "^\n\n";
+  }
+  return trace;
+}
+
+TEST(EndToEndTest, ATerminationSignalStillWritesWhatIsBuffered) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const ScratchDir dir;
+    dir.write("src.txt", "00, ,>,00\n");
+    dir.write("input.txt", "");
+    const ProgramRun run = run_into_file(dir.path(), signal);
+    const std::string expected = never_halting_trace(2000);
+    ASSERT_LT(run.out.size(), expected.size());
+    EXPECT_EQ(run.out, expected.substr(0, run.out.size()));
+    EXPECT_EQ(run.out.back(), '\n');
+    EXPECT_EQ(run.end_signal, signal);
+  }
+}
+
+TEST(EndToEndTest, OnATerminalPrintsTheSameBytesAndWaitsForAKey) {
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,<,01\n01,1,0,02\n02,0,#,03\n");
+  dir.write("input.txt", "11");
+  const ProgramRun run = run_in_terminal(dir.path(), "Success!\n");
+  EXPECT_EQ(run.out, "0 errors\n11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n10 \n ^\n\nSuccess!\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 }  // namespace

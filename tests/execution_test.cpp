@@ -1,7 +1,11 @@
 // The execution loop: fresh scans from the first command, halts and undefined transitions.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "console/output.h"
+#include "diagnostics/exeption.h"
 #include "machine/turing_mashine.h"
 #include "tests/scratch.h"
 
@@ -89,6 +93,69 @@ TEST(ExecutionTest, EachStepWritesOrMovesOrHaltsThenDisplays) {
     EXPECT_EQ(machine.is_stopped(), c.stopped) << c.command;
     EXPECT_EQ(machine.current_state(), "n") << c.command;
     EXPECT_EQ(capture.text(), std::string(c.tape) + "\n" + std::string(c.head, ' ') + "^\n\n");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The loop as a plain scan over the list, step by step, from the first command every time.
+void scan(TuringMashine& machine, std::size_t step_limit) {
+  const auto& commands = machine.command_lines();
+  std::size_t index = 0;
+  std::size_t steps = 0;
+  while (index < commands.size() && !machine.is_stopped() && steps < step_limit) {
+    if (machine.test_of_execute(commands[index])) {
+      machine.execute_command(commands[index]);
+      index = 0;
+      ++steps;
+    } else if (index + 1 == commands.size()) {
+      Exeption::undefined_transition(machine.current_state(), machine.tape_cells()[machine.head_cell()]);
+      return;
+    } else {
+      ++index;
+    }
+  }
+}
+
+std::string random_machine(std::mt19937& random) {
+  static const char* const kStates[] = {"00", "01", "1", "00 ", ",x", "q"};
+  static const char kReads[] = {' ', 'a', 'b', ','};
+  static const char kWrites[] = {' ', 'a', 'b', ',', '>', '<', '>', '<', '#'};
+  const auto pick = [&random](const auto& choices) {
+    return choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(random)];
+  };
+  std::string src;
+  const int count = std::uniform_int_distribution<int>(1, 30)(random);
+  for (int i = 0; i < count; ++i) {
+    const char read = pick(kReads);
+    const char write = pick(kWrites);
+    src += std::string(pick(kStates)) + "," + (read == ',' ? "," : "") + read + "," +
+           (write == ',' ? "," : "") + write + "," + pick(kStates) + "\n";
+  }
+  return src;
+}
+
+template <typename Run>
+std::string printed_by(Run run) {
+  const console::Capture capture;
+  run();
+  return capture.text();
+}
+
+TEST(ExecutionTest, TheIndexChoosesTheCommandThatAScanWould) {
+  std::mt19937 random(20261214);
+  const std::size_t step_limit = 200;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const std::string src = random_machine(random);
+    TuringMashine indexed = loaded_machine(src, std::string("ab ,").substr(0, trial % 5));
+    TuringMashine scanned = indexed;
+    SCOPED_TRACE(src);
+    ASSERT_EQ(printed_by([&] { indexed.go(step_limit); }), printed_by([&] { scan(scanned, step_limit); }));
+    ASSERT_EQ(indexed.current_state(), scanned.current_state());
+    ASSERT_EQ(indexed.tape_cells(), scanned.tape_cells());
+    ASSERT_EQ(indexed.head_cell(), scanned.head_cell());
   }
 }
 

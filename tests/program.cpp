@@ -1,9 +1,10 @@
-// Starts the program with fork and exec and collects both of its output streams.
+// Starts the program with fork and exec and collects its output.
 #include "tests/program.h"
 
+#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -22,11 +23,7 @@ Pipe make_pipe() {
   return {ends[0], ends[1]};
 }
 
-[[noreturn]] void exec_program(const std::filesystem::path& dir, Pipe out, Pipe err) {
-  close(STDIN_FILENO);
-  dup2(out.write, STDOUT_FILENO);
-  dup2(err.write, STDERR_FILENO);
-  for (const int fd : {out.read, out.write, err.read, err.write}) close(fd);
+[[noreturn]] void exec_program(const std::filesystem::path& dir) {
   if (chdir(dir.c_str()) == 0) execl(TURING_PROGRAM, TURING_PROGRAM, static_cast<char*>(nullptr));
   _exit(127);
 }
@@ -34,26 +31,46 @@ Pipe make_pipe() {
 // Appends what the descriptor has to the text; false once it is at its end.
 bool drain(int fd, std::string& text) {
   std::array<char, 65536> chunk;
-  const ssize_t got = read(fd, chunk.data(), chunk.size());
+  ssize_t got;
+  do {
+    got = read(fd, chunk.data(), chunk.size());
+  } while (got < 0 && errno == EINTR);
   if (got <= 0) return false;
   text.append(chunk.data(), static_cast<std::size_t>(got));
   return true;
 }
 
+void wait_for(pid_t child, ProgramRun& run) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.end_signal = WTERMSIG(status);
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
-ProgramRun run_program(const std::filesystem::path& dir, std::size_t output_limit) {
+ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit) {
   const Pipe out = make_pipe();
   const Pipe err = make_pipe();
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) exec_program(dir, out, err);
+  if (child == 0) {
+    close(STDIN_FILENO);
+    dup2(out.write, STDOUT_FILENO);
+    dup2(err.write, STDERR_FILENO);
+    for (const int fd : {out.read, out.write, err.read, err.write}) close(fd);
+    exec_program(dir);
+  }
   close(out.write);
   close(err.write);
 
   ProgramRun run;
   std::array<pollfd, 2> open{{{out.read, POLLIN, 0}, {err.read, POLLIN, 0}}};
-  bool killed = false;
+  bool stopped = false;
   while (open[0].fd >= 0 || open[1].fd >= 0) {
     if (poll(open.data(), open.size(), -1) < 0) continue;
     for (std::size_t i = 0; i < open.size(); ++i) {
@@ -63,13 +80,71 @@ ProgramRun run_program(const std::filesystem::path& dir, std::size_t output_limi
         open[i].fd = -1;
       }
     }
-    if (!killed && run.out.size() >= output_limit) {
-      kill(child, SIGKILL);
-      killed = true;
+    if (!stopped && run.out.size() >= limit.output_bytes) {
+      kill(child, limit.stop_signal);
+      stopped = true;
     }
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  wait_for(child, run);
+  return run;
+}
+
+ProgramRun run_into_file(const std::filesystem::path& dir, int stop_signal) {
+  const std::filesystem::path trace = dir / "trace";
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    close(STDIN_FILENO);
+    const int fd = open(trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDOUT_FILENO);
+    close(fd);
+    exec_program(dir);
+  }
+  std::error_code error;
+  while (std::filesystem::file_size(trace, error) == 0 || error) usleep(1000);
+  kill(child, stop_signal);
+  ProgramRun run;
+  wait_for(child, run);
+  const int fd = open(trace.c_str(), O_RDONLY);
+  while (drain(fd, run.out)) {
+  }
+  close(fd);
+  return run;
+}
+
+ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& until) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  const std::string side = ptsname(terminal);
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    setsid();
+    const int fd = open(side.c_str(), O_RDWR);
+    termios settings{};
+    tcgetattr(fd, &settings);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(fd, TCSANOW, &settings);
+    dup2(fd, STDIN_FILENO);
+    dup2(fd, STDOUT_FILENO);
+    close(fd);
+    close(terminal);
+    exec_program(dir);
+  }
+
+  ProgramRun run;
+  while (!ends_with(run.out, until) && drain(terminal, run.out)) {
+  }
+  pollfd more{terminal, POLLIN, 0};
+  const bool printed_more = poll(&more, 1, 200) > 0 && drain(terminal, run.out);
+  if (printed_more || waitpid(child, nullptr, WNOHANG) != 0) run.err = "did not wait for a key";
+  if (write(terminal, "\n", 1) != 1) run.err = "could not type";
+  while (drain(terminal, run.out)) {
+  }
+  close(terminal);
+  wait_for(child, run);
   return run;
 }

@@ -1,0 +1,63 @@
+// The console on POSIX systems: write(2), isatty(3) and sigaction(2).
+#include "console/platform.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+namespace console::platform {
+
+namespace {
+
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+std::atomic<int> noted_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+extern "C" void note_signal(int signal) { noted_signal.store(signal, std::memory_order_relaxed); }
+
+void set_action(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
+
+bool write_output(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// SA_RESTART keeps reads and writes going through the first signal; SA_RESETHAND lets a second
+// one end the program even while a write waits on a reader that never reads.
+void defer_termination_signals() {
+  for (const int signal : kTerminationSignals) set_action(signal, note_signal, SA_RESTART | SA_RESETHAND);
+}
+
+void restore_termination_signals() {
+  for (const int signal : kTerminationSignals) set_action(signal, SIG_DFL, 0);
+}
+
+int pending_signal() { return noted_signal.load(std::memory_order_relaxed); }
+
+void end_by_signal(int signal) {
+  set_action(signal, SIG_DFL, 0);
+  std::raise(signal);
+  std::_Exit(128 + signal);
+}
+
+}  // namespace console::platform

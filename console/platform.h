@@ -1,0 +1,24 @@
+// The few things about the console that differ from one operating system to another.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace console::platform {
+
+bool output_is_terminal();
+
+// Writes every byte to standard output; false once standard output takes no more (closed, full).
+bool write_output(std::string_view bytes);
+
+// From now on SIGINT, SIGTERM and SIGHUP are only noted, the first time each arrives; the program
+// ends on them itself once its output is written. A second signal ends it at once.
+void defer_termination_signals();
+// Signals end the program at once again.
+void restore_termination_signals();
+// The signal that arrived since defer_termination_signals(), or 0.
+int pending_signal();
+// Ends the program as the signal would have.
+[[noreturn]] void end_by_signal(int signal);
+
+}  // namespace console::platform
