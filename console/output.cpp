@@ -9,45 +9,47 @@
 
 namespace console {
 
-Output::Output() : line_buffered_(platform::output_is_terminal()) { buffer_.reserve(kBufferSize); }
+Output::Output() : line_buffered_(platform::output_is_terminal()) {}
 
-void Output::write(std::string_view bytes) {
+void Output::write_slowly(std::string_view bytes) {
   if (capture_ != nullptr) {
     capture_->append(bytes);
     return;
   }
-  if (bytes.size() > kBufferSize - buffer_.size()) {
+  if (bytes.size() > kBufferSize - used_) {
     flush();
     if (bytes.size() >= kBufferSize) {
       send(bytes);
       return;
     }
   }
-  buffer_.append(bytes);
+  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
 }
 
-void Output::write(std::size_t count, char byte) {
+void Output::write_slowly(std::size_t count, char byte) {
   if (capture_ != nullptr) {
     capture_->append(count, byte);
     return;
   }
   while (count > 0) {
-    if (buffer_.size() == kBufferSize) flush();
-    const std::size_t part = std::min(count, kBufferSize - buffer_.size());
-    buffer_.append(part, byte);
+    if (used_ == kBufferSize) flush();
+    const std::size_t part = std::min(count, kBufferSize - used_);
+    std::memset(buffer_.data() + used_, byte, part);
+    used_ += part;
     count -= part;
   }
 }
 
 // A line end is also where a signal that asked the program to stop is acted on: the output is
 // then whole up to this line.
-void Output::end_line() {
+void Output::end_line_slowly() {
   if (capture_ != nullptr) {
     capture_->push_back('\n');
     return;
   }
-  if (buffer_.size() == kBufferSize) flush();
-  buffer_.push_back('\n');
+  if (used_ == kBufferSize) flush();
+  buffer_[used_++] = '\n';
   if (line_buffered_) flush();
   if (const int signal = platform::pending_signal()) {
     flush();
@@ -56,8 +58,8 @@ void Output::end_line() {
 }
 
 void Output::flush() {
-  send(buffer_);
-  buffer_.clear();
+  send({buffer_.data(), used_});
+  used_ = 0;
 }
 
 void Output::send(std::string_view bytes) {

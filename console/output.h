@@ -1,23 +1,39 @@
 // Standard output as the program writes it: every report, count line and tape display goes here.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "console/platform.h"
 
 namespace console {
 
 // Standard output, buffered. On a terminal every line is flushed as it ends, so that a person sees
 // each step at once; into a file or a pipe the bytes leave in large blocks. The bytes are the same.
+// Writing is inline and plain while the bytes fit the buffer; everything else is out of line.
 class Output {
  public:
   Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  void write(std::string_view bytes);
-  void write(std::size_t count, char byte);
-  void end_line();
+  void write(std::string_view bytes) {
+    if (!plain() || bytes.size() > kBufferSize - used_) return write_slowly(bytes);
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  void write(std::size_t count, char byte) {
+    if (!plain() || count > kBufferSize - used_) return write_slowly(count, byte);
+    std::memset(buffer_.data() + used_, byte, count);
+    used_ += count;
+  }
+  void end_line() {
+    if (!plain() || used_ == kBufferSize || platform::pending_signal() != 0) return end_line_slowly();
+    buffer_[used_++] = '\n';
+  }
   // Writes out everything buffered.
   void flush();
 
@@ -25,9 +41,14 @@ class Output {
   friend class Capture;
   static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
 
+  bool plain() const { return !line_buffered_ && capture_ == nullptr; }
+  void write_slowly(std::string_view bytes);
+  void write_slowly(std::size_t count, char byte);
+  void end_line_slowly();
   void send(std::string_view bytes);
 
-  std::string buffer_;  // never grows past kBufferSize, so appending never allocates
+  std::array<char, kBufferSize> buffer_;
+  std::size_t used_ = 0;
   bool line_buffered_;
   bool failed_ = false;  // standard output takes no more; the rest is dropped
   std::string* capture_ = nullptr;  // while set, the bytes go here instead

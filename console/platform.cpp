@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-std::atomic<int> noted_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
 extern "C" void note_signal(int signal) { noted_signal.store(signal, std::memory_order_relaxed); }
@@ -51,8 +50,6 @@ void defer_termination_signals() {
 void restore_termination_signals() {
   for (const int signal : kTerminationSignals) set_action(signal, SIG_DFL, 0);
 }
-
-int pending_signal() { return noted_signal.load(std::memory_order_relaxed); }
 
 void end_by_signal(int signal) {
   set_action(signal, SIG_DFL, 0);

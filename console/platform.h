@@ -1,6 +1,7 @@
 // The few things about the console that differ from one operating system to another.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string_view>
 
@@ -16,8 +17,9 @@ bool write_output(std::string_view bytes);
 void defer_termination_signals();
 // Signals end the program at once again.
 void restore_termination_signals();
-// The signal that arrived since defer_termination_signals(), or 0.
-int pending_signal();
+// The signal that arrived since defer_termination_signals(), or 0. Read on every line written.
+inline std::atomic<int> noted_signal{0};
+inline int pending_signal() { return noted_signal.load(std::memory_order_relaxed); }
 // Ends the program as the signal would have.
 [[noreturn]] void end_by_signal(int signal);
 

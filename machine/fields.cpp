@@ -3,21 +3,43 @@
 
 #include "machine/turing_mashine.h"
 
-// Every field is a stretch of the line. The byte right after a separator is the first byte of the
-// next field whatever it is, so the search for the separator that ends a field starts behind it:
-// that is what lets a comma directly after a separator be a letter.
-std::string_view TuringMashine::field_of(std::string_view command, int field) {
-  std::size_t begin = 0;
-  std::size_t search = 0;
-  for (int k = 0; k < field; ++k) {
-    const std::size_t separator = command.find(',', search);
-    if (separator == std::string_view::npos) return {};
-    begin = separator + 1;
-    search = separator + 2;
+namespace {
+
+// Reads the fields of a command one after another; each is a stretch of the line. The byte right
+// after a separator is the first byte of the next field whatever it is, so the search for the
+// separator that ends a field starts behind it: that is what lets a comma be a letter.
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view command) : command_(command) {}
+
+  std::string_view next() {
+    if (begin_ > command_.size()) return {};  // no separator opened this field
+    const std::size_t search = std::min(begin_ + skip_, command_.size());
+    const std::size_t end = std::min(command_.find(',', search), command_.size());
+    const std::string_view field = command_.substr(begin_, end - begin_);
+    begin_ = end + 1;
+    skip_ = 1;
+    return field;
   }
-  if (begin >= command.size()) return {};
-  const std::size_t end = command.find(',', std::min(search, command.size()));
-  return command.substr(begin, end == std::string_view::npos ? end : end - begin);
+
+ private:
+  std::string_view command_;
+  std::size_t begin_ = 0;
+  std::size_t skip_ = 0;  // the state, field 0, has no separator before it
+};
+
+}  // namespace
+
+std::string_view TuringMashine::field_of(std::string_view command, int field) {
+  FieldReader reader(command);
+  std::string_view value = reader.next();
+  for (int k = 0; k < field; ++k) value = reader.next();
+  return value;
+}
+
+std::array<std::string_view, 4> TuringMashine::fields_of(std::string_view command) {
+  FieldReader reader(command);
+  return {reader.next(), reader.next(), reader.next(), reader.next()};
 }
 
 std::string TuringMashine::get(std::string_view command, int field) {

@@ -1,5 +1,6 @@
 // Loading the tape file and the command file. Both are read as bytes on every platform; a carriage
 // return directly before a line feed belongs to the line end, any other is an ordinary byte.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +75,7 @@ void TuringMashine::load() {
   head = tape.size();
   tape.push_back(' ');
 
+  commands.reserve(static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) + 1);
   for_each_line(source, [this](std::string_view line) {
     std::string command = uncomment(line);
     if (!command.empty()) commands.push_back(std::move(command));

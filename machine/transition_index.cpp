@@ -5,62 +5,47 @@
 
 #include "machine/turing_mashine.h"
 
-bool TransitionIndex::Row::has(unsigned char letter) const {
-  return (letters[letter / 64] >> (letter % 64) & 1U) != 0;
+namespace {
+
+// FNV-1a: short state names hash in a few instructions a byte.
+std::uint64_t hash_name(std::string_view name) {
+  std::uint64_t hash = 0xcbf29ce484222325U;
+  for (const char byte : name) hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3U;
+  return hash;
 }
 
-void TransitionIndex::Row::add(unsigned char letter) {
-  letters[letter / 64] |= std::uint64_t{1} << (letter % 64);
-}
-
-std::size_t TransitionIndex::Row::rank(unsigned char letter) const {
-  std::size_t below = 0;
-  for (std::size_t word = 0; word < letter / 64U; ++word) below += std::popcount(letters[word]);
-  const std::uint64_t lower_bits = (std::uint64_t{1} << (letter % 64)) - 1;
-  return below + std::popcount(letters[letter / 64] & lower_bits);
-}
+}  // namespace
 
 // Only the first command for each state and letter is kept: a scan would never reach the others.
-TransitionIndex::TransitionIndex(const std::vector<std::string>& commands) {
-  struct Kept {
-    std::size_t state;
-    unsigned char letter;
-    std::size_t command;
-  };
-  std::vector<Kept> kept;
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    const auto [entry, added] = ids_.try_emplace(TuringMashine::field_of(commands[i], 0), rows_.size());
-    if (added) rows_.emplace_back();
-    Row& row = rows_[entry->second];
-    const auto letter = static_cast<unsigned char>(TuringMashine::field_of(commands[i], 1).front());
-    if (row.has(letter)) continue;
-    row.add(letter);
-    kept.push_back({entry->second, letter, i});
+TransitionIndex::TransitionIndex(const std::vector<std::string>& commands)
+    : state_slots_(std::bit_ceil(2 * commands.size() + 2)),
+      entries_(state_slots_.size()),
+      mask_(state_slots_.size() - 1) {
+  for (const std::string& command : commands) {
+    const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(command);
+    std::size_t& slot = state_slots_[name_slot(name)];
+    if (slot == 0) {
+      names_.push_back(name);
+      slot = names_.size();
+    }
+    const std::uint64_t key = std::uint64_t{slot - 1} << 8 | static_cast<unsigned char>(read_letter.front());
+    std::size_t at = spread(key) & mask_;
+    while (entries_[at].key != key && entries_[at].key != kFree) at = (at + 1) & mask_;
+    if (entries_[at].key == key) continue;
+    entries_[at] = {key, transitions_.size()};
+    transitions_.push_back({next_name, kNoState, write_letter.front()});
   }
+  // Next states get their numbers once every state has one.
+  for (Transition& transition : transitions_) transition.next_state = state_id(transition.next_name);
+}
 
-  std::size_t next_first = 0;
-  for (Row& row : rows_) {
-    row.first = next_first;
-    for (const std::uint64_t word : row.letters) next_first += std::popcount(word);
-  }
-  transitions_.resize(next_first);
-  for (const Kept& k : kept) {
-    const std::string_view command = commands[k.command];
-    const std::string_view next = TuringMashine::field_of(command, 3);
-    const Row& row = rows_[k.state];
-    transitions_[row.first + row.rank(k.letter)] = {TuringMashine::field_of(command, 2).front(),
-                                                    state_id(next), next};
-  }
+std::size_t TransitionIndex::name_slot(std::string_view name) const {
+  std::size_t at = hash_name(name) & mask_;
+  while (state_slots_[at] != 0 && names_[state_slots_[at] - 1] != name) at = (at + 1) & mask_;
+  return at;
 }
 
 std::size_t TransitionIndex::state_id(std::string_view name) const {
-  const auto entry = ids_.find(name);
-  return entry == ids_.end() ? kNoState : entry->second;
-}
-
-const TransitionIndex::Transition* TransitionIndex::find(std::size_t state, char letter) const {
-  if (state == kNoState) return nullptr;
-  const Row& row = rows_[state];
-  const auto byte = static_cast<unsigned char>(letter);
-  return row.has(byte) ? &transitions_[row.first + row.rank(byte)] : nullptr;
+  const std::size_t slot = state_slots_[name_slot(name)];
+  return slot == 0 ? kNoState : slot - 1;
 }

@@ -1,13 +1,11 @@
 // For every state and letter, the command that a scan from the first command would carry out.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TransitionIndex {
@@ -15,9 +13,9 @@ class TransitionIndex {
   static constexpr std::size_t kNoState = std::numeric_limits<std::size_t>::max();
 
   struct Transition {
-    char action;                 // the write letter: '>', '<', '#' or a letter to write
-    std::size_t next_state;      // kNoState when no command has that state
     std::string_view next_name;  // the next state as the command spells it
+    std::size_t next_state;      // kNoState when no command has that state
+    char action;                 // the write letter: '>', '<', '#' or a letter to write
   };
 
   // The commands must be well formed, and must outlive the index and stay unchanged.
@@ -25,22 +23,35 @@ class TransitionIndex {
 
   // The state's number, or kNoState when no command has that state.
   std::size_t state_id(std::string_view name) const;
+
   // The first command of the state for that letter, or nullptr when none applies.
-  const Transition* find(std::size_t state, char letter) const;
+  const Transition* find(std::size_t state, char letter) const {
+    if (state == kNoState) return nullptr;
+    const std::uint64_t key = state << 8 | static_cast<unsigned char>(letter);
+    for (std::size_t slot = spread(key) & mask_;; slot = (slot + 1) & mask_) {
+      const Entry& entry = entries_[slot];
+      if (entry.key == key) return &transitions_[entry.transition];
+      if (entry.key == kFree) return nullptr;
+    }
+  }
 
  private:
-  // One state's letters as a 256-bit set. Its transitions are stored together in letter order,
-  // so a letter's transition is found by counting the set bits below it.
-  struct Row {
-    std::array<std::uint64_t, 4> letters{};
-    std::size_t first = 0;  // index of the row's first transition
+  // Both tables use open addressing with linear probing, at most half full, so a lookup reads one
+  // or two neighbouring slots and nothing is allocated per entry.
+  static constexpr std::uint64_t kFree = std::numeric_limits<std::uint64_t>::max();
 
-    bool has(unsigned char letter) const;
-    void add(unsigned char letter);
-    std::size_t rank(unsigned char letter) const;
+  struct Entry {
+    std::uint64_t key = kFree;  // state number times 256 plus the letter
+    std::size_t transition = 0;
   };
 
-  std::unordered_map<std::string_view, std::size_t> ids_;
-  std::vector<Row> rows_;
+  static std::uint64_t spread(std::uint64_t key) { return (key * 0x9E3779B97F4A7C15U) >> 17; }
+  // The slot of the state table that holds the name, or the free slot where it belongs.
+  std::size_t name_slot(std::string_view name) const;
+
+  std::vector<std::string_view> names_;  // by state number
+  std::vector<std::size_t> state_slots_;  // state number + 1, or 0 when free
+  std::vector<Entry> entries_;
+  std::size_t mask_ = 0;                  // the tables' size minus one
   std::vector<Transition> transitions_;
 };

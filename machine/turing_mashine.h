@@ -1,6 +1,7 @@
 // The Turing machine: its tape, head, state and commands, and the phases of one run.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -27,6 +28,8 @@ class TuringMashine {
   static std::string get(std::string_view command, int field);
   // The same field, as a view into the command.
   static std::string_view field_of(std::string_view command, int field);
+  // All four fields at once, in one pass.
+  static std::array<std::string_view, 4> fields_of(std::string_view command);
   static std::string get_state(std::string_view command);
   static std::string get_read_letter(std::string_view command);
   static std::string get_write_letter(std::string_view command);

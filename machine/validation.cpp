@@ -6,10 +6,8 @@
 namespace {
 
 bool well_formed(std::string_view command) {
-  return !TuringMashine::get_state(command).empty() &&
-         TuringMashine::get_read_letter(command).size() == 1 &&
-         TuringMashine::get_write_letter(command).size() == 1 &&
-         !TuringMashine::get_next_state(command).empty();
+  const auto [state, read_letter, write_letter, next_state] = TuringMashine::fields_of(command);
+  return !state.empty() && read_letter.size() == 1 && write_letter.size() == 1 && !next_state.empty();
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Measures how fast the program's trace leaves through a pipe, against cat copying the finished
+# trace into the same kind of pipe, on three generated machines. Prints ratios (the machines this
+# runs on are shared and noisy, so absolute times mean little), steps per second and peak memory.
+#
+# Usage: bench/run.sh [path/to/turing] [runs]   (build with: cmake -S . -B build && cmake --build build)
+set -euo pipefail
+turing=$(realpath "${1:-build/turing}")
+runs=${2:-3}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A 17-bit binary counter: counts up from zero until the carry runs into the blank in front.
+counter_commands() {
+  cat <<'TXT'
+00, ,<,inc
+inc,1,0,carry
+carry,0,<,inc
+inc,0,1,back
+inc, ,#,done
+back,0,>,back
+back,1,>,back
+back, ,<,inc
+TXT
+}
+
+make_workload() {  # name, then the command file on standard input, then the tape line
+  mkdir -p "$work/$1"
+  cat > "$work/$1/src.txt"
+  printf '%s\n' "$2" > "$work/$1/input.txt"
+}
+
+counter_tape=" $(printf '0%.0s' $(seq 17))"
+counter_commands | make_workload counter "$counter_tape"
+{ for i in $(seq 20000); do echo "idle$i,a,b,idle$i"; done; counter_commands; } |
+  make_workload counter_behind_idle_commands "$counter_tape"
+printf '00, ,<,left\nleft,a,<,left\nleft, ,#,end\n' |
+  make_workload sweep_over_10000_cells " $(printf 'a%.0s' $(seq 10000))"
+
+# Best wall time of several runs, in seconds.
+best_time() {
+  local best=
+  for _ in $(seq "$runs"); do
+    local start end
+    start=$(date +%s%N)
+    "$@"
+    end=$(date +%s%N)
+    local took=$(((end - start) / 1000))
+    if [[ -z $best || $took -lt $best ]]; then best=$took; fi
+  done
+  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+}
+
+run_turing() { (cd "$1" && "$turing" </dev/null | cat >/dev/null); }
+run_cat() { cat "$1/trace" | cat >/dev/null; }
+
+printf '%-30s %8s %8s %8s %10s %12s %10s\n' workload steps turing_s cat_s ratio steps/s peak_MiB
+for dir in "$work"/*/; do
+  dir=${dir%/}
+  (cd "$dir" && "$turing" </dev/null >trace)
+  steps=$(($(grep -c '\^$' "$dir/trace") - 1))
+  turing_s=$(best_time run_turing "$dir")
+  cat_s=$(best_time run_cat "$dir")
+  peak=$( (cd "$dir" && /usr/bin/time -f %M "$turing" </dev/null 2>&1 >/dev/null) | tail -n 1)
+  awk -v name="$(basename "$dir")" -v steps="$steps" -v t="$turing_s" -v c="$cat_s" -v kib="$peak" \
+    'BEGIN { printf "%-30s %8d %8.3f %8.3f %10.2f %12.0f %10.1f\n", name, steps, t, c, t / c, steps / t, kib / 1024 }'
+done
