@@ -81,10 +81,41 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit) {
       }
     }
     if (!stopped && run.out.size() >= limit.output_bytes) {
-      kill(child, limit.stop_signal);
       stopped = true;
+      if (limit.stop_signal != 0) {
+        kill(child, limit.stop_signal);
+      } else {
+        close(open[0].fd);
+        open[0].fd = -1;
+      }
     }
   }
+  wait_for(child, run);
+  return run;
+}
+
+ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path) {
+  const Pipe err = make_pipe();
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    close(STDIN_FILENO);
+    close(STDOUT_FILENO);
+    if (!path.empty()) {
+      const int fd = open(path.c_str(), O_WRONLY);
+      dup2(fd, STDOUT_FILENO);
+      close(fd);
+    }
+    dup2(err.write, STDERR_FILENO);
+    close(err.read);
+    close(err.write);
+    exec_program(dir);
+  }
+  close(err.write);
+  ProgramRun run;
+  while (drain(err.read, run.err)) {
+  }
+  close(err.read);
   wait_for(child, run);
   return run;
 }

@@ -16,12 +16,17 @@ struct ProgramRun {
 
 struct RunLimit {
   // Once the program has printed this many bytes, it is sent stop_signal: that is how a machine
-  // that never halts is observed.
+  // that never halts is observed. With stop_signal 0 the reader goes away instead: the pipe that
+  // carries standard output is closed.
   std::size_t output_bytes = std::numeric_limits<std::size_t>::max();
   int stop_signal = SIGKILL;
 };
 
 ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit = {});
+
+// Runs the program with its standard output going to that path (such as /dev/full), or closed when
+// the path is empty. Collects standard error.
+ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path);
 
 // Runs the program with its standard output into a file, which it never has to wait for, and sends
 // it stop_signal as soon as the file holds any output. Gives what the file holds in the end.

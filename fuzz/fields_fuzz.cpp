@@ -1,0 +1,45 @@
+// Fuzzes the comma rule: every field of an arbitrary line is checked against a small model that
+// reads the line byte by byte, and validation's verdict against the field lengths.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "machine/turing_mashine.h"
+
+namespace {
+
+// The rule, byte by byte: a comma is a separator unless the byte before it is one.
+std::string model_field(std::string_view line, int field) {
+  std::string result;
+  int separators = 0;
+  bool after_separator = false;
+  for (const char byte : line) {
+    if (byte == ',' && !after_separator) {
+      ++separators;
+      after_separator = true;
+      continue;
+    }
+    after_separator = false;
+    if (separators == field) result.push_back(byte);
+  }
+  return result;
+}
+
+void check(bool holds) {
+  if (!holds) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view line(reinterpret_cast<const char*>(data), size);
+  const auto fields = TuringMashine::fields_of(line);
+  for (int field = 0; field < 6; ++field) {
+    const std::string expected = model_field(line, field);
+    check(TuringMashine::get(line, field) == expected);
+    if (field < 4) check(fields[static_cast<std::size_t>(field)] == expected);
+  }
+  return 0;
+}

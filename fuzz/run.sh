@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for SECONDS each, seeded from the examples and a few tricky lines.
+# Usage: fuzz/run.sh SECONDS [BUILD_DIR]
+# The build must be made with clang and -DTURING_FUZZ=ON -DTURING_SANITIZE=ON.
+set -euo pipefail
+seconds=${1:?usage: fuzz/run.sh SECONDS [BUILD_DIR]}
+build=$(realpath "${2:-build-fuzz}")
+root=$(realpath "$(dirname "$0")/..")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/fields_fuzz" "$work/machine_fuzz"
+n=0
+for example in "$root"/examples/*/; do
+  while IFS= read -r line; do
+    n=$((n + 1))
+    printf '%s' "$line" > "$work/fields_fuzz/line$n"
+  done < "$example/src.txt"
+  { printf '\x80'; cat "$example/src.txt" "$example/input.txt"; } > "$work/machine_fuzz/$(basename "$example")"
+done
+cp "$root"/fuzz/regressions/* "$work/machine_fuzz/"
+for line in '00,,,,,01' '00,a,b,,x' ',,,,,,,' '00, a, b, 01' '00,a,b,01 // c'; do
+  n=$((n + 1))
+  printf '%s' "$line" > "$work/fields_fuzz/line$n"
+done
+
+for target in fields_fuzz machine_fuzz; do
+  echo "== $target, $seconds s"
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$work/" "$work/$target" 2>&1 | grep -E '^(stat::number_of_executed_units|#[0-9]+ +DONE|==[0-9]+==ERROR|SUMMARY)' || true
+  found=$(find "$work" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'timeout-*' -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'oom-*')
+  if [[ -n $found ]]; then
+    echo "$target found a failing input:"
+    for input in $found; do od -c "$input" | head -20; done
+    exit 1
+  fi
+done

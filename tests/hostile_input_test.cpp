@@ -1,0 +1,129 @@
+// Whatever editors and users produce: every byte value, odd line ends, huge files, missing files,
+// and a standard output that is full, closed or goes away. The output stays exact, status 0.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "tests/program.h"
+#include "tests/scratch.h"
+
+namespace {
+
+std::string display(const std::string& tape, std::size_t head) {
+  return tape + "\n" + std::string(head, ' ') + "^\n\n";
+}
+
+ProgramRun run(std::string_view src, std::string_view input) {
+  const ScratchDir dir;
+  dir.write("src.txt", src);
+  dir.write("input.txt", input);
+  return run_program(dir.path());
+}
+
+// The tape holds every byte but the line feed, from 0 up. The machine walks left over it, writing
+// every letter back onto itself through a state named after it, and halts on the byte 0.
+TEST(HostileInputTest, EveryByteIsALetterAndCanNameAState) {
+  std::string letters;
+  for (int value = 0; value < 256; ++value) {
+    if (value != '\n') letters.push_back(static_cast<char>(value));
+  }
+  const std::string tape = letters + " ";
+  std::string src = std::string("00, ,<,L\nL,") + '\0' + ",#,end\n";
+  std::size_t head = letters.size() - 1;
+  std::string expected = "0 errors\n" + display(tape, head);
+  for (; head > 0; --head) {
+    const char letter = letters[head];
+    const std::string line_head = std::string("L,") + letter + ",";
+    if (letter == '>' || letter == '<' || letter == '#') {
+      src += line_head + "<,L\n";  // these write letters are marks, so they are not written
+    } else {
+      const std::string state = letter == ',' ? std::string("comma") : std::string(1, letter) + "W";
+      src += line_head + letter + "," + state + "\n" + state + "," + letter + ",<,L\n";
+      expected += display(tape, head);
+    }
+    expected += display(tape, head - 1);
+  }
+  expected += display(tape, 0) + display(tape, 0) + "Success!\n";
+
+  const ProgramRun result = run(src, letters);
+  EXPECT_TRUE(result.out == expected) << result.out.substr(0, 2000);
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(HostileInputTest, LineEndsAndNulBytes) {
+  const struct {
+    const char* name;
+    std::string src;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {"carriage return, carriage return, line feed", "00, ,#,1\r\r\n", "a\r\r\n",
+       "0 errors\n" + display("a\r ", 2) + display("a\r ", 2) + "Success!\n"},
+      {"a carriage return ends the tape file", "00, ,#,1\n", "x\r", "0 errors\n" + display("x\r ", 2) +
+                                                                     display("x\r ", 2) + "Success!\n"},
+      {"lines that end in carriage returns alone are one line", "// x\r00, ,#,1\n", "ab",
+       "0 errors\n" + display("ab ", 2) + "Success!\n"},
+      {"NUL bytes", std::string("00, ,\0,1\n1,\0,#,2\n", 17), std::string("a\0", 2),
+       "0 errors\n" + display(std::string("a\0\0", 3), 2) + display(std::string("a\0\0", 3), 2) +
+           display(std::string("a\0\0", 3), 2) + "Success!\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun result = run(c.src, c.input);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.exit_code, 0);
+  }
+}
+
+TEST(HostileInputTest, ATapeOf64MiB) {
+  const std::string line(std::size_t{64} << 20, 'a');
+  const ProgramRun result = run("00, ,<,1\n1,a,#,2\n", line);
+  const std::string tape = line + " ";
+  const std::size_t head = line.size() - 1;
+  ASSERT_EQ(result.out.size(), 9 + 3 * (tape.size() + head + 4) + 9);
+  EXPECT_TRUE(result.out == "0 errors\n" + display(tape, head) + display(tape, head) +
+                                display(tape, head) + "Success!\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(HostileInputTest, AMillionCommands) {
+  std::string src;
+  for (int i = 0; i < 1'000'000; ++i) src += "idle" + std::to_string(i) + ",a,b,x\n";
+  src += "00, ,#,done\n";
+  const ProgramRun result = run(src, "ab");
+  EXPECT_EQ(result.out, "0 errors\n" + display("ab ", 2) + display("ab ", 2) + "Success!\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(HostileInputTest, FilesThatAreEmptyMissingOrDirectories) {
+  const ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "src.txt");
+  dir.write("input.txt", "");
+  const ProgramRun result = run_program(dir.path());
+  EXPECT_EQ(result.out, "0 errors\n" + display(" ", 0) + "Success!\n");
+  EXPECT_EQ(result.err, "turing: cannot open src.txt: Is a directory\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(HostileInputTest, AFullOrClosedStandardOutput) {
+  for (const std::string output : {"/dev/full", ""}) {
+    SCOPED_TRACE(output);
+    const ScratchDir dir;
+    dir.write("src.txt", "00, ,>,1\n1, ,#,2\n");
+    dir.write("input.txt", "ab");
+    const ProgramRun result = run_with_output_to(dir.path(), output);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
+  }
+}
+
+TEST(HostileInputTest, AReaderThatGoesAwayEndsTheProgramQuietly) {
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,>,00\n");
+  dir.write("input.txt", "");
+  const ProgramRun result = run_program(dir.path(), {1, 0});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.end_signal, SIGPIPE);
+}
+
+}  // namespace
