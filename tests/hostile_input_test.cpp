@@ -105,6 +105,17 @@ TEST(HostileInputTest, FilesThatAreEmptyMissingOrDirectories) {
   EXPECT_EQ(result.exit_code, 0);
 }
 
+TEST(HostileInputTest, StandardInputAtItsEnd) {
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,#,1\n");
+  dir.write("input.txt", "ab");
+  RunLimit limit;
+  limit.input_at_end = true;
+  const ProgramRun result = run_program(dir.path(), limit);
+  EXPECT_EQ(result.out, "0 errors\n" + display("ab ", 2) + display("ab ", 2) + "Success!\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
 TEST(HostileInputTest, AFullOrClosedStandardOutput) {
   for (const std::string output : {"/dev/full", ""}) {
     SCOPED_TRACE(output);

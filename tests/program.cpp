@@ -60,6 +60,7 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit) {
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     close(STDIN_FILENO);
+    if (limit.input_at_end) open("/dev/null", O_RDONLY);  // the lowest free descriptor: 0
     dup2(out.write, STDOUT_FILENO);
     dup2(err.write, STDERR_FILENO);
     for (const int fd : {out.read, out.write, err.read, err.write}) close(fd);

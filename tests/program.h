@@ -20,6 +20,8 @@ struct RunLimit {
   // carries standard output is closed.
   std::size_t output_bytes = std::numeric_limits<std::size_t>::max();
   int stop_signal = SIGKILL;
+  // Standard input is closed, or else open on /dev/null: at its end.
+  bool input_at_end = false;
 };
 
 ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit = {});
