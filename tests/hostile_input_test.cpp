@@ -13,11 +13,17 @@ std::string display(const std::string& tape, std::size_t head) {
   return tape + "\n" + std::string(head, ' ') + "^\n\n";
 }
 
-ProgramRun run(std::string_view src, std::string_view input) {
+// Runs the program on a command file and a tape file with these contents, by run_with.
+template <typename RunWith>
+ProgramRun run(std::string_view src, std::string_view input, RunWith run_with) {
   const ScratchDir dir;
   dir.write("src.txt", src);
   dir.write("input.txt", input);
-  return run_program(dir.path());
+  return run_with(dir.path());
+}
+
+ProgramRun run(std::string_view src, std::string_view input, RunLimit limit = {}) {
+  return run(src, input, [&limit](const std::filesystem::path& dir) { return run_program(dir, limit); });
 }
 
 // The tape holds every byte but the line feed, from 0 up. The machine walks left over it, writing
@@ -106,12 +112,9 @@ TEST(HostileInputTest, FilesThatAreEmptyMissingOrDirectories) {
 }
 
 TEST(HostileInputTest, StandardInputAtItsEnd) {
-  const ScratchDir dir;
-  dir.write("src.txt", "00, ,#,1\n");
-  dir.write("input.txt", "ab");
   RunLimit limit;
   limit.input_at_end = true;
-  const ProgramRun result = run_program(dir.path(), limit);
+  const ProgramRun result = run("00, ,#,1\n", "ab", limit);
   EXPECT_EQ(result.out, "0 errors\n" + display("ab ", 2) + display("ab ", 2) + "Success!\n");
   EXPECT_EQ(result.exit_code, 0);
 }
@@ -119,20 +122,16 @@ TEST(HostileInputTest, StandardInputAtItsEnd) {
 TEST(HostileInputTest, AFullOrClosedStandardOutput) {
   for (const std::string output : {"/dev/full", ""}) {
     SCOPED_TRACE(output);
-    const ScratchDir dir;
-    dir.write("src.txt", "00, ,>,1\n1, ,#,2\n");
-    dir.write("input.txt", "ab");
-    const ProgramRun result = run_with_output_to(dir.path(), output);
+    const ProgramRun result = run("00, ,>,1\n1, ,#,2\n", "ab", [&output](const std::filesystem::path& dir) {
+      return run_with_output_to(dir, output);
+    });
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_code, 0);
   }
 }
 
 TEST(HostileInputTest, AReaderThatGoesAwayEndsTheProgramQuietly) {
-  const ScratchDir dir;
-  dir.write("src.txt", "00, ,>,00\n");
-  dir.write("input.txt", "");
-  const ProgramRun result = run_program(dir.path(), {1, 0});
+  const ProgramRun result = run("00, ,>,00\n", "", {1, 0});
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.end_signal, SIGPIPE);
 }
