@@ -3,10 +3,10 @@
 # trace into the same kind of pipe, on three generated machines. Prints ratios (the machines this
 # runs on are shared and noisy, so absolute times mean little), steps per second and peak memory.
 #
-# Usage: bench/run.sh [path/to/turing] [runs]   (build with: cmake -S . -B build && cmake --build build)
+# Usage: bench/run.sh [path/to/turing] [runs, 25 by default]   (build with: cmake -S . -B build && cmake --build build)
 set -euo pipefail
 turing=$(realpath "${1:-build/turing}")
-runs=${2:-3}
+runs=${2:-25}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

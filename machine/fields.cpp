@@ -14,8 +14,9 @@ class FieldReader {
 
   std::string_view next() {
     if (begin_ > command_.size()) return {};  // no separator opened this field
-    const std::size_t search = std::min(begin_ + skip_, command_.size());
-    const std::size_t end = std::min(command_.find(',', search), command_.size());
+    // Lines are short: a plain loop beats a call to memchr here.
+    std::size_t end = std::min(begin_ + skip_, command_.size());
+    while (end < command_.size() && command_[end] != ',') ++end;
     const std::string_view field = command_.substr(begin_, end - begin_);
     begin_ = end + 1;
     skip_ = 1;

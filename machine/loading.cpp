@@ -1,6 +1,5 @@
 // Loading the tape file and the command file. Both are read as bytes on every platform; a carriage
 // return directly before a line feed belongs to the line end, any other is an ordinary byte.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,7 +63,7 @@ void for_each_line(std::string_view text, Take take) {
 }  // namespace
 
 void TuringMashine::load() {
-  const std::string source = read_file(src_file);
+  std::string source = read_file(src_file);
 
   // Only the tape file's last line counts; it is cut out of the file in place, so that a long tape
   // is held once.
@@ -75,13 +74,19 @@ void TuringMashine::load() {
   head = tape.size();
   tape.push_back(' ');
 
-  commands.reserve(static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')) + 1);
-  for_each_line(source, [this](std::string_view line) {
-    std::string command = uncomment(line);
-    if (!command.empty()) commands.push_back(std::move(command));
+  // Each kept command is moved down over the bytes dropped before it, so that the file's own buffer
+  // becomes the command list. The lines still to be read lie behind everything written.
+  std::vector<std::size_t> ends;
+  std::size_t kept = 0;
+  for_each_line(source, [&](std::string_view line) {
+    const std::string_view command = uncomment(line);
+    if (command.empty()) return;
+    std::memmove(source.data() + kept, command.data(), command.size());
+    kept += command.size();
+    ends.push_back(kept);
   });
+  source.resize(kept);
+  commands = CommandList(std::move(source), std::move(ends));
 }
 
-std::string TuringMashine::uncomment(std::string_view line) {
-  return std::string(line.substr(0, line.find("//")));
-}
+std::string_view TuringMashine::uncomment(std::string_view line) { return line.substr(0, line.find("//")); }

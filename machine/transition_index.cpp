@@ -17,12 +17,12 @@ std::uint64_t hash_name(std::string_view name) {
 }  // namespace
 
 // Only the first command for each state and letter is kept: a scan would never reach the others.
-TransitionIndex::TransitionIndex(const std::vector<std::string>& commands)
+TransitionIndex::TransitionIndex(const CommandList& commands)
     : state_slots_(std::bit_ceil(2 * commands.size() + 2)),
       entries_(state_slots_.size()),
       mask_(state_slots_.size() - 1) {
-  for (const std::string& command : commands) {
-    const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(command);
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(commands[i]);
     std::size_t& slot = state_slots_[name_slot(name)];
     if (slot == 0) {
       names_.push_back(name);

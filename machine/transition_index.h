@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/command_list.h"
+
 class TransitionIndex {
  public:
   static constexpr std::size_t kNoState = std::numeric_limits<std::size_t>::max();
@@ -19,7 +21,7 @@ class TransitionIndex {
   };
 
   // The commands must be well formed, and must outlive the index and stay unchanged.
-  explicit TransitionIndex(const std::vector<std::string>& commands);
+  explicit TransitionIndex(const CommandList& commands);
 
   // The state's number, or kNoState when no command has that state.
   std::size_t state_id(std::string_view name) const;

@@ -6,7 +6,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "machine/command_list.h"
 
 class TuringMashine {
  public:
@@ -21,7 +22,7 @@ class TuringMashine {
   // Loading (loading.cpp).
   void load();
   // The line up to its first "//".
-  static std::string uncomment(std::string_view line);
+  static std::string_view uncomment(std::string_view line);
 
   // Command fields (fields.cpp): field 0 is the state, 1 the read letter, 2 the write letter,
   // 3 the next state. A comma directly after a separating comma is data, so a comma can be a letter.
@@ -56,7 +57,7 @@ class TuringMashine {
   std::size_t head_cell() const { return head; }
   const std::string& current_state() const { return state; }
   bool is_stopped() const { return stopped; }
-  const std::vector<std::string>& command_lines() const { return commands; }
+  const CommandList& command_lines() const { return commands; }
 
  private:
   // Writes the letter, or moves or halts for the marks '>', '<' and '#'.
@@ -73,5 +74,5 @@ class TuringMashine {
   // Cell k is byte k; the blank is ' '. Grows only at its right end.
   std::string tape;
   // The command file's lines without comments, empty ones dropped, in file order.
-  std::vector<std::string> commands;
+  CommandList commands;
 };

@@ -11,6 +11,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+Lines lines_of(const CommandList& commands) {
+  Lines lines;
+  for (std::size_t i = 0; i < commands.size(); ++i) lines.emplace_back(commands[i]);
+  return lines;
+}
+
 TEST(UncommentTest, CutsTheLineAtItsFirstDoubleSlash) {
   const struct {
     const char* line;
@@ -78,7 +84,7 @@ TEST(LoadingTest, CommandsAreTheUncommentedNonEmptyLinesInFileOrder) {
       {"", {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(loaded_machine(c.src, "").command_lines(), c.commands) << c.src;
+    EXPECT_EQ(lines_of(loaded_machine(c.src, "").command_lines()), c.commands) << c.src;
   }
 }
 
