@@ -37,31 +37,43 @@ counter_commands | make_workload counter "$counter_tape"
 printf '00, ,<,left\nleft,a,<,left\nleft, ,#,end\n' |
   make_workload sweep_over_10000_cells " $(printf 'a%.0s' $(seq 10000))"
 
-# Best wall time of several runs, in seconds.
-best_time() {
-  local best=
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    local took=$(((end - start) / 1000))
-    if [[ -z $best || $took -lt $best ]]; then best=$took; fi
-  done
-  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+# Wall time of one command, in microseconds.
+took() {
+  local start end
+  start=$(date +%s%N)
+  "$@"
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
 }
 
 run_turing() { (cd "$1" && "$turing" </dev/null | cat >/dev/null); }
 run_cat() { cat "$1/trace" | cat >/dev/null; }
 
-printf '%-30s %8s %8s %8s %10s %12s %10s\n' workload steps turing_s cat_s ratio steps/s peak_MiB
+# Each round runs every measurement once, so that the machine's slow drifts touch them all alike;
+# the best of all rounds counts.
+names=()
+declare -A best
 for dir in "$work"/*/; do
-  dir=${dir%/}
+  names+=("$(basename "$dir")")
   (cd "$dir" && "$turing" </dev/null >trace)
-  steps=$(($(grep -c '\^$' "$dir/trace") - 1))
-  turing_s=$(best_time run_turing "$dir")
-  cat_s=$(best_time run_cat "$dir")
-  peak=$( (cd "$dir" && /usr/bin/time -f %M "$turing" </dev/null 2>&1 >/dev/null) | tail -n 1)
-  awk -v name="$(basename "$dir")" -v steps="$steps" -v t="$turing_s" -v c="$cat_s" -v kib="$peak" \
-    'BEGIN { printf "%-30s %8d %8.3f %8.3f %10.2f %12.0f %10.1f\n", name, steps, t, c, t / c, steps / t, kib / 1024 }'
 done
+for _ in $(seq "$runs"); do
+  for name in "${names[@]}"; do
+    for what in turing cat; do
+      t=$(took "run_$what" "$work/$name")
+      key=$name/$what
+      if [[ -z ${best[$key]:-} || $t -lt ${best[$key]} ]]; then best[$key]=$t; fi
+    done
+  done
+done
+
+printf '%-30s %8s %8s %8s %10s %12s %10s\n' workload steps turing_s cat_s ratio steps/s peak_MiB
+for name in "${names[@]}"; do
+  dir=$work/$name
+  steps=$(($(grep -c '\^$' "$dir/trace") - 1))
+  peak=$( (cd "$dir" && /usr/bin/time -f %M "$turing" </dev/null 2>&1 >/dev/null) | tail -n 1)
+  awk -v name="$name" -v steps="$steps" -v t="${best[$name/turing]}" -v c="${best[$name/cat]}" -v kib="$peak" \
+    'BEGIN { printf "%-30s %8d %8.4f %8.4f %10.2f %12.0f %10.1f\n", name, steps, t / 1e6, c / 1e6, t / c, steps * 1e6 / t, kib / 1024 }'
+done
+awk -v idle="${best[counter_behind_idle_commands/turing]}" -v bare="${best[counter/turing]}" \
+  'BEGIN { printf "the counter behind 20,000 idle commands takes %.2f times as long as the bare counter\n", idle / bare }'

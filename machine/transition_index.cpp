@@ -1,6 +1,7 @@
 // Builds the table that lets each step be chosen in constant time, however many commands there are.
 #include "machine/transition_index.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "machine/turing_mashine.h"
@@ -18,7 +19,7 @@ std::uint64_t hash_name(std::string_view name) {
 
 // Only the first command for each state and letter is kept: a scan would never reach the others.
 TransitionIndex::TransitionIndex(const CommandList& commands)
-    : state_slots_(std::bit_ceil(2 * commands.size() + 2)),
+    : state_slots_(std::bit_ceil(std::max<std::size_t>(64, commands.size() + commands.size() / 3 + 1))),
       entries_(state_slots_.size()),
       mask_(state_slots_.size() - 1) {
   for (std::size_t i = 0; i < commands.size(); ++i) {

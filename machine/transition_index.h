@@ -38,8 +38,9 @@ class TransitionIndex {
   }
 
  private:
-  // Both tables use open addressing with linear probing, at most half full, so a lookup reads one
-  // or two neighbouring slots and nothing is allocated per entry.
+  // Both tables use open addressing with linear probing, at most three quarters full (and never
+  // below 64 slots), so a lookup reads a few neighbouring slots, the tables stay small enough for
+  // the caches, and nothing is allocated per entry.
   static constexpr std::uint64_t kFree = std::numeric_limits<std::uint64_t>::max();
 
   struct Entry {
