@@ -31,7 +31,8 @@ class Output {
     used_ += count;
   }
   void end_line() {
-    if (!plain() || used_ == kBufferSize || platform::pending_signal() != 0) return end_line_slowly();
+    if (!plain() || used_ == kBufferSize || platform::pending_signal() != 0)
+      return end_line_slowly();
     buffer_[used_++] = '\n';
   }
   // Writes out everything buffered.
@@ -50,7 +51,7 @@ class Output {
   std::array<char, kBufferSize> buffer_;
   std::size_t used_ = 0;
   bool line_buffered_;
-  bool failed_ = false;  // standard output takes no more; the rest is dropped
+  bool failed_ = false;             // standard output takes no more; the rest is dropped
   std::string* capture_ = nullptr;  // while set, the bytes go here instead
 };
 
@@ -58,7 +59,8 @@ class Output {
 Output& out();
 
 // While it lives, everything buffered is written out when the program is ended by SIGINT, SIGTERM
-// or SIGHUP (it then ends as the signal would) or by an uncaught exception. It flushes when it goes.
+// or SIGHUP (it then ends as the signal would) or by an uncaught exception. It flushes when it
+// goes.
 class OutputGuard {
  public:
   OutputGuard();

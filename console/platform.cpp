@@ -1,9 +1,9 @@
 // The console on POSIX systems: write(2), isatty(3) and sigaction(2).
 #include "console/platform.h"
 
-#include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -13,7 +13,7 @@ namespace console::platform {
 
 namespace {
 
-constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array<int, 3> kTerminationSignals = {SIGINT, SIGTERM, SIGHUP};
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
@@ -44,7 +44,8 @@ bool write_output(std::string_view bytes) {
 // SA_RESTART keeps reads and writes going through the first signal; SA_RESETHAND lets a second
 // one end the program even while a write waits on a reader that never reads.
 void defer_termination_signals() {
-  for (const int signal : kTerminationSignals) set_action(signal, note_signal, SA_RESTART | SA_RESETHAND);
+  for (const int signal : kTerminationSignals)
+    set_action(signal, note_signal, SA_RESTART | SA_RESETHAND);
 }
 
 void restore_termination_signals() {
@@ -54,6 +55,8 @@ void restore_termination_signals() {
 void end_by_signal(int signal) {
   set_action(signal, SIG_DFL, 0);
   std::raise(signal);
+  // raise returns when the signal is blocked, as a parent can arrange: end all the same.
+  // cppcheck-suppress unreachableCode
   std::_Exit(128 + signal);
 }
 

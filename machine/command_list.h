@@ -12,7 +12,8 @@ class CommandList {
  public:
   CommandList() = default;
   // The commands are text's bytes up to ends[0], then up to ends[1], and so on.
-  CommandList(std::string text, std::vector<std::size_t> ends) : text_(std::move(text)), ends_(std::move(ends)) {}
+  CommandList(std::string text, std::vector<std::size_t> ends)
+      : text_(std::move(text)), ends_(std::move(ends)) {}
 
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }

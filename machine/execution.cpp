@@ -43,9 +43,16 @@ void TuringMashine::execute_command(std::string_view command) {
 
 void TuringMashine::carry_out(char action) {
   switch (action) {
-    case '>': move_right(); break;
-    case '<': move_left(); break;
-    case '#': stopped = true; break;
-    default: change_letter(action);
+    case '>':
+      move_right();
+      break;
+    case '<':
+      move_left();
+      break;
+    case '#':
+      stopped = true;
+      break;
+    default:
+      change_letter(action);
   }
 }

@@ -29,12 +29,12 @@ std::string read_file(const std::string& path) {
     // One byte more than expected, so that the end of the file shows without a second buffer.
     bytes.resize(expected_size(path) + 1);
     std::size_t filled = 0;
-    while (!std::feof(file.get()) && !std::ferror(file.get())) {
+    while (std::feof(file.get()) == 0 && std::ferror(file.get()) == 0) {
       if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
       filled += std::fread(bytes.data() + filled, 1, bytes.size() - filled, file.get());
     }
     bytes.resize(filled);
-    if (!std::ferror(file.get())) return bytes;
+    if (std::ferror(file.get()) == 0) return bytes;
     bytes.clear();
   }
   Exeption::cannot_open(path, errno != 0 ? std::strerror(errno) : "cannot be read");
@@ -54,7 +54,8 @@ void for_each_line(std::string_view text, Take take) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
-    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     take(line);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
@@ -89,4 +90,6 @@ void TuringMashine::load() {
   commands = CommandList(std::move(source), std::move(ends));
 }
 
-std::string_view TuringMashine::uncomment(std::string_view line) { return line.substr(0, line.find("//")); }
+std::string_view TuringMashine::uncomment(std::string_view line) {
+  return line.substr(0, line.find("//"));
+}

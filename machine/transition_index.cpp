@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <numeric>
 
 #include "machine/turing_mashine.h"
 
@@ -10,16 +11,18 @@ namespace {
 
 // FNV-1a: short state names hash in a few instructions a byte.
 std::uint64_t hash_name(std::string_view name) {
-  std::uint64_t hash = 0xcbf29ce484222325U;
-  for (const char byte : name) hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3U;
-  return hash;
+  return std::accumulate(name.begin(), name.end(), std::uint64_t{0xcbf29ce484222325U},
+                         [](std::uint64_t hash, char byte) {
+                           return (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3U;
+                         });
 }
 
 }  // namespace
 
 // Only the first command for each state and letter is kept: a scan would never reach the others.
 TransitionIndex::TransitionIndex(const CommandList& commands)
-    : state_slots_(std::bit_ceil(std::max<std::size_t>(64, commands.size() + commands.size() / 3 + 1))),
+    : state_slots_(
+          std::bit_ceil(std::max<std::size_t>(64, commands.size() + commands.size() / 3 + 1))),
       entries_(state_slots_.size()),
       mask_(state_slots_.size() - 1) {
   for (std::size_t i = 0; i < commands.size(); ++i) {
@@ -29,7 +32,8 @@ TransitionIndex::TransitionIndex(const CommandList& commands)
       names_.push_back(name);
       slot = names_.size();
     }
-    const std::uint64_t key = std::uint64_t{slot - 1} << 8 | static_cast<unsigned char>(read_letter.front());
+    const std::uint64_t key =
+        std::uint64_t{slot - 1} << 8 | static_cast<unsigned char>(read_letter.front());
     std::size_t at = spread(key) & mask_;
     while (entries_[at].key != key && entries_[at].key != kFree) at = (at + 1) & mask_;
     if (entries_[at].key == key) continue;
@@ -37,7 +41,8 @@ TransitionIndex::TransitionIndex(const CommandList& commands)
     transitions_.push_back({next_name, kNoState, write_letter.front()});
   }
   // Next states get their numbers once every state has one.
-  for (Transition& transition : transitions_) transition.next_state = state_id(transition.next_name);
+  for (Transition& transition : transitions_)
+    transition.next_state = state_id(transition.next_name);
 }
 
 std::size_t TransitionIndex::name_slot(std::string_view name) const {

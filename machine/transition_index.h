@@ -52,9 +52,9 @@ class TransitionIndex {
   // The slot of the state table that holds the name, or the free slot where it belongs.
   std::size_t name_slot(std::string_view name) const;
 
-  std::vector<std::string_view> names_;  // by state number
+  std::vector<std::string_view> names_;   // by state number
   std::vector<std::size_t> state_slots_;  // state number + 1, or 0 when free
   std::vector<Entry> entries_;
-  std::size_t mask_ = 0;                  // the tables' size minus one
+  std::size_t mask_ = 0;  // the tables' size minus one
   std::vector<Transition> transitions_;
 };

@@ -25,7 +25,8 @@ class TuringMashine {
   static std::string_view uncomment(std::string_view line);
 
   // Command fields (fields.cpp): field 0 is the state, 1 the read letter, 2 the write letter,
-  // 3 the next state. A comma directly after a separating comma is data, so a comma can be a letter.
+  // 3 the next state. A comma directly after a separating comma is data, so a comma can be a
+  // letter.
   static std::string get(std::string_view command, int field);
   // The same field, as a view into the command.
   static std::string_view field_of(std::string_view command, int field);

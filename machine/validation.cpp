@@ -7,7 +7,8 @@ namespace {
 
 bool well_formed(std::string_view command) {
   const auto [state, read_letter, write_letter, next_state] = TuringMashine::fields_of(command);
-  return !state.empty() && read_letter.size() == 1 && write_letter.size() == 1 && !next_state.empty();
+  return !state.empty() && read_letter.size() == 1 && write_letter.size() == 1 &&
+         !next_state.empty();
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ const Case kCases[] = {
     {"no commands", "", "ab", "0 errors\nab \n  ^\n\nSuccess!\n", ""},
     {"a malformed command stops the run", "00,a", "ab", "Error in 1 line\n1 errors\n", ""},
     {"nothing applies", "00,a,b,01", "ab",
-     "0 errors\nError! Undefined transition from state [00] and the letter [ ]\nab \n  ^\n\nSuccess!\n",
+     "0 errors\nError! Undefined transition from state [00] and the letter [ ]\nab \n  "
+     "^\n\nSuccess!\n",
      ""},
     {"halt shows the tape twice", "00, ,#,01", "1", "0 errors\n1 \n ^\n\n1 \n ^\n\nSuccess!\n", ""},
     {"every malformed command is reported", "00,a,b,01\n00,ab,b,01\n01,a,b\n01,b,a,00\n,a,b,01\n",

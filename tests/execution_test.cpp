@@ -22,8 +22,8 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"worked run", "00, ,<,01\n01,1,0,02\n02,0,#,03\n", "11",
-     "11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n", "03", "10 ", 1},
+    {"worked run", "00, ,<,01\n01,1,0,02\n02,0,#,03\n", "11", "11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n",
+     "03", "10 ", 1},
     {"no commands", "", "11", "", "00", "11 ", 2},
     {"nothing applies at the start", "01, ,>,00\n", "11",
      "Error! Undefined transition from state [00] and the letter [ ]\n", "00", "11 ", 2},
@@ -32,10 +32,10 @@ const Case kCases[] = {
     {"the first command that applies wins", "00, ,a,01\n00, ,b,02\n01,a,#,01\n02,b,#,02\n", "",
      "a\n^\n\na\n^\n\n", "01", "a", 0},
     {"halt at once", "00, ,#,99\n", "ab", "ab \n  ^\n\n", "99", "ab ", 2},
-    {"states are compared whole", "0, ,#,x\n000, ,#,x\n00 , ,#,x\n00, ,#,y\n", "",
-     " \n^\n\n", "y", " ", 0},
-    {"letters are compared as bytes", "00, ,<,01\n01,A,#,x\n01,a,#,y\n", "a",
-     "a \n^\n\na \n^\n\n", "y", "a ", 0},
+    {"states are compared whole", "0, ,#,x\n000, ,#,x\n00 , ,#,x\n00, ,#,y\n", "", " \n^\n\n", "y",
+     " ", 0},
+    {"letters are compared as bytes", "00, ,<,01\n01,A,#,x\n01,a,#,y\n", "a", "a \n^\n\na \n^\n\n",
+     "y", "a ", 0},
     {"moving left at the left end", "00, ,<,01\n01, ,<,02\n02, ,#,02\n", "",
      " \n^\n\n \n^\n\n \n^\n\n", "02", " ", 0},
     {"moving right past the end appends one blank", "00, ,>,01\n01, ,>,02\n02, ,#,02\n", "",
@@ -79,9 +79,8 @@ TEST(ExecutionTest, EachStepWritesOrMovesOrHaltsThenDisplays) {
     std::size_t head;
     bool stopped;
   } cases[] = {
-      {"00,a,>,n", "ab ", 2, false}, {"00,a,<,n", "ab ", 0, false},
-      {"00,a,#,n", "ab ", 1, true},  {"00,a, ,n", "a  ", 1, false},
-      {"00,a,,,n", "a, ", 1, false},
+      {"00,a,>,n", "ab ", 2, false}, {"00,a,<,n", "ab ", 0, false}, {"00,a,#,n", "ab ", 1, true},
+      {"00,a, ,n", "a  ", 1, false}, {"00,a,,,n", "a, ", 1, false},
   };
   for (const auto& c : cases) {
     TuringMashine machine = loaded_machine("", "ab");
@@ -111,7 +110,8 @@ void scan(TuringMashine& machine, std::size_t step_limit) {
       index = 0;
       ++steps;
     } else if (index + 1 == commands.size()) {
-      Exeption::undefined_transition(machine.current_state(), machine.tape_cells()[machine.head_cell()]);
+      Exeption::undefined_transition(machine.current_state(),
+                                     machine.tape_cells()[machine.head_cell()]);
       return;
     } else {
       ++index;
@@ -152,7 +152,8 @@ TEST(ExecutionTest, TheIndexChoosesTheCommandThatAScanWould) {
     TuringMashine indexed = loaded_machine(src, std::string("ab ,").substr(0, trial % 5));
     TuringMashine scanned = indexed;
     SCOPED_TRACE(src);
-    ASSERT_EQ(printed_by([&] { indexed.go(step_limit); }), printed_by([&] { scan(scanned, step_limit); }));
+    ASSERT_EQ(printed_by([&] { indexed.go(step_limit); }),
+              printed_by([&] { scan(scanned, step_limit); }));
     ASSERT_EQ(indexed.current_state(), scanned.current_state());
     ASSERT_EQ(indexed.tape_cells(), scanned.tape_cells());
     ASSERT_EQ(indexed.head_cell(), scanned.head_cell());

@@ -1,8 +1,9 @@
 // The two reports, byte for byte.
+#include "diagnostics/exeption.h"
+
 #include <gtest/gtest.h>
 
 #include "console/output.h"
-#include "diagnostics/exeption.h"
 
 namespace {
 

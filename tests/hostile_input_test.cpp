@@ -23,7 +23,8 @@ ProgramRun run(std::string_view src, std::string_view input, RunWith run_with) {
 }
 
 ProgramRun run(std::string_view src, std::string_view input, RunLimit limit = {}) {
-  return run(src, input, [&limit](const std::filesystem::path& dir) { return run_program(dir, limit); });
+  return run(src, input,
+             [&limit](const std::filesystem::path& dir) { return run_program(dir, limit); });
 }
 
 // The tape holds every byte but the line feed, from 0 up. The machine walks left over it, writing
@@ -44,7 +45,9 @@ TEST(HostileInputTest, EveryByteIsALetterAndCanNameAState) {
       src += line_head + "<,L\n";  // these write letters are marks, so they are not written
     } else {
       const std::string state = letter == ',' ? std::string("comma") : std::string(1, letter) + "W";
-      src += line_head + letter + "," + state + "\n" + state + "," + letter + ",<,L\n";
+      // Write the letter back onto itself, then step left in the state named after it.
+      src.append(line_head).append(1, letter).append(",").append(state).append("\n");
+      src.append(state).append(",").append(1, letter).append(",<,L\n");
       expected += display(tape, head);
     }
     expected += display(tape, head - 1);
@@ -65,8 +68,8 @@ TEST(HostileInputTest, LineEndsAndNulBytes) {
   } cases[] = {
       {"carriage return, carriage return, line feed", "00, ,#,1\r\r\n", "a\r\r\n",
        "0 errors\n" + display("a\r ", 2) + display("a\r ", 2) + "Success!\n"},
-      {"a carriage return ends the tape file", "00, ,#,1\n", "x\r", "0 errors\n" + display("x\r ", 2) +
-                                                                     display("x\r ", 2) + "Success!\n"},
+      {"a carriage return ends the tape file", "00, ,#,1\n", "x\r",
+       "0 errors\n" + display("x\r ", 2) + display("x\r ", 2) + "Success!\n"},
       {"lines that end in carriage returns alone are one line", "// x\r00, ,#,1\n", "ab",
        "0 errors\n" + display("ab ", 2) + "Success!\n"},
       {"NUL bytes", std::string("00, ,\0,1\n1,\0,#,2\n", 17), std::string("a\0", 2),
@@ -122,9 +125,9 @@ TEST(HostileInputTest, StandardInputAtItsEnd) {
 TEST(HostileInputTest, AFullOrClosedStandardOutput) {
   for (const std::string output : {"/dev/full", ""}) {
     SCOPED_TRACE(output);
-    const ProgramRun result = run("00, ,>,1\n1, ,#,2\n", "ab", [&output](const std::filesystem::path& dir) {
-      return run_with_output_to(dir, output);
-    });
+    const ProgramRun result = run(
+        "00, ,>,1\n1, ,#,2\n", "ab",
+        [&output](const std::filesystem::path& dir) { return run_with_output_to(dir, output); });
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_code, 0);
   }

@@ -104,7 +104,7 @@ TEST(LoadingTest, FilesThatCannotBeOpenedLoadAsEmpty) {
   machine.load();
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(machine.tape_cells(), " ");
-  EXPECT_EQ(machine.head_cell(), 0u);
+  EXPECT_EQ(machine.head_cell(), 0U);
   EXPECT_TRUE(machine.command_lines().empty());
   EXPECT_NE(errors.find("src.txt: No such file or directory\n"), std::string::npos) << errors;
   EXPECT_NE(errors.find("input.txt: Is a directory\n"), std::string::npos) << errors;

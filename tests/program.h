@@ -10,8 +10,8 @@
 struct ProgramRun {
   std::string out;
   std::string err;
-  int exit_code = -1;    // -1 when a signal ended it
-  int end_signal = 0;    // the signal that ended it, or 0
+  int exit_code = -1;  // -1 when a signal ended it
+  int end_signal = 0;  // the signal that ended it, or 0
 };
 
 struct RunLimit {

@@ -1,8 +1,7 @@
 // Scratch directories under the system's temporary directory.
 #include "tests/scratch.h"
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 

@@ -28,7 +28,7 @@ TEST(TapeTest, MovingRightFromTheLastCellAppendsExactlyOneBlank) {
   TuringMashine machine = loaded_machine("", "ab");
   machine.move_right();
   EXPECT_EQ(machine.tape_cells(), "ab  ");
-  EXPECT_EQ(machine.head_cell(), 3u);
+  EXPECT_EQ(machine.head_cell(), 3U);
   EXPECT_EQ(display(machine), "ab  \n   ^\n\n");
 }
 
@@ -37,7 +37,7 @@ TEST(TapeTest, MovingInsideTheTapeAppendsNothing) {
   machine.move_left();
   machine.move_right();
   EXPECT_EQ(machine.tape_cells(), "ab ");
-  EXPECT_EQ(machine.head_cell(), 2u);
+  EXPECT_EQ(machine.head_cell(), 2U);
 }
 
 TEST(TapeTest, MovingLeftFromCellZeroChangesNothing) {
@@ -46,7 +46,7 @@ TEST(TapeTest, MovingLeftFromCellZeroChangesNothing) {
   const console::Capture capture;
   machine.move_left();
   EXPECT_EQ(machine.tape_cells(), "a ");
-  EXPECT_EQ(machine.head_cell(), 0u);
+  EXPECT_EQ(machine.head_cell(), 0U);
   EXPECT_EQ(capture.text(), "");
 }
 

@@ -22,7 +22,8 @@ const Case kCases[] = {
     {"numbered among the kept commands", "// a comment\n\n00,a,b,01\n00,ab,b,01\n",
      "Error in 2 line\n1 errors\n", true},
     {"blanks only", "   // note\n", "Error in 1 line\n1 errors\n", true},
-    {"tenth command", "a,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\nx\n",
+    {"tenth command",
+     "a,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\nx\n",
      "Error in 10 line\n1 errors\n", true},
 };
 
@@ -42,18 +43,19 @@ TEST(ValidationTest, ChecksTheShapeOnly) {
     const char* command;
     bool accepted;
   } cases[] = {
-      {"00, ,1,00", true},       {"00,,,b,01", true},     {"00,a,,,01", true},
-      {"00,a,x,01", true},       {"00,a,b,01,xyz", true}, {"00 ,a,b,01", true},
-      {"00,a,b,,x", true},       {"00,a,b,01 // move", true}, {"00,#,<,99", true},
-      {"00, a, b, 01", false},   {"00,,b,01", false},     {"00,a,b,", false},
-      {"00,a,b", false},         {",a,b,01", false},      {"00,ab,b,01", false},
-      {"00,a,bc,01", false},     {",,,,,,,", false},
+      {"00, ,1,00", true},     {"00,,,b,01", true},         {"00,a,,,01", true},
+      {"00,a,x,01", true},     {"00,a,b,01,xyz", true},     {"00 ,a,b,01", true},
+      {"00,a,b,,x", true},     {"00,a,b,01 // move", true}, {"00,#,<,99", true},
+      {"00, a, b, 01", false}, {"00,,b,01", false},         {"00,a,b,", false},
+      {"00,a,b", false},       {",a,b,01", false},          {"00,ab,b,01", false},
+      {"00,a,bc,01", false},   {",,,,,,,", false},
   };
   for (const auto& c : cases) {
     TuringMashine machine = loaded_machine(c.command, "");
     const console::Capture capture;
     machine.errors_test();
-    EXPECT_EQ(capture.text(), c.accepted ? "0 errors\n" : "Error in 1 line\n1 errors\n") << c.command;
+    EXPECT_EQ(capture.text(), c.accepted ? "0 errors\n" : "Error in 1 line\n1 errors\n")
+        << c.command;
   }
 }
 
