@@ -37,6 +37,16 @@ const Case kCases[] = {
      "turing: cannot open input.txt: No such file or directory\n"},
 };
 
+// The trace of the machine "00, ,>,00" on an empty tape, up to at least that many bytes: step k
+// shows k + 1 blanks with the caret under the last.
+std::string never_halting_trace(std::size_t bytes) {
+  std::string trace = "0 errors\n";
+  for (std::size_t step = 1; trace.size() < bytes; ++step) {
+    trace += std::string(step + 1, ' ') + "\n" + std::string(step, ' ') + "^\n\n";
+  }
+  return trace;
+}
+
 TEST(EndToEndTest, PrintsExactlyTheTrace) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -54,26 +64,11 @@ TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {
   const ScratchDir dir;
   dir.write("src.txt", "00, ,>,00\n");
   dir.write("input.txt", "");
-  std::string expected = "0 errors\n";
-  for (std::size_t step = 1; step <= 300; ++step) {
-    expected += std::string(step + 1, ' ') + "\n" + std::string(step, ' ') + "^\n\n";
-  }
+  const std::string expected = never_halting_trace(100'000);
   const ProgramRun run = run_program(dir.path(), {expected.size()});
   ASSERT_GE(run.out.size(), expected.size());
   EXPECT_EQ(run.out.substr(0, expected.size()), expected);
   EXPECT_EQ(run.exit_code, -1);
-}
-
-}  // namespace
-
-namespace {
-
-std::string never_halting_trace(std::size_t steps) {
-  std::string trace = "0 errors\n";
-  for (std::size_t step = 1; step <= steps; ++step) {
-    trace += std::string(step + 1, ' ') + "\n" + std::string(step, ' ') + "^\n\n";
-  }
-  return trace;
 }
 
 TEST(EndToEndTest, ATerminationSignalStillWritesWhatIsBuffered) {
@@ -82,8 +77,8 @@ TEST(EndToEndTest, ATerminationSignalStillWritesWhatIsBuffered) {
     dir.write("src.txt", "00, ,>,00\n");
     dir.write("input.txt", "");
     const ProgramRun run = run_into_file(dir.path(), signal);
-    const std::string expected = never_halting_trace(2000);
-    ASSERT_LT(run.out.size(), expected.size());
+    // Into a file the program can write megabytes before the signal arrives.
+    const std::string expected = never_halting_trace(run.out.size());
     EXPECT_EQ(run.out, expected.substr(0, run.out.size()));
     EXPECT_EQ(run.out.back(), '\n');
     EXPECT_EQ(run.end_signal, signal);

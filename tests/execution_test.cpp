@@ -95,10 +95,6 @@ TEST(ExecutionTest, EachStepWritesOrMovesOrHaltsThenDisplays) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The loop as a plain scan over the list, step by step, from the first command every time.
 void scan(TuringMashine& machine, std::size_t step_limit) {
   const auto& commands = machine.command_lines();
