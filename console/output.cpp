@@ -81,6 +81,7 @@ namespace {
 }  // namespace
 
 OutputGuard::OutputGuard() {
+  platform::use_binary_output();
   std::set_terminate(flush_and_abort);
   platform::defer_termination_signals();
 }

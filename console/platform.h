@@ -7,13 +7,17 @@
 
 namespace console::platform {
 
+// Standard output and standard error take bytes as they are: a line feed stays one byte.
+void use_binary_output();
+
 bool output_is_terminal();
 
 // Writes every byte to standard output; false once standard output takes no more (closed, full).
 bool write_output(std::string_view bytes);
 
-// From now on SIGINT, SIGTERM and SIGHUP are only noted, the first time each arrives; the program
-// ends on them itself once its output is written. A second signal ends it at once.
+// From now on SIGINT, SIGTERM and SIGHUP (where the system has it) are only noted, the first time
+// each arrives; the program ends on them itself once its output is written. A second signal ends it
+// at once.
 void defer_termination_signals();
 // Signals end the program at once again.
 void restore_termination_signals();

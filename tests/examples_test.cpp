@@ -29,15 +29,37 @@ std::vector<std::string> example_names() {
 
 class ExampleTest : public testing::TestWithParam<std::string> {};
 
-TEST_P(ExampleTest, PrintsItsExpectedOutput) {
-  const fs::path example = fs::path(TURING_EXAMPLES) / GetParam();
+// Runs the example, its files first passed through convert.
+template <typename Convert>
+ProgramRun run_example(const fs::path& example, Convert convert) {
   const ScratchDir dir;
   for (const char* name : {"src.txt", "input.txt"}) {
-    dir.write(name, read_bytes(example / name));
+    dir.write(name, convert(read_bytes(example / name)));
   }
-  const ProgramRun run = run_program(dir.path());
+  return run_program(dir.path());
+}
+
+std::string with_carriage_returns(const std::string& text) {
+  std::string converted;
+  for (const char byte : text) {
+    if (byte == '\n') converted.push_back('\r');
+    converted.push_back(byte);
+  }
+  return converted;
+}
+
+TEST_P(ExampleTest, PrintsItsExpectedOutput) {
+  const fs::path example = fs::path(TURING_EXAMPLES) / GetParam();
+  const ProgramRun run = run_example(example, [](const std::string& text) { return text; });
   EXPECT_EQ(run.out, read_bytes(example / "expected_output.txt"));
   EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST_P(ExampleTest, PrintsTheSameFromFilesWithCarriageReturns) {
+  const fs::path example = fs::path(TURING_EXAMPLES) / GetParam();
+  const ProgramRun run = run_example(example, with_carriage_returns);
+  EXPECT_EQ(run.out, read_bytes(example / "expected_output.txt"));
   EXPECT_EQ(run.exit_code, 0);
 }
 

@@ -110,7 +110,9 @@ TEST(HostileInputTest, FilesThatAreEmptyMissingOrDirectories) {
   dir.write("input.txt", "");
   const ProgramRun result = run_program(dir.path());
   EXPECT_EQ(result.out, "0 errors\n" + display(" ", 0) + "Success!\n");
-  EXPECT_EQ(result.err, "turing: cannot open src.txt: Is a directory\n");
+  // The reason is the system's own words.
+  EXPECT_EQ(result.err.rfind("turing: cannot open src.txt: ", 0), 0U) << result.err;
+  EXPECT_EQ(result.err.back(), '\n');
   EXPECT_EQ(result.exit_code, 0);
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -23,8 +24,19 @@ Pipe make_pipe() {
   return {ends[0], ends[1]};
 }
 
+// The program built beside the tests, unless TURING_PROGRAM names another; TURING_RUNNER, when
+// set, runs it (as Wine runs the Windows build).
 [[noreturn]] void exec_program(const std::filesystem::path& dir) {
-  if (chdir(dir.c_str()) == 0) execl(TURING_PROGRAM, TURING_PROGRAM, static_cast<char*>(nullptr));
+  const char* const chosen = std::getenv("TURING_PROGRAM");
+  const char* const program = chosen != nullptr ? chosen : TURING_PROGRAM;
+  const char* const runner = std::getenv("TURING_RUNNER");
+  if (chdir(dir.c_str()) == 0) {
+    if (runner != nullptr) {
+      execl(runner, runner, program, static_cast<char*>(nullptr));
+    } else {
+      execl(program, program, static_cast<char*>(nullptr));
+    }
+  }
   _exit(127);
 }
 

@@ -1,4 +1,5 @@
 // Runs the built program as a user would: in a directory of its own, with standard input closed.
+// TURING_PROGRAM and TURING_RUNNER in the environment choose another program and what runs it.
 #pragma once
 
 #include <csignal>
