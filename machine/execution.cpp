@@ -1,4 +1,6 @@
 // The execution loop: each step carries out the first command, in list order, that applies.
+#include <cstdint>
+
 #include "diagnostics/exeption.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
@@ -6,23 +8,31 @@
 // The index gives, for the current state and letter, the very command that a scan from the first
 // command would find, so a step costs the same however long the list is.
 void TuringMashine::go(std::size_t step_limit) {
-  if (commands.empty()) return;
-  const TransitionIndex index(commands);
-  std::size_t current = index.state_id(state);
-  const TransitionIndex::Transition* last = nullptr;
+  if (commands.empty() || stopped) return;
+  if (TransitionIndex<std::uint32_t>::fits(commands)) {
+    go_by(TransitionIndex<std::uint32_t>(commands), step_limit);
+  } else {
+    go_by(TransitionIndex<std::uint64_t>(commands), step_limit);
+  }
+}
+
+template <typename Id>
+void TuringMashine::go_by(const TransitionIndex<Id>& index, std::size_t step_limit) {
+  Id current = index.state_id(state);
+  bool moved = false;  // until the first step, the state may be one that no command names
   for (std::size_t steps = 0; !stopped && steps < step_limit; ++steps) {
-    const TransitionIndex::Transition* step = index.find(current, tape[head]);
+    const auto* step = index.find(current, tape[head]);
     if (step == nullptr) {
-      Exeption::undefined_transition(last != nullptr ? last->next_name : state, tape[head]);
+      Exeption::undefined_transition(moved ? index.name_of(current) : state, tape[head]);
       stopped = true;
       break;
     }
     carry_out(step->action);
     current = step->next_state;
-    last = step;
+    moved = true;
     print_result();
   }
-  if (last != nullptr) state = last->next_name;
+  if (moved) state = index.name_of(current);
 }
 
 bool TuringMashine::test_of_execute(std::string_view command) const {

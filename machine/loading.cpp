@@ -75,19 +75,27 @@ void TuringMashine::load() {
   head = tape.size();
   tape.push_back(' ');
 
-  // Each kept command is moved down over the bytes dropped before it, so that the file's own buffer
-  // becomes the command list. The lines still to be read lie behind everything written.
-  std::vector<std::size_t> ends;
+  // Each kept command is moved down over the bytes dropped before it and closed by a line feed, so
+  // that the file's own buffer becomes the command list. The lines still to be read lie behind
+  // everything written: a line feed takes the place of the one (or more) that ended the line.
+  // A last line without a line end needs one byte more; reserved now, the views stay valid.
+  source.reserve(source.size() + 1);
   std::size_t kept = 0;
+  std::size_t count = 0;
   for_each_line(source, [&](std::string_view line) {
     const std::string_view command = uncomment(line);
     if (command.empty()) return;
     std::memmove(source.data() + kept, command.data(), command.size());
     kept += command.size();
-    ends.push_back(kept);
+    if (kept == source.size())
+      source.push_back('\n');
+    else
+      source[kept] = '\n';
+    ++kept;
+    ++count;
   });
   source.resize(kept);
-  commands = CommandList(std::move(source), std::move(ends));
+  commands = CommandList(std::move(source), count);
 }
 
 std::string_view TuringMashine::uncomment(std::string_view line) {

@@ -1,9 +1,13 @@
 // Builds the table that lets each step be chosen in constant time, however many commands there are.
+// Its memory grows with the commands, a few bytes each beside their text: the states are numbered
+// through one flat table, and the transitions are counted, then placed, state by state.
 #include "machine/transition_index.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <numeric>
+#include <utility>
 
 #include "machine/turing_mashine.h"
 
@@ -17,41 +21,123 @@ std::uint64_t hash_name(std::string_view name) {
                          });
 }
 
-}  // namespace
-
-// Only the first command for each state and letter is kept: a scan would never reach the others.
-TransitionIndex::TransitionIndex(const CommandList& commands)
-    : state_slots_(
-          std::bit_ceil(std::max<std::size_t>(64, commands.size() + commands.size() / 3 + 1))),
-      entries_(state_slots_.size()),
-      mask_(state_slots_.size() - 1) {
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(commands[i]);
-    std::size_t& slot = state_slots_[name_slot(name)];
-    if (slot == 0) {
-      names_.push_back(name);
-      slot = names_.size();
-    }
-    const std::uint64_t key =
-        std::uint64_t{slot - 1} << 8 | static_cast<unsigned char>(read_letter.front());
-    std::size_t at = spread(key) & mask_;
-    while (entries_[at].key != key && entries_[at].key != kFree) at = (at + 1) & mask_;
-    if (entries_[at].key == key) continue;
-    entries_[at] = {key, transitions_.size()};
-    transitions_.push_back({next_name, kNoState, write_letter.front()});
-  }
-  // Next states get their numbers once every state has one.
-  for (Transition& transition : transitions_)
-    transition.next_state = state_id(transition.next_name);
+// Room for as many names as there are commands, up to 48K of them: a list of that size seldom
+// grows the table. A longer one grows it as names come, since it may well have few states.
+std::size_t initial_name_table_size(std::size_t commands) {
+  return std::bit_ceil(std::min<std::size_t>(commands, std::size_t{48} << 10) * 4 / 3 + 1);
 }
 
-std::size_t TransitionIndex::name_slot(std::string_view name) const {
-  std::size_t at = hash_name(name) & mask_;
-  while (state_slots_[at] != 0 && names_[state_slots_[at] - 1] != name) at = (at + 1) & mask_;
+}  // namespace
+
+template <typename Id>
+TransitionIndex<Id>::TransitionIndex(const CommandList& commands)
+    : commands_(&commands), name_slots_(initial_name_table_size(commands.size())) {
+  number_states();
+  group_by_state();
+  keep_first_per_letter();
+}
+
+// Numbers the states in order of their first command and counts each one's commands into
+// begin_[s + 1].
+template <typename Id>
+void TransitionIndex<Id>::number_states() {
+  begin_.push_back(0);
+  for (const std::string_view command : *commands_) {
+    const Id state = number(TuringMashine::field_of(command, 0));
+    if (state + 1 == begin_.size()) begin_.push_back(0);
+    ++begin_[state + 1];
+  }
+}
+
+// Places every command's transition into its state's stretch, keeping list order within it.
+template <typename Id>
+void TransitionIndex<Id>::group_by_state() {
+  // begin_[s + 1] becomes the start of state s: the place for its next transition. Once all are
+  // placed it has moved on to the end of s, which is where s + 1 starts.
+  Id start = 0;
+  for (std::size_t state = 1; state < begin_.size(); ++state)
+    start += std::exchange(begin_[state], start);
+  transitions_.resize(commands_->size());
+  for (const std::string_view command : *commands_) {
+    const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(command);
+    const Id next_state = number(next_name);
+    // A state that only ever is a next state has no transitions: its stretch is empty, at the end.
+    if (next_state + 1 == begin_.size()) begin_.push_back(static_cast<Id>(transitions_.size()));
+    transitions_[begin_[state_id(name) + 1]++] = {
+        next_state, static_cast<unsigned char>(read_letter.front()), write_letter.front()};
+  }
+}
+
+// Only the first command for each state and letter is kept: a scan would never reach the others.
+template <typename Id>
+void TransitionIndex<Id>::keep_first_per_letter() {
+  std::array<std::size_t, 256> seen_in{};  // by letter: the last state that had it, plus one
+  Id kept = 0;
+  Id start = 0;
+  for (std::size_t state = 0; state + 1 < begin_.size(); ++state) {
+    const Id end = begin_[state + 1];
+    begin_[state] = kept;
+    for (Id i = start; i < end; ++i) {
+      std::size_t& seen = seen_in[transitions_[i].letter];
+      if (seen == state + 1) continue;
+      seen = state + 1;
+      transitions_[kept++] = transitions_[i];
+    }
+    std::sort(transitions_.begin() + begin_[state], transitions_.begin() + kept,
+              [](const Transition& a, const Transition& b) { return a.letter < b.letter; });
+    start = end;
+  }
+  begin_.back() = kept;
+  transitions_.resize(kept);
+}
+
+// A name runs from its first byte, whatever that is, to the next comma or the end of its command
+// (every command in the text ends with a line feed): so the commands spell it as a state (never
+// empty, so never starting with a comma) and as a next state (where a leading comma is part of it).
+template <typename Id>
+std::string_view TransitionIndex<Id>::name_of(Id state) const {
+  const std::string_view rest = commands_->text().substr(names_[state]);
+  std::size_t end = 1;
+  while (rest[end] != ',' && rest[end] != '\n') ++end;
+  return rest.substr(0, end);
+}
+
+template <typename Id>
+std::size_t TransitionIndex<Id>::name_slot(std::string_view name) const {
+  const std::size_t mask = name_slots_.size() - 1;
+  std::size_t at = hash_name(name) & mask;
+  while (name_slots_[at] != 0 && name_of(name_slots_[at] - 1) != name) at = (at + 1) & mask;
   return at;
 }
 
-std::size_t TransitionIndex::state_id(std::string_view name) const {
-  const std::size_t slot = state_slots_[name_slot(name)];
+template <typename Id>
+Id TransitionIndex<Id>::number(std::string_view name) {
+  if ((names_.size() + 1) * 4 > name_slots_.size() * 3) grow_name_table();
+  Id& slot = name_slots_[name_slot(name)];
+  if (slot == 0) {
+    names_.push_back(static_cast<Id>(commands_->offset_of(name)));
+    slot = static_cast<Id>(names_.size());
+  }
+  return slot - 1;
+}
+
+template <typename Id>
+void TransitionIndex<Id>::grow_name_table() {
+  std::vector<Id> slots(name_slots_.size() * 2);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t state = 0; state < names_.size(); ++state) {
+    std::size_t at = hash_name(name_of(static_cast<Id>(state))) & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = static_cast<Id>(state + 1);
+  }
+  name_slots_ = std::move(slots);
+}
+
+template <typename Id>
+Id TransitionIndex<Id>::state_id(std::string_view name) const {
+  const Id slot = name_slots_[name_slot(name)];
   return slot == 0 ? kNoState : slot - 1;
 }
+
+template class TransitionIndex<std::uint32_t>;
+template class TransitionIndex<std::uint64_t>;

@@ -1,60 +1,73 @@
 // For every state and letter, the command that a scan from the first command would carry out.
 #pragma once
 
-#include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "machine/command_list.h"
 
+// Id numbers states, transitions and places in the command text: std::uint32_t halves the memory
+// of a large index and serves every command list below 4 GiB, std::uint64_t serves the rest.
+template <typename Id>
 class TransitionIndex {
  public:
-  static constexpr std::size_t kNoState = std::numeric_limits<std::size_t>::max();
+  static constexpr Id kNoState = std::numeric_limits<Id>::max();
 
   struct Transition {
-    std::string_view next_name;  // the next state as the command spells it
-    std::size_t next_state;      // kNoState when no command has that state
-    char action;                 // the write letter: '>', '<', '#' or a letter to write
+    Id next_state;
+    unsigned char letter;  // the read letter
+    char action;           // the write letter: '>', '<', '#' or a letter to write
   };
+
+  // Whether Id can number everything in these commands.
+  static bool fits(const CommandList& commands) { return commands.text_size() < kNoState; }
 
   // The commands must be well formed, and must outlive the index and stay unchanged.
   explicit TransitionIndex(const CommandList& commands);
 
-  // The state's number, or kNoState when no command has that state.
-  std::size_t state_id(std::string_view name) const;
+  // The number of a state that a command names, as its state or as its next state; kNoState for
+  // any other name.
+  Id state_id(std::string_view name) const;
+
+  // The state's name, as the commands spell it.
+  std::string_view name_of(Id state) const;
 
   // The first command of the state for that letter, or nullptr when none applies.
-  const Transition* find(std::size_t state, char letter) const {
+  const Transition* find(Id state, char letter) const {
     if (state == kNoState) return nullptr;
-    const std::uint64_t key = state << 8 | static_cast<unsigned char>(letter);
-    for (std::size_t slot = spread(key) & mask_;; slot = (slot + 1) & mask_) {
-      const Entry& entry = entries_[slot];
-      if (entry.key == key) return &transitions_[entry.transition];
-      if (entry.key == kFree) return nullptr;
-    }
+    const Transition* first = transitions_.data() + begin_[state];
+    const Transition* last = transitions_.data() + begin_[state + 1];
+    const auto key = static_cast<unsigned char>(letter);
+    first = std::lower_bound(first, last, key, [](const Transition& transition, unsigned char k) {
+      return transition.letter < k;
+    });
+    return first != last && first->letter == key ? first : nullptr;
   }
 
  private:
-  // Both tables use open addressing with linear probing, at most three quarters full (and never
-  // below 64 slots), so a lookup reads a few neighbouring slots, the tables stay small enough for
-  // the caches, and nothing is allocated per entry.
-  static constexpr std::uint64_t kFree = std::numeric_limits<std::uint64_t>::max();
-
-  struct Entry {
-    std::uint64_t key = kFree;  // state number times 256 plus the letter
-    std::size_t transition = 0;
-  };
-
-  static std::uint64_t spread(std::uint64_t key) { return (key * 0x9E3779B97F4A7C15U) >> 17; }
-  // The slot of the state table that holds the name, or the free slot where it belongs.
+  // The slot of the name table that holds the name, or the free slot where it belongs.
   std::size_t name_slot(std::string_view name) const;
+  // The name's number; a new name gets the next one.
+  Id number(std::string_view name);
+  void grow_name_table();
 
-  std::vector<std::string_view> names_;   // by state number
-  std::vector<std::size_t> state_slots_;  // state number + 1, or 0 when free
-  std::vector<Entry> entries_;
-  std::size_t mask_ = 0;  // the tables' size minus one
+  void number_states();
+  void group_by_state();
+  void keep_first_per_letter();
+
+  const CommandList* commands_;
+  // Open addressing with linear probing, at most three quarters full: a name's number + 1, or 0
+  // when the slot is free.
+  std::vector<Id> name_slots_;
+  std::vector<Id> names_;  // by state: where the commands' text first spells its name
+  // By state: its transitions are transitions_[begin_[s]] up to transitions_[begin_[s + 1]],
+  // one per letter, sorted by letter; none for a state that only ever is a next state.
+  std::vector<Id> begin_;
   std::vector<Transition> transitions_;
 };
+
+extern template class TransitionIndex<std::uint32_t>;
+extern template class TransitionIndex<std::uint64_t>;

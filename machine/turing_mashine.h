@@ -9,6 +9,9 @@
 
 #include "machine/command_list.h"
 
+template <typename Id>
+class TransitionIndex;
+
 class TuringMashine {
  public:
   // Reads "src.txt" and "input.txt" from the working directory.
@@ -61,6 +64,9 @@ class TuringMashine {
   const CommandList& command_lines() const { return commands; }
 
  private:
+  // The steps, each chosen through the index.
+  template <typename Id>
+  void go_by(const TransitionIndex<Id>& index, std::size_t step_limit);
   // Writes the letter, or moves or halts for the marks '>', '<' and '#'.
   void carry_out(char action);
 

@@ -15,11 +15,14 @@ bool well_formed(std::string_view command) {
 
 void TuringMashine::errors_test() {
   std::size_t error_count = 0;
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    if (well_formed(commands[i])) continue;
-    Exeption::error(i);
-    stopped = true;
-    ++error_count;
+  std::size_t position = 0;
+  for (const std::string_view command : commands) {
+    if (!well_formed(command)) {
+      Exeption::error(position);
+      stopped = true;
+      ++error_count;
+    }
+    ++position;
   }
   auto& out = console::out();
   out.write(std::to_string(error_count));

@@ -97,38 +97,39 @@ TEST(ExecutionTest, EachStepWritesOrMovesOrHaltsThenDisplays) {
 
 // The loop as a plain scan over the list, step by step, from the first command every time.
 void scan(TuringMashine& machine, std::size_t step_limit) {
-  const auto& commands = machine.command_lines();
-  std::size_t index = 0;
+  const CommandList& commands = machine.command_lines();
+  auto command = commands.begin();
   std::size_t steps = 0;
-  while (index < commands.size() && !machine.is_stopped() && steps < step_limit) {
-    if (machine.test_of_execute(commands[index])) {
-      machine.execute_command(commands[index]);
-      index = 0;
+  while (command != commands.end() && !machine.is_stopped() && steps < step_limit) {
+    if (machine.test_of_execute(*command)) {
+      machine.execute_command(*command);
+      command = commands.begin();
       ++steps;
-    } else if (index + 1 == commands.size()) {
+    } else if (std::next(command) == commands.end()) {
       Exeption::undefined_transition(machine.current_state(),
                                      machine.tape_cells()[machine.head_cell()]);
       return;
     } else {
-      ++index;
+      ++command;
     }
   }
 }
 
+// Well formed commands, as validation lets through: a comma needs no escape as a letter, and a
+// name with a leading comma can only be a next state.
 std::string random_machine(std::mt19937& random) {
-  static const char* const kStates[] = {"00", "01", "1", "00 ", ",x", "q"};
+  static const char* const kStates[] = {"00", "01", "1", "00 ", "q", ",x"};
   static const char kReads[] = {' ', 'a', 'b', ','};
   static const char kWrites[] = {' ', 'a', 'b', ',', '>', '<', '>', '<', '#'};
-  const auto pick = [&random](const auto& choices) {
-    return choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(random)];
+  const auto pick = [&random](const auto& choices, std::size_t count) {
+    return choices[std::uniform_int_distribution<std::size_t>(0, count - 1)(random)];
   };
   std::string src;
   const int count = std::uniform_int_distribution<int>(1, 30)(random);
   for (int i = 0; i < count; ++i) {
-    const char read = pick(kReads);
-    const char write = pick(kWrites);
-    src += std::string(pick(kStates)) + "," + (read == ',' ? "," : "") + read + "," +
-           (write == ',' ? "," : "") + write + "," + pick(kStates) + "\n";
+    src += std::string(pick(kStates, std::size(kStates) - 1)) + "," +
+           pick(kReads, std::size(kReads)) + "," + pick(kWrites, std::size(kWrites)) + "," +
+           pick(kStates, std::size(kStates)) + "\n";
   }
   return src;
 }

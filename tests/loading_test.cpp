@@ -11,11 +11,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines lines_of(const CommandList& commands) {
-  Lines lines;
-  for (std::size_t i = 0; i < commands.size(); ++i) lines.emplace_back(commands[i]);
-  return lines;
-}
+Lines lines_of(const CommandList& commands) { return {commands.begin(), commands.end()}; }
 
 TEST(UncommentTest, CutsTheLineAtItsFirstDoubleSlash) {
   const struct {

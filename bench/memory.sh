@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Measures the program's peak memory on large generated machines against its bound: one and a half
+# times the size of the two files plus 32 MiB.
+#
+# Usage: bench/memory.sh [path/to/turing] [commands, 1000000 by default]
+set -euo pipefail
+turing=$(realpath "${1:-build/turing}")
+commands=${2:-1000000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+make_workload() {  # name, then the command file on standard input, then the tape line
+  mkdir -p "$work/$1"
+  cat > "$work/$1/src.txt"
+  printf '%s\n' "$2" > "$work/$1/input.txt"
+}
+
+# Every command its own state: the machine walks through all of them, one step each.
+awk -v n="$commands" 'BEGIN { print "00, ,x,s0"; for (i = 0; i < n; i++) printf "s%d,x,x,s%d\n", i, i + 1 }' |
+  make_workload distinct_states ""
+# All commands of one state, most of them never reached behind an earlier one for the same letter.
+awk -v n="$commands" 'BEGIN { for (i = 0; i < n; i++) printf "00,%c,%c,00\n", 97 + i % 26, 97 + i % 26 }' |
+  make_workload one_state ""
+# A 64 MiB tape, shown twice.
+printf '00, ,#,end\n' |
+  make_workload long_tape " $(head -c $((64 << 20)) /dev/zero | tr '\0' a)"
+
+printf '%-16s %10s %10s %10s %s\n' workload files_MiB peak_MiB bound_MiB ""
+for dir in "$work"/*/; do
+  files=$(($(stat -c %s "$dir/src.txt") + $(stat -c %s "$dir/input.txt")))
+  peak=$( (cd "$dir" && /usr/bin/time -f %M "$turing" </dev/null 2>&1 >/dev/null) | tail -n 1)
+  awk -v name="$(basename "$dir")" -v files="$files" -v kib="$peak" 'BEGIN {
+    bound = 1.5 * files / 1048576 + 32
+    printf "%-16s %10.1f %10.1f %10.1f %s\n", name, files / 1048576, kib / 1024, bound,
+      kib / 1024 <= bound ? "within" : "OVER"
+  }'
+done

@@ -1,0 +1,154 @@
+// The transition index against a plain scan of the list, for every state and letter, with both
+// widths of its numbers.
+#include "machine/transition_index.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "machine/turing_mashine.h"
+
+namespace {
+
+// ",q" is only ever a next state (no command spells a state with a leading comma); "nowhere" is
+// never named.
+const std::string kStates[] = {"00", "q",      "q ", "\xff", "a much longer state name",
+                               ",q", "nowhere"};
+const char kLetters[] = {' ', 'a', 'b', ',', '#', '\x01', '\x80', '\xff'};
+const char kWrites[] = {' ', 'a', ',', '>', '<', '#', '\xff'};
+
+// One of the first count choices, or of all.
+template <typename Choices>
+const auto& pick(std::mt19937& random, const Choices& choices,
+                 std::size_t count = std::extent_v<Choices>) {
+  return choices[std::uniform_int_distribution<std::size_t>(0, count - 1)(random)];
+}
+
+std::string command(std::string_view state, char letter, char write, std::string_view next) {
+  std::string line(state);
+  for (const char field : {letter, write}) {
+    line += ',';
+    line += field;
+  }
+  line += ',';
+  line += next;
+  return line;
+}
+
+// Up to 60 commands, so that states collect many letters, repeated and contradicting ones too.
+std::vector<std::string> random_commands(std::mt19937& random) {
+  std::vector<std::string> lines(std::uniform_int_distribution<std::size_t>(1, 60)(random));
+  for (std::string& line : lines) {
+    line = command(pick(random, kStates, 5), pick(random, kLetters), pick(random, kWrites),
+                   pick(random, kStates, 6));
+  }
+  return lines;
+}
+
+std::string text_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The first command, in list order, of that state for that letter.
+std::optional<std::string> scan(const std::vector<std::string>& lines, std::string_view state,
+                                char letter) {
+  for (const std::string& line : lines) {
+    const auto fields = TuringMashine::fields_of(line);
+    if (fields[0] == state && fields[1].front() == letter) return line;
+  }
+  return std::nullopt;
+}
+
+// Whether a command names it, as its state or as its next state.
+bool is_named(const std::vector<std::string>& lines, std::string_view name) {
+  return std::any_of(lines.begin(), lines.end(), [name](const std::string& line) {
+    const auto fields = TuringMashine::fields_of(line);
+    return fields[0] == name || fields[3] == name;
+  });
+}
+
+template <typename Id>
+class TransitionIndexTest : public testing::Test {};
+
+using Widths = testing::Types<std::uint32_t, std::uint64_t>;
+TYPED_TEST_SUITE(TransitionIndexTest, Widths);
+
+TYPED_TEST(TransitionIndexTest, FindsTheCommandThatAScanWould) {
+  using Index = TransitionIndex<TypeParam>;
+  std::mt19937 random(14122026);
+  for (int trial = 0; trial < 500; ++trial) {
+    const std::vector<std::string> lines = random_commands(random);
+    const CommandList commands(text_of(lines), lines.size());
+    const Index index(commands);
+    SCOPED_TRACE(text_of(lines));
+    for (const std::string& state : kStates) {
+      const TypeParam id = index.state_id(state);
+      ASSERT_EQ(id != Index::kNoState, is_named(lines, state)) << state;
+      if (id != Index::kNoState) {
+        EXPECT_EQ(index.name_of(id), state);
+      }
+      for (const char letter : kLetters) {
+        const std::optional<std::string> expected = scan(lines, state, letter);
+        const auto* transition = index.find(id, letter);
+        ASSERT_EQ(transition != nullptr, expected.has_value()) << state << " " << letter;
+        if (!expected) continue;
+        const auto fields = TuringMashine::fields_of(*expected);
+        EXPECT_EQ(transition->letter, static_cast<unsigned char>(letter));
+        EXPECT_EQ(transition->action, fields[2].front());
+        EXPECT_EQ(index.name_of(transition->next_state), fields[3]);
+      }
+    }
+  }
+}
+
+// Enough names for the name table to grow several times. A map keeps the first next state for each
+// state and letter: that is what the index must find.
+TYPED_TEST(TransitionIndexTest, NumbersEveryNameOfALongList) {
+  using Index = TransitionIndex<TypeParam>;
+  std::mt19937 random(1214);
+  const auto name = [](std::size_t k) {
+    std::string name = "s";
+    name += std::to_string(k);
+    return name;
+  };
+  std::vector<std::string> lines;
+  std::set<std::string> named;
+  std::map<std::pair<std::string, char>, std::string> first_next;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string state = name(random() % 1500);
+    const char letter = pick(random, kLetters);
+    const std::string next = name(random() % 2000);
+    lines.push_back(command(state, letter, '>', next));
+    named.insert({state, next});
+    first_next.emplace(std::pair(state, letter), next);
+  }
+  const CommandList commands(text_of(lines), lines.size());
+  const Index index(commands);
+  for (std::size_t k = 0; k < 2100; ++k) {
+    const TypeParam id = index.state_id(name(k));
+    ASSERT_EQ(id != Index::kNoState, named.count(name(k)) == 1) << name(k);
+    if (id == Index::kNoState) continue;
+    EXPECT_EQ(index.name_of(id), name(k));
+    for (const char letter : kLetters) {
+      const auto expected = first_next.find(std::pair(name(k), letter));
+      const auto* transition = index.find(id, letter);
+      ASSERT_EQ(transition != nullptr, expected != first_next.end()) << name(k) << " " << letter;
+      if (transition != nullptr) {
+        EXPECT_EQ(index.name_of(transition->next_state), expected->second);
+      }
+    }
+  }
+}
+
+}  // namespace
