@@ -63,7 +63,7 @@ void TransitionIndex<Id>::group_by_state() {
     const Id next_state = number(next_name);
     // A state that only ever is a next state has no transitions: its stretch is empty, at the end.
     if (next_state + 1 == begin_.size()) begin_.push_back(static_cast<Id>(transitions_.size()));
-    transitions_[begin_[state_id(name) + 1]++] = {
+    transitions_[begin_[number_of(name) + 1]++] = {
         next_state, static_cast<unsigned char>(read_letter.front()), write_letter.front()};
   }
 }
@@ -102,11 +102,20 @@ std::string_view TransitionIndex<Id>::name_of(Id state) const {
   return rest.substr(0, end);
 }
 
+// Whether the state has that name: its bytes, then the end of a name. For a name as the commands
+// spell it, that is cheaper than measuring the state's name first.
+template <typename Id>
+bool TransitionIndex<Id>::is_named(Id state, std::string_view name) const {
+  const std::string_view rest = commands_->text().substr(names_[state]);
+  return rest.size() > name.size() && rest.substr(0, name.size()) == name &&
+         (rest[name.size()] == ',' || rest[name.size()] == '\n');
+}
+
 template <typename Id>
 std::size_t TransitionIndex<Id>::name_slot(std::string_view name) const {
   const std::size_t mask = name_slots_.size() - 1;
   std::size_t at = hash_name(name) & mask;
-  while (name_slots_[at] != 0 && name_of(name_slots_[at] - 1) != name) at = (at + 1) & mask;
+  while (name_slots_[at] != 0 && !is_named(name_slots_[at] - 1, name)) at = (at + 1) & mask;
   return at;
 }
 
@@ -134,9 +143,16 @@ void TransitionIndex<Id>::grow_name_table() {
 }
 
 template <typename Id>
-Id TransitionIndex<Id>::state_id(std::string_view name) const {
+Id TransitionIndex<Id>::number_of(std::string_view name) const {
   const Id slot = name_slots_[name_slot(name)];
   return slot == 0 ? kNoState : slot - 1;
+}
+
+// Only a name as the commands can spell it may be looked up in the table.
+template <typename Id>
+Id TransitionIndex<Id>::state_id(std::string_view name) const {
+  const bool spellable = !name.empty() && name.find_first_of(",\n", 1) == std::string_view::npos;
+  return spellable ? number_of(name) : kNoState;
 }
 
 template class TransitionIndex<std::uint32_t>;

@@ -48,8 +48,13 @@ class TransitionIndex {
   }
 
  private:
+  // These take a name as the commands spell it: not empty, and no comma or line feed after its
+  // first byte.
+  bool is_named(Id state, std::string_view name) const;
   // The slot of the name table that holds the name, or the free slot where it belongs.
   std::size_t name_slot(std::string_view name) const;
+  // The name's number, or kNoState.
+  Id number_of(std::string_view name) const;
   // The name's number; a new name gets the next one.
   Id number(std::string_view name);
   void grow_name_table();

@@ -151,4 +151,29 @@ TYPED_TEST(TransitionIndexTest, NumbersEveryNameOfALongList) {
   }
 }
 
+TYPED_TEST(TransitionIndexTest, KnowsOnlyWholeNames) {
+  using Index = TransitionIndex<TypeParam>;
+  const CommandList commands("q,a,b,,x\nqq,a,b,q\n", 2);
+  const Index index(commands);
+  EXPECT_EQ(index.name_of(index.state_id("q")), "q");
+  EXPECT_EQ(index.name_of(index.state_id("qq")), "qq");
+  EXPECT_EQ(index.name_of(index.state_id(",x")), ",x");
+  for (const char* name : {"", ",", "x", "q,", "q,a", "qq,a,b,q", "q\nqq", "qqq"})
+    EXPECT_EQ(index.state_id(name), Index::kNoState) << name;
+}
+
+// A command's first bytes past its state are no name. With a single command the table has two
+// slots, so each lookup below starts at the state's own slot half of the time.
+TYPED_TEST(TransitionIndexTest, KnowsNoNameThatRunsPastAComma) {
+  using Index = TransitionIndex<TypeParam>;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const std::string line = std::string("q,") + letter + ",b,q";
+    const CommandList commands(line + "\n", 1);
+    const Index index(commands);
+    ASSERT_NE(index.state_id("q"), Index::kNoState);
+    for (const std::size_t length : {3, 5, 7})
+      ASSERT_EQ(index.state_id(line.substr(0, length)), Index::kNoState) << line;
+  }
+}
+
 }  // namespace
