@@ -58,12 +58,17 @@ void TransitionIndex<Id>::group_by_state() {
   for (std::size_t state = 1; state < begin_.size(); ++state)
     start += std::exchange(begin_[state], start);
   transitions_.resize(commands_->size());
+  // The states were numbered in order of their first commands: those need no lookup.
+  const std::size_t states = begin_.size() - 1;
+  Id first_unseen = 0;
   for (const std::string_view command : *commands_) {
     const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(command);
+    const bool first = first_unseen < states && names_[first_unseen] == commands_->offset_of(name);
+    const Id state = first ? first_unseen++ : number_of(name);
     const Id next_state = number(next_name);
     // A state that only ever is a next state has no transitions: its stretch is empty, at the end.
     if (next_state + 1 == begin_.size()) begin_.push_back(static_cast<Id>(transitions_.size()));
-    transitions_[begin_[number_of(name) + 1]++] = {
+    transitions_[begin_[state + 1]++] = {
         next_state, static_cast<unsigned char>(read_letter.front()), write_letter.front()};
   }
 }
