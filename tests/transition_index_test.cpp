@@ -9,7 +9,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -112,8 +111,9 @@ TYPED_TEST(TransitionIndexTest, FindsTheCommandThatAScanWould) {
   }
 }
 
-// Enough names for the name table to grow several times. A map keeps the first next state for each
-// state and letter: that is what the index must find.
+// More names than the name table first has room for (it starts with room for 48K), so that it
+// grows while they are numbered. A map keeps the first next state for each state and letter: that
+// is what the index must find.
 TYPED_TEST(TransitionIndexTest, NumbersEveryNameOfALongList) {
   using Index = TransitionIndex<TypeParam>;
   std::mt19937 random(1214);
@@ -122,23 +122,25 @@ TYPED_TEST(TransitionIndexTest, NumbersEveryNameOfALongList) {
     name += std::to_string(k);
     return name;
   };
+  // 70,000 states, some with two commands, and 50,000 names that are only ever next states.
+  constexpr std::size_t kCommands = 100'000;
+  constexpr std::size_t kStates = 70'000;
   std::vector<std::string> lines;
-  std::set<std::string> named;
   std::map<std::pair<std::string, char>, std::string> first_next;
-  for (int i = 0; i < 4000; ++i) {
-    const std::string state = name(random() % 1500);
+  for (std::size_t i = 0; i < kCommands; ++i) {
+    const std::string state = name(i % kStates);
     const char letter = pick(random, kLetters);
-    const std::string next = name(random() % 2000);
+    const std::string next = name(i % 2 == 0 ? random() % kStates : kCommands + i);
     lines.push_back(command(state, letter, '>', next));
-    named.insert({state, next});
     first_next.emplace(std::pair(state, letter), next);
   }
   const CommandList commands(text_of(lines), lines.size());
   const Index index(commands);
-  for (std::size_t k = 0; k < 2100; ++k) {
+  for (std::size_t k = 0; k < 2 * kCommands + 10; ++k) {
     const TypeParam id = index.state_id(name(k));
-    ASSERT_EQ(id != Index::kNoState, named.count(name(k)) == 1) << name(k);
-    if (id == Index::kNoState) continue;
+    const bool named = k < kStates || (k >= kCommands && k % 2 == 1 && k < 2 * kCommands);
+    ASSERT_EQ(id != Index::kNoState, named) << name(k);
+    if (!named) continue;
     EXPECT_EQ(index.name_of(id), name(k));
     for (const char letter : kLetters) {
       const auto expected = first_next.find(std::pair(name(k), letter));
