@@ -123,22 +123,23 @@ TYPED_TEST(TransitionIndexTest, NumbersEveryNameOfALongList) {
     return name;
   };
   // 70,000 states, some with two commands, and 50,000 names that are only ever next states.
-  constexpr std::size_t kCommands = 100'000;
-  constexpr std::size_t kStates = 70'000;
+  constexpr std::size_t kCommandCount = 100'000;
+  constexpr std::size_t kStateCount = 70'000;
   std::vector<std::string> lines;
   std::map<std::pair<std::string, char>, std::string> first_next;
-  for (std::size_t i = 0; i < kCommands; ++i) {
-    const std::string state = name(i % kStates);
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    const std::string state = name(i % kStateCount);
     const char letter = pick(random, kLetters);
-    const std::string next = name(i % 2 == 0 ? random() % kStates : kCommands + i);
+    const std::string next = name(i % 2 == 0 ? random() % kStateCount : kCommandCount + i);
     lines.push_back(command(state, letter, '>', next));
     first_next.emplace(std::pair(state, letter), next);
   }
   const CommandList commands(text_of(lines), lines.size());
   const Index index(commands);
-  for (std::size_t k = 0; k < 2 * kCommands + 10; ++k) {
+  for (std::size_t k = 0; k < 2 * kCommandCount + 10; ++k) {
     const TypeParam id = index.state_id(name(k));
-    const bool named = k < kStates || (k >= kCommands && k % 2 == 1 && k < 2 * kCommands);
+    const bool named =
+        k < kStateCount || (k >= kCommandCount && k % 2 == 1 && k < 2 * kCommandCount);
     ASSERT_EQ(id != Index::kNoState, named) << name(k);
     if (!named) continue;
     EXPECT_EQ(index.name_of(id), name(k));
