@@ -53,7 +53,6 @@ class CommandList {
   bool empty() const { return count_ == 0; }
   // All commands, each with its line feed.
   std::string_view text() const { return text_; }
-  std::size_t text_size() const { return text_.size(); }
 
   Iterator begin() const { return Iterator(text_); }
   Iterator end() const { return Iterator(std::string_view(text_).substr(text_.size())); }

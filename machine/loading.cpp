@@ -77,8 +77,8 @@ void TuringMashine::load() {
 
   // Each kept command is moved down over the bytes dropped before it and closed by a line feed, so
   // that the file's own buffer becomes the command list. The lines still to be read lie behind
-  // everything written: a line feed takes the place of the one (or more) that ended the line.
-  // A last line without a line end needs one byte more; reserved now, the views stay valid.
+  // everything written, since the line feed takes the place of the line's own end. A last line
+  // without one needs a byte more: reserved now, so that the views into the buffer stay valid.
   source.reserve(source.size() + 1);
   std::size_t kept = 0;
   std::size_t count = 0;

@@ -23,7 +23,7 @@ class TransitionIndex {
   };
 
   // Whether Id can number everything in these commands.
-  static bool fits(const CommandList& commands) { return commands.text_size() < kNoState; }
+  static bool fits(const CommandList& commands) { return commands.text().size() < kNoState; }
 
   // The commands must be well formed, and must outlive the index and stay unchanged.
   explicit TransitionIndex(const CommandList& commands);
