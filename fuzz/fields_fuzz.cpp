@@ -34,7 +34,9 @@ void check(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view line(reinterpret_cast<const char*>(data), size);
+  // A command never holds a line feed: lines end there.
+  std::string_view line(reinterpret_cast<const char*>(data), size);
+  line = line.substr(0, line.find('\n'));
   const auto fields = TuringMashine::fields_of(line);
   for (int field = 0; field < 6; ++field) {
     const std::string expected = model_field(line, field);

@@ -1,32 +1,25 @@
 // Taking a command line apart into its four comma-separated fields.
-#include <algorithm>
-
+#include "machine/field_rule.h"
 #include "machine/turing_mashine.h"
 
 namespace {
 
-// Reads the fields of a command one after another; each is a stretch of the line. The byte right
-// after a separator is the first byte of the next field whatever it is, so the search for the
-// separator that ends a field starts behind it: that is what lets a comma be a letter.
+// Reads the fields of a command one after another; each is a stretch of the line.
 class FieldReader {
  public:
   explicit FieldReader(std::string_view command) : command_(command) {}
 
   std::string_view next() {
     if (begin_ > command_.size()) return {};  // no separator opened this field
-    // Lines are short: a plain loop beats a call to memchr here.
-    std::size_t end = std::min(begin_ + skip_, command_.size());
-    while (end < command_.size() && command_[end] != ',') ++end;
-    const std::string_view field = command_.substr(begin_, end - begin_);
-    begin_ = end + 1;
-    skip_ = 1;
+    const std::string_view rest = command_.substr(begin_);
+    const std::string_view field = rest.substr(0, field_rule::field_length(rest, begin_ > 0));
+    begin_ += field.size() + 1;
     return field;
   }
 
  private:
   std::string_view command_;
   std::size_t begin_ = 0;
-  std::size_t skip_ = 0;  // the state, field 0, has no separator before it
 };
 
 }  // namespace

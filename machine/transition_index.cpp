@@ -6,20 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <numeric>
 #include <utility>
 
+#include "machine/field_rule.h"
 #include "machine/turing_mashine.h"
 
 namespace {
-
-// FNV-1a: short state names hash in a few instructions a byte.
-std::uint64_t hash_name(std::string_view name) {
-  return std::accumulate(name.begin(), name.end(), std::uint64_t{0xcbf29ce484222325U},
-                         [](std::uint64_t hash, char byte) {
-                           return (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3U;
-                         });
-}
 
 // Room for as many names as there are commands, up to 48K of them: a list of that size seldom
 // grows the table. A longer one grows it as names come, since it may well have few states.
@@ -96,30 +88,27 @@ void TransitionIndex<Id>::keep_first_per_letter() {
   transitions_.resize(kept);
 }
 
-// A name runs from its first byte, whatever that is, to the next comma or the end of its command
-// (every command in the text ends with a line feed): so the commands spell it as a state (never
-// empty, so never starting with a comma) and as a next state (where a leading comma is part of it).
+// The commands spell a state's name where its number was first given: as a state or as a next
+// state.
 template <typename Id>
 std::string_view TransitionIndex<Id>::name_of(Id state) const {
   const std::string_view rest = commands_->text().substr(names_[state]);
-  std::size_t end = 1;
-  while (rest[end] != ',' && rest[end] != '\n') ++end;
-  return rest.substr(0, end);
+  return rest.substr(0, field_rule::field_length(rest, true));
 }
 
-// Whether the state has that name: its bytes, then the end of a name. For a name as the commands
+// Whether the state has that name: its bytes, then the end of a field. For a name as the commands
 // spell it, that is cheaper than measuring the state's name first.
 template <typename Id>
 bool TransitionIndex<Id>::is_named(Id state, std::string_view name) const {
   const std::string_view rest = commands_->text().substr(names_[state]);
   return rest.size() > name.size() && rest.substr(0, name.size()) == name &&
-         (rest[name.size()] == ',' || rest[name.size()] == '\n');
+         field_rule::ends_field(rest[name.size()]);
 }
 
 template <typename Id>
 std::size_t TransitionIndex<Id>::name_slot(std::string_view name) const {
   const std::size_t mask = name_slots_.size() - 1;
-  std::size_t at = hash_name(name) & mask;
+  std::size_t at = hash_(name) & mask;
   while (name_slots_[at] != 0 && !is_named(name_slots_[at] - 1, name)) at = (at + 1) & mask;
   return at;
 }
@@ -140,7 +129,7 @@ void TransitionIndex<Id>::grow_name_table() {
   std::vector<Id> slots(name_slots_.size() * 2);
   const std::size_t mask = slots.size() - 1;
   for (std::size_t state = 0; state < names_.size(); ++state) {
-    std::size_t at = hash_name(name_of(static_cast<Id>(state))) & mask;
+    std::size_t at = hash_(name_of(static_cast<Id>(state))) & mask;
     while (slots[at] != 0) at = (at + 1) & mask;
     slots[at] = static_cast<Id>(state + 1);
   }
@@ -156,8 +145,7 @@ Id TransitionIndex<Id>::number_of(std::string_view name) const {
 // Only a name as the commands can spell it may be looked up in the table.
 template <typename Id>
 Id TransitionIndex<Id>::state_id(std::string_view name) const {
-  const bool spellable = !name.empty() && name.find_first_of(",\n", 1) == std::string_view::npos;
-  return spellable ? number_of(name) : kNoState;
+  return field_rule::is_whole_name(name) ? number_of(name) : kNoState;
 }
 
 template class TransitionIndex<std::uint32_t>;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "machine/command_list.h"
+#include "machine/name_hash.h"
 
 // Id numbers states, transitions and places in the command text: std::uint32_t halves the memory
 // of a large index and serves every command list below 4 GiB, std::uint64_t serves the rest.
@@ -64,6 +65,7 @@ class TransitionIndex {
   void keep_first_per_letter();
 
   const CommandList* commands_;
+  NameHash hash_;
   // Open addressing with linear probing, at most three quarters full: a name's number + 1, or 0
   // when the slot is free.
   std::vector<Id> name_slots_;

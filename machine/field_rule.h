@@ -1,0 +1,30 @@
+// Where a field of a command ends: the one rule that the fields, the transition index and every
+// report use.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace field_rule {
+
+// A field ends at a comma, or at the end of its command (in a command list, the line feed that
+// closes it).
+constexpr bool ends_field(char byte) { return byte == ',' || byte == '\n'; }
+
+// The length of the field at the start of text. The byte right after a separator belongs to the
+// field whatever it is, which is what lets a comma be a letter: so every field but the state,
+// which has no separator before it, is searched from its second byte on.
+constexpr std::size_t field_length(std::string_view text, bool after_separator) {
+  std::size_t end = after_separator && !text.empty() ? 1 : 0;
+  // Lines are short: a plain loop beats a call to memchr here.
+  while (end < text.size() && !ends_field(text[end])) ++end;
+  return end;
+}
+
+// Whether the name is one that commands can spell as a state or a next state: not empty, and
+// whole, so that no field rule cuts it short.
+constexpr bool is_whole_name(std::string_view name) {
+  return !name.empty() && field_length(name, true) == name.size();
+}
+
+}  // namespace field_rule

@@ -1,0 +1,58 @@
+// The hash that places the names of states in the transition index's table.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string_view>
+
+// SipHash-1-3, keyed afresh for every index: names that someone prepared to fall into one slot
+// of the table cannot be prepared without the key, so no input makes loading quadratic.
+class NameHash {
+ public:
+  NameHash() {
+    std::random_device source;
+    const auto draw = [&source] { return std::uint64_t{source()} << 32 | source(); };
+    k0_ = draw();
+    k1_ = draw();
+  }
+
+  std::uint64_t operator()(std::string_view name) const {
+    std::uint64_t v0 = k0_ ^ 0x736f6d6570736575U;
+    std::uint64_t v1 = k1_ ^ 0x646f72616e646f6dU;
+    std::uint64_t v2 = k0_ ^ 0x6c7967656e657261U;
+    std::uint64_t v3 = k1_ ^ 0x7465646279746573U;
+    const auto round = [&] {
+      v0 += v1, v1 = std::rotl(v1, 13), v1 ^= v0, v0 = std::rotl(v0, 32);
+      v2 += v3, v3 = std::rotl(v3, 16), v3 ^= v2;
+      v0 += v3, v3 = std::rotl(v3, 21), v3 ^= v0;
+      v2 += v1, v1 = std::rotl(v1, 17), v1 ^= v2, v2 = std::rotl(v2, 32);
+    };
+    const auto absorb = [&](std::uint64_t word) {
+      v3 ^= word;
+      round();
+      v0 ^= word;
+    };
+    const std::size_t whole = name.size() & ~std::size_t{7};
+    for (std::size_t at = 0; at < whole; at += 8) absorb(little_endian(name.substr(at, 8)));
+    absorb(std::uint64_t{name.size()} << 56 | little_endian(name.substr(whole)));
+    v2 ^= 0xff;
+    round();
+    round();
+    round();
+    return v0 ^ v1 ^ v2 ^ v3;
+  }
+
+ private:
+  // Up to eight bytes, the first the lowest.
+  static std::uint64_t little_endian(std::string_view bytes) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    return word;
+  }
+
+  std::uint64_t k0_;
+  std::uint64_t k1_;
+};
