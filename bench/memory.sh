@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Measures the program's peak memory on large generated machines against its bound: one and a half
-# times the size of the two files plus 32 MiB.
+# Measures the program's peak memory on large generated files against its bound: one and a half
+# times what the machine needs of them (the tape line and the kept command text) plus 32 MiB,
+# however large the files are.
 #
 # Usage: bench/memory.sh [path/to/turing] [commands, 1000000 by default]
 set -euo pipefail
@@ -24,14 +25,35 @@ awk -v n="$commands" 'BEGIN { for (i = 0; i < n; i++) printf "00,%c,%c,00\n", 97
 # A 64 MiB tape, shown twice.
 printf '00, ,#,end\n' |
   make_workload long_tape " $(head -c $((64 << 20)) /dev/zero | tr '\0' a)"
+# 200 MiB of comments around a small machine, and 200 MiB of tape lines before the one that counts.
+awk 'BEGIN {
+  note = "// a note that the machine does not need, as long as a line of prose in a real file"
+  for (i = 0; i < 2500000; i++) { print note; if (i % 500000 == 0) print "00, ,#,end" }
+}' | make_workload mostly_comments ""
+mkdir -p "$work/long_history"
+echo '00, ,<,1' > "$work/long_history/src.txt"
+awk 'BEGIN {
+  line = "an earlier tape, which only the last line of the file replaces: a long history of them"
+  for (i = 0; i < 2400000; i++) print line
+  print " ab"
+}' > "$work/long_history/input.txt"
 
-printf '%-16s %10s %10s %10s %s\n' workload files_MiB peak_MiB bound_MiB ""
+# What the machine keeps of its files: the command lines up to their "//", those left empty dropped,
+# each with a line feed; and the tape file's last line.
+kept_bytes() {
+  LC_ALL=C awk '{ sub(/\/\/.*/, ""); if (length($0) > 0) kept += length($0) + 1 }
+    END { print kept + 0 }' "$1/src.txt"
+  LC_ALL=C awk '{ last = length($0) } END { print last + 0 }' "$1/input.txt"
+}
+
+printf '%-16s %10s %10s %10s %10s %s\n' workload files_MiB kept_MiB peak_MiB bound_MiB ""
 for dir in "$work"/*/; do
   files=$(($(stat -c %s "$dir/src.txt") + $(stat -c %s "$dir/input.txt")))
+  kept=$(kept_bytes "$dir" | awk '{ sum += $1 } END { print sum }')
   peak=$( (cd "$dir" && /usr/bin/time -f %M "$turing" </dev/null 2>&1 >/dev/null) | tail -n 1)
-  awk -v name="$(basename "$dir")" -v files="$files" -v kib="$peak" 'BEGIN {
-    bound = 1.5 * files / 1048576 + 32
-    printf "%-16s %10.1f %10.1f %10.1f %s\n", name, files / 1048576, kib / 1024, bound,
-      kib / 1024 <= bound ? "within" : "OVER"
+  awk -v name="$(basename "$dir")" -v files="$files" -v kept="$kept" -v kib="$peak" 'BEGIN {
+    bound = 1.5 * kept / 1048576 + 32
+    printf "%-16s %10.1f %10.1f %10.1f %10.1f %s\n", name, files / 1048576, kept / 1048576,
+      kib / 1024, bound, kib / 1024 <= bound ? "within" : "OVER"
   }'
 done

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <new>
+#include <stdexcept>
 
 #include "console/platform.h"
 
@@ -51,10 +53,7 @@ void Output::end_line_slowly() {
   if (used_ == kBufferSize) flush();
   buffer_[used_++] = '\n';
   if (line_buffered_) flush();
-  if (const int signal = platform::pending_signal()) {
-    flush();
-    platform::end_by_signal(signal);
-  }
+  if (const int signal = platform::pending_signal()) stop_by_signal(signal);
 }
 
 void Output::flush() {
@@ -71,18 +70,43 @@ Output& out() {
   return output;
 }
 
+void stop_by_signal(int signal) {
+  out().flush();
+  platform::end_by_signal(signal);
+}
+
 namespace {
 
-[[noreturn]] void flush_and_abort() {
+// What an exception that nobody catches means to a user. The text lives as long as the exception.
+std::string_view reason_for(const std::exception_ptr& exception) {
+  try {
+    if (exception) std::rethrow_exception(exception);
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::length_error&) {
+    return "out of memory";  // a tape or a command list longer than a string can hold
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+  }
+  return "unknown failure";
+}
+
+// Says why on standard error without allocating, since memory may be what ran out.
+[[noreturn]] void end_on_exception() {
   out().flush();
-  std::abort();
+  const std::exception_ptr exception = std::current_exception();
+  platform::write_error("turing: ");
+  platform::write_error(reason_for(exception));
+  platform::write_error("\n");
+  std::_Exit(1);
 }
 
 }  // namespace
 
 OutputGuard::OutputGuard() {
   platform::use_binary_output();
-  std::set_terminate(flush_and_abort);
+  std::set_terminate(end_on_exception);
   platform::defer_termination_signals();
 }
 

@@ -58,8 +58,18 @@ class Output {
 // The program's one standard output.
 Output& out();
 
+// Ends the program as the signal would, with what is buffered written out first.
+[[noreturn]] void stop_by_signal(int signal);
+
+// For the phases that print nothing for a while (loading, building the index): ends the program
+// when a termination signal has arrived, so that it never waits for the next line.
+inline void stop_if_signalled() {
+  if (const int signal = platform::pending_signal()) stop_by_signal(signal);
+}
+
 // While it lives, everything buffered is written out when the program is ended by SIGINT, SIGTERM
-// or SIGHUP (it then ends as the signal would) or by an uncaught exception. It flushes when it
+// or SIGHUP (it then ends as the signal would) or by an uncaught exception (it then says why on
+// standard error, "out of memory" for the usual one, and ends with status 1). It flushes when it
 // goes.
 class OutputGuard {
  public:

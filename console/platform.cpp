@@ -8,6 +8,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -31,10 +32,18 @@ extern "C" void note_signal(int signal) { noted_signal.store(signal, std::memory
 #ifdef _WIN32
 
 constexpr std::array<int, 2> kTerminationSignals = {SIGINT, SIGTERM};
+using Disposition = void (*)(int);
 
+Disposition disposition_of(int signal) {
+  const Disposition found = std::signal(signal, SIG_IGN);
+  std::signal(signal, found);
+  return found;
+}
 // Windows resets a handler to the default when its signal arrives, so a second one ends the
 // program at once.
 void catch_signal(int signal) { std::signal(signal, note_signal); }
+bool is_ignored(Disposition disposition) { return disposition == SIG_IGN; }
+void set_disposition(int signal, Disposition disposition) { std::signal(signal, disposition); }
 void default_signal(int signal) { std::signal(signal, SIG_DFL); }
 
 // Windows has no SIGPIPE to end a program whose reader went away, so the program ends itself,
@@ -47,7 +56,13 @@ bool reader_went_away() {
 #else
 
 constexpr std::array<int, 3> kTerminationSignals = {SIGINT, SIGTERM, SIGHUP};
+using Disposition = struct sigaction;
 
+Disposition disposition_of(int signal) {
+  Disposition found{};
+  sigaction(signal, nullptr, &found);
+  return found;
+}
 void set_action(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -55,11 +70,43 @@ void set_action(int signal, void (*handler)(int), int flags) {
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, nullptr);
 }
-
-// SA_RESTART keeps reads and writes going through the first signal; SA_RESETHAND lets a second
-// one end the program even while a write waits on a reader that never reads.
-void catch_signal(int signal) { set_action(signal, note_signal, SA_RESTART | SA_RESETHAND); }
+// Without SA_RESTART a write that waits on a full pipe returns when the signal arrives, so the
+// program can end without waiting for the reader; SA_RESETHAND lets a second signal end it at once.
+void catch_signal(int signal) { set_action(signal, note_signal, SA_RESETHAND); }
+bool is_ignored(const Disposition& disposition) {
+  return (disposition.sa_flags & SA_SIGINFO) == 0 && disposition.sa_handler == SIG_IGN;
+}
+void set_disposition(int signal, const Disposition& disposition) {
+  sigaction(signal, &disposition, nullptr);
+}
 void default_signal(int signal) { set_action(signal, SIG_DFL, 0); }
+
+// Once the program is to end, only what the reader takes at once is written: a pipe that shows
+// room takes PIPE_BUF bytes without waiting.
+bool write_without_waiting(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    pollfd ready{fd, POLLOUT, 0};
+    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) return false;
+    const ssize_t written =
+        ::write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Writes every byte unless the descriptor takes no more; once a termination signal has arrived,
+// without waiting.
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (pending_signal() != 0) return write_without_waiting(fd, bytes);
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
 
 #endif
 
@@ -86,36 +133,50 @@ bool write_output(std::string_view bytes) {
   return true;
 }
 
+void write_error(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto part = static_cast<unsigned int>(std::min<std::size_t>(bytes.size(), INT_MAX));
+    const int written = _write(_fileno(stderr), bytes.data(), part);
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
 #else
 
 void use_binary_output() {}
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
-bool write_output(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
+bool write_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
+
+void write_error(std::string_view bytes) { write_all(STDERR_FILENO, bytes); }
 
 #endif
 
+namespace {
+
+// How the program found each signal, to be given back.
+std::array<Disposition, kTerminationSignals.size()> found_dispositions;
+
+}  // namespace
+
 void defer_termination_signals() {
-  for (const int signal : kTerminationSignals) catch_signal(signal);
+  for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+    found_dispositions[i] = disposition_of(kTerminationSignals[i]);
+    if (!is_ignored(found_dispositions[i])) catch_signal(kTerminationSignals[i]);
+  }
 }
 
 void restore_termination_signals() {
-  for (const int signal : kTerminationSignals) default_signal(signal);
+  for (std::size_t i = 0; i < kTerminationSignals.size(); ++i)
+    set_disposition(kTerminationSignals[i], found_dispositions[i]);
 }
 
 void end_by_signal(int signal) {
   default_signal(signal);
   std::raise(signal);
-  // raise returns when the signal is blocked, as a parent can arrange: end all the same.
+  // Not reached: the default action of every termination signal ends the program.
   // cppcheck-suppress unreachableCode
   std::_Exit(128 + signal);
 }

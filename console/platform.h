@@ -13,13 +13,17 @@ void use_binary_output();
 bool output_is_terminal();
 
 // Writes every byte to standard output; false once standard output takes no more (closed, full).
+// Once a termination signal has arrived, it writes only what the reader takes at once.
 bool write_output(std::string_view bytes);
+
+// Writes the bytes to standard error, as far as it takes them.
+void write_error(std::string_view bytes);
 
 // From now on SIGINT, SIGTERM and SIGHUP (where the system has it) are only noted, the first time
 // each arrives; the program ends on them itself once its output is written. A second signal ends it
-// at once.
+// at once. A signal that the program was started with ignored stays ignored.
 void defer_termination_signals();
-// Signals end the program at once again.
+// The signals are handled again as they were before defer_termination_signals().
 void restore_termination_signals();
 // The signal that arrived since defer_termination_signals(), or 0. Read on every line written.
 inline std::atomic<int> noted_signal{0};

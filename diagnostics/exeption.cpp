@@ -1,7 +1,6 @@
 // The error reports, written exactly as users and their scripts read them.
 #include "diagnostics/exeption.h"
 
-#include <iostream>
 #include <string>
 
 #include "console/output.h"
@@ -24,6 +23,9 @@ void Exeption::undefined_transition(std::string_view state, char letter) {
   out.end_line();
 }
 
-void Exeption::cannot_open(std::string_view path, std::string_view reason) {
-  std::cerr << "turing: cannot open " << path << ": " << reason << std::endl;
+void Exeption::note(std::string_view message) {
+  console::out().flush();
+  std::string line = "turing: ";
+  line.append(message).push_back('\n');
+  console::platform::write_error(line);
 }

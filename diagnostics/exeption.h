@@ -14,7 +14,8 @@ class Exeption {
   // "Error! Undefined transition from state [S] and the letter [L]" on standard output.
   static void undefined_transition(std::string_view state, char letter);
 
-  // "turing: cannot open PATH: REASON" on standard error: the run goes on as with an empty file,
-  // but a run in the wrong directory must not pass for a success unnoticed.
-  static void cannot_open(std::string_view path, std::string_view reason);
+  // "turing: " and the message, one line on standard error: what a person should know beyond the
+  // trace. Standard output is written out first, so that where both go to one place, the line
+  // stands right after the output it explains.
+  static void note(std::string_view message);
 };

@@ -8,10 +8,15 @@
 #include <bit>
 #include <utility>
 
+#include "console/output.h"
 #include "machine/field_rule.h"
 #include "machine/turing_mashine.h"
 
 namespace {
+
+// Building the index of millions of commands takes a while: a termination signal must not wait
+// for it.
+constexpr std::size_t kCommandsBetweenSignalChecks = std::size_t{1} << 16;
 
 // Room for as many names as there are commands, up to 48K of them: a list of that size seldom
 // grows the table. A longer one grows it as names come, since it may well have few states.
@@ -34,7 +39,9 @@ TransitionIndex<Id>::TransitionIndex(const CommandList& commands)
 template <typename Id>
 void TransitionIndex<Id>::number_states() {
   begin_.push_back(0);
+  std::size_t counted = 0;
   for (const std::string_view command : *commands_) {
+    if (++counted % kCommandsBetweenSignalChecks == 0) console::stop_if_signalled();
     const Id state = number(TuringMashine::field_of(command, 0));
     if (state + 1 == begin_.size()) begin_.push_back(0);
     ++begin_[state + 1];
@@ -53,7 +60,9 @@ void TransitionIndex<Id>::group_by_state() {
   // The states were numbered in order of their first commands: those need no lookup.
   const std::size_t states = begin_.size() - 1;
   Id first_unseen = 0;
+  std::size_t placed = 0;
   for (const std::string_view command : *commands_) {
+    if (++placed % kCommandsBetweenSignalChecks == 0) console::stop_if_signalled();
     const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(command);
     const bool first = first_unseen < states && names_[first_unseen] == commands_->offset_of(name);
     const Id state = first ? first_unseen++ : number_of(name);

@@ -14,7 +14,7 @@ class TransitionIndex;
 
 class TuringMashine {
  public:
-  // Reads "src.txt" and "input.txt" from the working directory.
+  // The machine of "src.txt" and "input.txt" in the working directory, which run() loads.
   TuringMashine();
   TuringMashine(std::string src_file, std::string input_file);
 
@@ -22,7 +22,7 @@ class TuringMashine {
   // prints the final tape and "Success!".
   void run();
 
-  // Loading (loading.cpp).
+  // Loading (loading.cpp): the commands, then the tape.
   void load();
   // The line up to its first "//".
   static std::string_view uncomment(std::string_view line);
@@ -64,6 +64,8 @@ class TuringMashine {
   const CommandList& command_lines() const { return commands; }
 
  private:
+  void load_commands();
+  void load_tape();
   // The steps, each chosen through the index.
   template <typename Id>
   void go_by(const TransitionIndex<Id>& index, std::size_t step_limit);

@@ -17,6 +17,8 @@ void TuringMashine::errors_test() {
   std::size_t error_count = 0;
   std::size_t position = 0;
   for (const std::string_view command : commands) {
+    // A list of millions of commands takes a while: a termination signal must not wait for it.
+    if (position % (std::size_t{1} << 16) == 0) console::stop_if_signalled();
     if (!well_formed(command)) {
       Exeption::error(position);
       stopped = true;

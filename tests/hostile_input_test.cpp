@@ -110,8 +110,11 @@ TEST(HostileInputTest, FilesThatAreEmptyMissingOrDirectories) {
   dir.write("input.txt", "");
   const ProgramRun result = run_program(dir.path());
   EXPECT_EQ(result.out, "0 errors\n" + display(" ", 0) + "Success!\n");
-  // The reason is the system's own words.
-  EXPECT_EQ(result.err.rfind("turing: cannot open src.txt: ", 0), 0U) << result.err;
+  // The reason is the system's own words. A directory opens on POSIX systems but cannot be read;
+  // on Windows it does not open.
+  EXPECT_TRUE(result.err.rfind("turing: cannot read src.txt: ", 0) == 0 ||
+              result.err.rfind("turing: cannot open src.txt: ", 0) == 0)
+      << result.err;
   EXPECT_EQ(result.err.back(), '\n');
   EXPECT_EQ(result.exit_code, 0);
 }

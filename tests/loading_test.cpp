@@ -58,6 +58,41 @@ TEST(LoadingTest, TheTapeIsTheLastLineWithTheHeadOnAnAppendedBlank) {
   }
 }
 
+// Files are read in pieces of 64 KiB: lines that cross a piece's end, lines longer than a piece,
+// and a carriage return and its line feed in two pieces read as any other.
+TEST(LoadingTest, LinesLongerThanThePiecesTheFileIsReadIn) {
+  const std::size_t piece = std::size_t{1} << 16;
+  const std::string long_line(3 * piece + 5, 'x');
+  const struct {
+    const char* name;
+    std::string input;
+    std::string tape;
+  } cases[] = {
+      {"a long last line", "ab\n" + long_line, long_line + " "},
+      {"a long earlier line", long_line + "\nab\n", "ab "},
+      {"a line end split between pieces", std::string(piece - 1, 'a') + "\r\nb\r\n", "b "},
+      {"a carriage return at a piece's end", std::string(piece - 1, 'a') + "\r\n",
+       std::string(piece - 1, 'a') + " "},
+  };
+  for (const auto& c : cases) {
+    const TuringMashine machine = loaded_machine("", c.input);
+    EXPECT_TRUE(machine.tape_cells() == c.tape) << c.name;
+  }
+  const TuringMashine machine = loaded_machine("// " + long_line + "\n00,a,b,01\n", "");
+  EXPECT_EQ(lines_of(machine.command_lines()), Lines{"00,a,b,01"});
+}
+
+// Some editors begin a UTF-8 file with a byte-order mark; it is not part of the first line.
+TEST(LoadingTest, AByteOrderMarkAtTheStartOfAFileIsDropped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  EXPECT_EQ(loaded_machine("", mark + "ab").tape_cells(), "ab ");
+  EXPECT_EQ(loaded_machine("", mark).tape_cells(), " ");
+  EXPECT_EQ(loaded_machine("", "x\n" + mark + "ab").tape_cells(), mark + "ab ");
+  EXPECT_EQ(lines_of(loaded_machine(mark + "00,a,b,01\n", "").command_lines()), Lines{"00,a,b,01"});
+  EXPECT_EQ(lines_of(loaded_machine(mark + "// note\n" + mark + "x\n", "").command_lines()),
+            Lines{mark + "x"});
+}
+
 TEST(LoadingTest, EveryByteOfTheTapeLineIsALetter) {
   const std::string line("\0\t,\xff#", 5);
   const TuringMashine machine = loaded_machine("", line);

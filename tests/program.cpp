@@ -3,13 +3,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -52,11 +56,15 @@ bool drain(int fd, std::string& text) {
   return true;
 }
 
+void record(int status, ProgramRun& run) {
+  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.end_signal = WTERMSIG(status);
+}
+
 void wait_for(pid_t child, ProgramRun& run) {
   int status = 0;
   waitpid(child, &status, 0);
-  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.end_signal = WTERMSIG(status);
+  record(status, run);
 }
 
 bool ends_with(const std::string& text, const std::string& end) {
@@ -191,4 +199,92 @@ ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& 
   close(terminal);
   wait_for(child, run);
   return run;
+}
+
+namespace {
+
+constexpr int kPatienceMs = 60'000;
+
+}  // namespace
+
+StartedProgram::StartedProgram(const std::filesystem::path& dir, const Setup& setup) {
+  const Pipe in = make_pipe();
+  const Pipe out = make_pipe();
+  child_ = fork();
+  if (child_ < 0) throw std::runtime_error("fork failed");
+  if (child_ == 0) {
+    dup2(in.read, STDIN_FILENO);
+    dup2(out.write, STDOUT_FILENO);
+    const int err = open(setup.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, STDERR_FILENO);
+    for (const int fd : {in.read, in.write, out.read, out.write, err}) close(fd);
+    for (const int signal : setup.ignored_signals) std::signal(signal, SIG_IGN);
+    if (setup.memory_limit != 0) {
+      const rlimit limit{setup.memory_limit, setup.memory_limit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    exec_program(dir);
+  }
+  close(in.read);
+  close(out.write);
+  input_ = in.write;
+  output_ = out.read;
+}
+
+StartedProgram::~StartedProgram() {
+  if (!ended_) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  close_input();
+  close(output_);
+}
+
+bool StartedProgram::read_more() {
+  pollfd ready{output_, POLLIN, 0};
+  return poll(&ready, 1, kPatienceMs) == 1 && drain(output_, out_);
+}
+
+bool StartedProgram::read_until(const std::string& end) {
+  while (!ends_with(out_, end)) {
+    if (!read_more()) return false;
+  }
+  return true;
+}
+
+bool StartedProgram::read_at_least(std::size_t bytes) {
+  while (out_.size() < bytes) {
+    if (!read_more()) return false;
+  }
+  return true;
+}
+
+bool StartedProgram::wait_for_full_output() {
+  const int capacity = fcntl(output_, F_GETPIPE_SZ);
+  for (int waited = 0; waited < kPatienceMs; ++waited) {
+    int held = 0;
+    if (ioctl(output_, FIONREAD, &held) == 0 && held >= capacity) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+void StartedProgram::send(int signal) const { kill(child_, signal); }
+
+void StartedProgram::close_input() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+}
+
+bool StartedProgram::ends() {
+  for (int waited = 0; !ended_ && waited < kPatienceMs; ++waited) {
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) == child_) {
+      record(status, result_);
+      ended_ = true;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  return ended_;
 }

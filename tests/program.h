@@ -2,11 +2,14 @@
 // TURING_PROGRAM and TURING_RUNNER in the environment choose another program and what runs it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 struct ProgramRun {
   std::string out;
@@ -39,3 +42,46 @@ ProgramRun run_into_file(const std::filesystem::path& dir, int stop_signal);
 // line-end translation. Once the output ends with `until`, the program must still be running,
 // waiting for a key; Enter is typed and the rest of its output is read.
 ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& until);
+
+// A program started in its directory, with standard input and standard output on pipes that the
+// test holds, for tests that signal it, hold its input open or leave its output unread. Standard
+// error goes to err_path, if given. Every wait is bounded by a minute, far more than any of these
+// programs needs, so that a fault fails the test instead of hanging it.
+class StartedProgram {
+ public:
+  struct Setup {
+    std::vector<int> ignored_signals;  // set to be ignored before the program starts
+    std::size_t memory_limit = 0;      // bytes of address space, 0 for no limit
+    std::filesystem::path err_path = "/dev/null";
+  };
+
+  StartedProgram(const std::filesystem::path& dir, const Setup& setup);
+  ~StartedProgram();
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  // Reads standard output until it ends with end; false when it ended or stalled before.
+  bool read_until(const std::string& end);
+  // Reads standard output until it holds at least that many bytes; false likewise.
+  bool read_at_least(std::size_t bytes);
+  // Waits until the pipe that carries standard output is full: the program's writes then wait.
+  bool wait_for_full_output();
+  const std::string& out() const { return out_; }
+
+  void send(int signal) const;
+  void close_input();
+  // Waits for the program to end, without reading its output; false if it went on for a minute.
+  bool ends();
+  // How it ended; valid once ends() gave true.
+  const ProgramRun& result() const { return result_; }
+
+ private:
+  bool read_more();
+
+  pid_t child_ = -1;
+  int input_ = -1;   // the write end of standard input
+  int output_ = -1;  // the read end of standard output
+  std::string out_;
+  ProgramRun result_;
+  bool ended_ = false;
+};

@@ -1,0 +1,46 @@
+// Reading a file line by line in pieces, so that what is held is the line being read and not the
+// file: the one definition of a line for both files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Lines end at a line feed, and a carriage return right before it belongs to the line end; any
+// other carriage return is an ordinary byte. A UTF-8 byte-order mark at the very start of the file
+// is dropped, since some editors write one and it is never meant as part of the first line.
+class LineReader {
+ public:
+  // Opens the file; a file that cannot be opened reads as empty (see error()).
+  explicit LineReader(const std::string& path);
+
+  // Reads the next line into line, without its line end. At the end of the file it gives false
+  // and leaves line as it was, so that the last line read stays in it.
+  bool next(std::string& line);
+
+  // How many lines have been read, so the number of the line that next() gave last.
+  std::size_t lines_read() const { return lines_read_; }
+
+  // 0 while all is well; else the errno of the failed open or read, or -1 for a read that failed
+  // without one.
+  int error() const { return error_; }
+  bool opened() const { return file_ != nullptr; }
+
+ private:
+  // Makes sure there is an unread byte; false at the end of the file or after an error.
+  bool fill();
+  // Appends bytes to the line, with room for what is likely to follow.
+  void append(std::string& line, const char* bytes, std::size_t count) const;
+
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+  std::optional<std::uint64_t> size_;  // the file's size, when it is a regular file
+  std::vector<char> piece_;
+  std::size_t begin_ = 0;  // the unread bytes are piece_[begin_, end_)
+  std::size_t end_ = 0;
+  std::uint64_t consumed_ = 0;  // the file's bytes before piece_[begin_]
+  std::size_t lines_read_ = 0;
+  int error_ = 0;
+};
