@@ -61,6 +61,15 @@ void Output::flush() {
   used_ = 0;
 }
 
+void Output::note(std::string_view line) {
+  if (capture_notes_ != nullptr) {
+    capture_notes_->append(line);
+    return;
+  }
+  flush();
+  platform::write_error(line);
+}
+
 void Output::send(std::string_view bytes) {
   if (!failed_ && !bytes.empty()) failed_ = !platform::write_output(bytes);
 }
@@ -116,11 +125,15 @@ OutputGuard::~OutputGuard() {
   if (const int signal = platform::pending_signal()) platform::end_by_signal(signal);
 }
 
-Capture::Capture() : previous_(out().capture_) {
+Capture::Capture() : previous_(out().capture_), previous_notes_(out().capture_notes_) {
   out().flush();
   out().capture_ = &text_;
+  out().capture_notes_ = &notes_;
 }
 
-Capture::~Capture() { out().capture_ = previous_; }
+Capture::~Capture() {
+  out().capture_ = previous_;
+  out().capture_notes_ = previous_notes_;
+}
 
 }  // namespace console

@@ -37,6 +37,9 @@ class Output {
   }
   // Writes out everything buffered.
   void flush();
+  // Writes a whole line to standard error, after everything buffered for standard output, so that
+  // where both go to one place the line stands right after the output it explains.
+  void note(std::string_view line);
 
  private:
   friend class Capture;
@@ -51,8 +54,9 @@ class Output {
   std::array<char, kBufferSize> buffer_;
   std::size_t used_ = 0;
   bool line_buffered_;
-  bool failed_ = false;             // standard output takes no more; the rest is dropped
-  std::string* capture_ = nullptr;  // while set, the bytes go here instead
+  bool failed_ = false;                   // standard output takes no more; the rest is dropped
+  std::string* capture_ = nullptr;        // while set, the bytes go here instead
+  std::string* capture_notes_ = nullptr;  // and the notes here
 };
 
 // The program's one standard output.
@@ -79,8 +83,8 @@ class OutputGuard {
   OutputGuard& operator=(const OutputGuard&) = delete;
 };
 
-// Collects everything written to out() while it lives, instead of writing it, so that tests and
-// fuzz targets can read what the program prints.
+// Collects everything written to out() while it lives, and the notes apart, instead of writing
+// them, so that tests and fuzz targets can read what the program prints.
 class Capture {
  public:
   Capture();
@@ -89,10 +93,13 @@ class Capture {
   Capture& operator=(const Capture&) = delete;
 
   const std::string& text() const { return text_; }
+  const std::string& notes() const { return notes_; }
 
  private:
   std::string text_;
+  std::string notes_;
   std::string* previous_;
+  std::string* previous_notes_;
 };
 
 }  // namespace console

@@ -24,8 +24,37 @@ void Exeption::undefined_transition(std::string_view state, char letter) {
 }
 
 void Exeption::note(std::string_view message) {
-  console::out().flush();
   std::string line = "turing: ";
   line.append(message).push_back('\n');
-  console::platform::write_error(line);
+  console::out().note(line);
+}
+
+std::string Exeption::quoted(std::string_view bytes) {
+  std::string text = "\"";
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (byte == '\t') {
+      text += "\\t";
+    } else if (byte == '\r') {
+      text += "\\r";
+    } else if (byte == '"' || byte == '\\') {
+      text.push_back('\\');
+      text.push_back(byte);
+    } else if (value < 0x20 || value == 0x7f) {
+      constexpr std::string_view kDigits = "0123456789abcdef";
+      text += "\\x";
+      text.push_back(kDigits[value >> 4]);
+      text.push_back(kDigits[value & 0xf]);
+    } else {
+      text.push_back(byte);
+    }
+  }
+  text.push_back('"');
+  return text;
+}
+
+// "src.txt: 12 more malformed commands"
+void NoteQuota::finish() const {
+  if (seen_ > kMost)
+    Exeption::note(file_ + ": " + std::to_string(seen_ - kMost) + " more " + kind_);
 }

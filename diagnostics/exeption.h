@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 
 class Exeption {
  public:
@@ -18,4 +20,28 @@ class Exeption {
   // trace. Standard output is written out first, so that where both go to one place, the line
   // stands right after the output it explains.
   static void note(std::string_view message);
+
+  // The bytes in double quotes, as a note shows them: tabs, carriage returns and other control
+  // bytes escaped, so that every byte can be seen; bytes outside ASCII as they are.
+  static std::string quoted(std::string_view bytes);
+};
+
+// Notes of one kind, a handful at most: a generated file with a million of the same mistake must
+// not flood the terminal. The rest are counted and summed up in one line.
+class NoteQuota {
+ public:
+  static constexpr std::size_t kMost = 5;
+
+  // The notes are about things of that kind in that file: "src.txt", "malformed commands".
+  NoteQuota(std::string file, std::string kind) : file_(std::move(file)), kind_(std::move(kind)) {}
+
+  // Whether this note is one to write.
+  bool take() { return ++seen_ <= kMost; }
+  // Writes the line that counts the notes left out, if any were.
+  void finish() const;
+
+ private:
+  std::string file_;
+  std::string kind_;
+  std::size_t seen_ = 0;
 };

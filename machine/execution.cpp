@@ -2,8 +2,10 @@
 #include <cstdint>
 
 #include "diagnostics/exeption.h"
+#include "machine/source_lines.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
+#include "machine/warnings.h"
 
 // The index gives, for the current state and letter, the very command that a scan from the first
 // command would find, so a step costs the same however long the list is.
@@ -18,12 +20,16 @@ void TuringMashine::go(std::size_t step_limit) {
 
 template <typename Id>
 void TuringMashine::go_by(const TransitionIndex<Id>& index, std::size_t step_limit) {
+  SourceLines lines(src_file);
+  warn_about_commands(commands, index, lines);
   Id current = index.state_id(state);
   bool moved = false;  // until the first step, the state may be one that no command names
   for (std::size_t steps = 0; !stopped && steps < step_limit; ++steps) {
     const auto* step = index.find(current, tape[head]);
     if (step == nullptr) {
-      Exeption::undefined_transition(moved ? index.name_of(current) : state, tape[head]);
+      const std::string_view name = moved ? index.name_of(current) : std::string_view(state);
+      Exeption::undefined_transition(name, tape[head]);
+      explain_undefined_transition(index, name, tape[head], src_file);
       stopped = true;
       break;
     }

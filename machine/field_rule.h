@@ -27,4 +27,13 @@ constexpr bool is_whole_name(std::string_view name) {
   return !name.empty() && field_length(name, true) == name.size();
 }
 
+// The bytes that nobody sees at the ends of a field, and that still belong to it: a common cause of
+// two names that look alike and are not.
+constexpr std::string_view kBlanks = " \t\r";
+
+constexpr bool is_padded(std::string_view field) {
+  return !field.empty() && (kBlanks.find(field.front()) != std::string_view::npos ||
+                            kBlanks.find(field.back()) != std::string_view::npos);
+}
+
 }  // namespace field_rule

@@ -56,42 +56,71 @@ bool LineReader::fill() {
   return end_ > 0 && error_ == 0;
 }
 
-bool LineReader::next(std::string& line) {
-  if (!fill()) return false;
-  if (line.capacity() > kLongLine) {
-    std::string().swap(line);
-  } else {
-    line.clear();
-  }
+namespace {
+
+std::string_view without_carriage_return(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace
+
+std::optional<std::string_view> LineReader::next() {
+  if (!fill()) return std::nullopt;
   ++lines_read_;
+  const char* const bytes = piece_.data() + begin_;
+  const auto* const line_feed = static_cast<const char*>(std::memchr(bytes, '\n', end_ - begin_));
+  if (line_feed == nullptr) return next_long_line();
+  // The whole line lies in the piece: it is given as it stands there.
+  if (long_line_.capacity() > kLongLine) std::string().swap(long_line_);
+  const auto length = static_cast<std::size_t>(line_feed - bytes);
+  begin_ += length + 1;
+  consumed_ += length + 1;
+  line_ = without_carriage_return({bytes, length});
+  return line_;
+}
+
+std::optional<std::string_view> LineReader::next_long_line() {
+  long_line_.clear();
   do {
     const char* const bytes = piece_.data() + begin_;
     const std::size_t count = end_ - begin_;
     const auto* const line_feed = static_cast<const char*>(std::memchr(bytes, '\n', count));
     const std::size_t taken =
         line_feed != nullptr ? static_cast<std::size_t>(line_feed - bytes) : count;
-    append(line, bytes, taken);
+    append_to_long_line(bytes, taken);
     begin_ += taken;
     consumed_ += taken;
     if (line_feed != nullptr) {
       ++begin_;
       ++consumed_;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return true;
+      if (!long_line_.empty() && long_line_.back() == '\r') long_line_.pop_back();
+      break;
     }
   } while (fill());
-  return error_ == 0;
+  if (error_ != 0) return std::nullopt;
+  line_ = long_line_;
+  return line_;
+}
+
+std::string LineReader::take_line() {
+  if (!line_.empty() && line_.data() == long_line_.data()) return std::move(long_line_);
+  std::string line;
+  line.reserve(line_.size() + 1);
+  line.assign(line_);
+  return line;
 }
 
 // A line longer than a piece is likely the tape: it gets room for the rest of the file, and a byte
 // more for the blank that the head starts on, at once. So the longest tape is held once, and not
 // copied from one doubled buffer to the next.
-void LineReader::append(std::string& line, const char* bytes, std::size_t count) const {
-  const std::size_t needed = line.size() + count;
-  if (needed > line.capacity() && needed > kPieceSize) {
-    const std::uint64_t rest = size_ ? *size_ - std::min(*size_, consumed_ - line.size()) + 1 : 0;
-    line.reserve(rest >= needed ? static_cast<std::size_t>(rest)
-                                : std::max(needed, 2 * line.capacity()));
+void LineReader::append_to_long_line(const char* bytes, std::size_t count) {
+  const std::size_t needed = long_line_.size() + count;
+  if (needed > long_line_.capacity() && needed > kPieceSize) {
+    const std::uint64_t line_start = consumed_ - long_line_.size();
+    const std::uint64_t rest = size_ ? *size_ - std::min(*size_, line_start) + 1 : 0;
+    long_line_.reserve(rest >= needed ? static_cast<std::size_t>(rest)
+                                      : std::max(needed, 2 * long_line_.capacity()));
   }
-  line.append(bytes, count);
+  long_line_.append(bytes, count);
 }

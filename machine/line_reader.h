@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Lines end at a line feed, and a carriage return right before it belongs to the line end; any
@@ -17,9 +18,12 @@ class LineReader {
   // Opens the file; a file that cannot be opened reads as empty (see error()).
   explicit LineReader(const std::string& path);
 
-  // Reads the next line into line, without its line end. At the end of the file it gives false
-  // and leaves line as it was, so that the last line read stays in it.
-  bool next(std::string& line);
+  // The next line, without its line end, or nothing at the end of the file. The view holds until
+  // the next call, and the last line's view also after the call that finds the end.
+  std::optional<std::string_view> next();
+  // The last line that next() gave, as a string with room for one byte more, taken over from the
+  // reader where the line was long: the tape line is held once, not twice.
+  std::string take_line();
 
   // How many lines have been read, so the number of the line that next() gave last.
   std::size_t lines_read() const { return lines_read_; }
@@ -32,12 +36,16 @@ class LineReader {
  private:
   // Makes sure there is an unread byte; false at the end of the file or after an error.
   bool fill();
-  // Appends bytes to the line, with room for what is likely to follow.
-  void append(std::string& line, const char* bytes, std::size_t count) const;
+  // Gathers a line that goes on past the piece into long_line_.
+  std::optional<std::string_view> next_long_line();
+  // Appends bytes to long_line_, with room for what is likely to follow.
+  void append_to_long_line(const char* bytes, std::size_t count);
 
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
   std::optional<std::uint64_t> size_;  // the file's size, when it is a regular file
   std::vector<char> piece_;
+  std::string long_line_;
+  std::string_view line_;  // the line given last
   std::size_t begin_ = 0;  // the unread bytes are piece_[begin_, end_)
   std::size_t end_ = 0;
   std::uint64_t consumed_ = 0;  // the file's bytes before piece_[begin_]

@@ -26,11 +26,21 @@ void TuringMashine::load() {
 // Only the last line counts: each line read replaces the one before.
 void TuringMashine::load_tape() {
   LineReader reader(input_file);
-  while (reader.next(tape)) {
+  bool letters_before = false;  // whether a line before the one just read had any
+  bool letters = false;
+  while (const auto line = reader.next()) {
+    letters_before = letters_before || letters;
+    letters = !line->empty();
   }
+  tape = reader.take_line();
   if (reader.error() != 0) {
     report_unreadable(input_file, reader);
     tape.clear();
+  } else if (tape.empty() && letters_before) {
+    // Most likely an empty line added at the end by hand or by an editor.
+    Exeption::note(input_file + ":" + std::to_string(reader.lines_read()) +
+                   ": the tape is the last line of the file, and that line is empty; the lines "
+                   "before it are not read, so the tape holds only the blank");
   }
   head = tape.size();
   tape.push_back(' ');
@@ -41,9 +51,8 @@ void TuringMashine::load_commands() {
   LineReader reader(src_file);
   std::string text;
   std::size_t count = 0;
-  std::string line;
-  while (reader.next(line)) {
-    const std::string_view command = uncomment(line);
+  while (const auto line = reader.next()) {
+    const std::string_view command = uncomment(*line);
     if (command.empty()) continue;
     text.append(command);
     text.push_back('\n');
@@ -53,6 +62,10 @@ void TuringMashine::load_commands() {
     report_unreadable(src_file, reader);
     text.clear();
     count = 0;
+  } else if (count == 0 && reader.opened()) {
+    Exeption::note(src_file + (reader.lines_read() == 0
+                                   ? ": the file is empty, so the machine has no commands"
+                                   : ": no commands: every line is empty or a comment"));
   }
   commands = CommandList(std::move(text), count);
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string_view>
 
@@ -35,7 +36,7 @@ class NameHash {
       v0 ^= word;
     };
     const std::size_t whole = name.size() & ~std::size_t{7};
-    for (std::size_t at = 0; at < whole; at += 8) absorb(little_endian(name.substr(at, 8)));
+    for (std::size_t at = 0; at < whole; at += 8) absorb(word_at(name.data() + at));
     absorb(std::uint64_t{name.size()} << 56 | little_endian(name.substr(whole)));
     v2 ^= 0xff;
     round();
@@ -45,6 +46,13 @@ class NameHash {
   }
 
  private:
+  // Eight bytes, the first the lowest.
+  static std::uint64_t word_at(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) return little_endian({bytes, 8});
+    return word;
+  }
   // Up to eight bytes, the first the lowest.
   static std::uint64_t little_endian(std::string_view bytes) {
     std::uint64_t word = 0;

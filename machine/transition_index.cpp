@@ -66,7 +66,8 @@ void TransitionIndex<Id>::group_by_state() {
     const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(command);
     const bool first = first_unseen < states && names_[first_unseen] == commands_->offset_of(name);
     const Id state = first ? first_unseen++ : number_of(name);
-    const Id next_state = number(next_name);
+    // Many commands stay in their state, as a head moves along: their next state needs no lookup.
+    const Id next_state = next_name == name ? state : number(next_name);
     // A state that only ever is a next state has no transitions: its stretch is empty, at the end.
     if (next_state + 1 == begin_.size()) begin_.push_back(static_cast<Id>(transitions_.size()));
     transitions_[begin_[state + 1]++] = {
@@ -129,6 +130,7 @@ Id TransitionIndex<Id>::number(std::string_view name) {
   if (slot == 0) {
     names_.push_back(static_cast<Id>(commands_->offset_of(name)));
     slot = static_cast<Id>(names_.size());
+    has_padded_names_ = has_padded_names_ || field_rule::is_padded(name);
   }
   return slot - 1;
 }

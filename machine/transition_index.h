@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,27 @@ class TransitionIndex {
 
   // The state's name, as the commands spell it.
   std::string_view name_of(Id state) const;
+
+  // Every name that a command spells as a state or a next state has a number below this.
+  std::size_t state_count() const { return names_.size(); }
+  // Whether the state has any command, for any letter.
+  bool has_commands(Id state) const {
+    return state != kNoState && begin_[state] != begin_[state + 1];
+  }
+  // The state's transitions, one per letter, sorted by letter.
+  std::span<const Transition> transitions_of(Id state) const {
+    if (state == kNoState) return {};
+    return {transitions_.data() + begin_[state], transitions_.data() + begin_[state + 1]};
+  }
+  // Every transition has a number below this.
+  std::size_t transition_count() const { return transitions_.size(); }
+  std::size_t position_of(const Transition* transition) const {
+    return static_cast<std::size_t>(transition - transitions_.data());
+  }
+  // Whether any name begins or ends with a blank, a tab or a carriage return.
+  bool has_padded_names() const { return has_padded_names_; }
+  // How many commands a scan never reaches, since an earlier one has their state and letter.
+  std::size_t unreachable_commands() const { return commands_->size() - transitions_.size(); }
 
   // The first command of the state for that letter, or nullptr when none applies.
   const Transition* find(Id state, char letter) const {
@@ -74,6 +96,7 @@ class TransitionIndex {
   // one per letter, sorted by letter; none for a state that only ever is a next state.
   std::vector<Id> begin_;
   std::vector<Transition> transitions_;
+  bool has_padded_names_ = false;
 };
 
 extern template class TransitionIndex<std::uint32_t>;

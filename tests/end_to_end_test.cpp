@@ -17,15 +17,25 @@ struct Case {
 const Case kCases[] = {
     {"worked run", "00, ,<,01\n01,1,0,02\n02,0,#,03\n", "11",
      "0 errors\n11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n10 \n ^\n\nSuccess!\n", ""},
-    {"no commands", "", "ab", "0 errors\nab \n  ^\n\nSuccess!\n", ""},
-    {"a malformed command stops the run", "00,a", "ab", "Error in 1 line\n1 errors\n", ""},
+    {"no commands", "", "ab", "0 errors\nab \n  ^\n\nSuccess!\n",
+     "turing: src.txt: the file is empty, so the machine has no commands\n"},
+    {"a malformed command stops the run", "00,a", "ab", "Error in 1 line\n1 errors\n",
+     "turing: src.txt:1: command 1: too few fields, 2 of 4; a command is four fields, "
+     "state,read letter,write letter,next state\n"},
     {"nothing applies", "00,a,b,01", "ab",
      "0 errors\nError! Undefined transition from state [00] and the letter [ ]\nab \n  "
      "^\n\nSuccess!\n",
-     ""},
+     "turing: src.txt: the state \"00\" has commands only for the letter \"a\", none for \" \" "
+     "(the blank)\n"},
     {"halt shows the tape twice", "00, ,#,01", "1", "0 errors\n1 \n ^\n\n1 \n ^\n\nSuccess!\n", ""},
     {"every malformed command is reported", "00,a,b,01\n00,ab,b,01\n01,a,b\n01,b,a,00\n,a,b,01\n",
-     "ab", "Error in 2 line\nError in 3 line\nError in 5 line\n3 errors\n", ""},
+     "ab", "Error in 2 line\nError in 3 line\nError in 5 line\n3 errors\n",
+     "turing: src.txt:2: command 2: the read letter \"ab\" is 2 bytes; a letter is exactly one "
+     "byte\n"
+     "turing: src.txt:3: command 3: too few fields, 3 of 4; a command is four fields, "
+     "state,read letter,write letter,next state\n"
+     "turing: src.txt:5: command 5: the state is empty: the line begins with a comma; a command "
+     "is four fields, state,read letter,write letter,next state\n"},
     {"carriage return line feed files", "// increment\r\n00, ,<,01\r\n01,1,0,02\r\n02,0,#,03\r\n",
      "xx\r\n11\r\n", "0 errors\n11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n10 \n ^\n\nSuccess!\n", ""},
     {"a lone carriage return is a letter", "00, ,<,01\n01,\r,#,02\n", "a\r",

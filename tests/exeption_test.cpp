@@ -1,4 +1,4 @@
-// The two reports, byte for byte.
+// The two reports, byte for byte, and the notes on standard error.
 #include "diagnostics/exeption.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,46 @@ TEST(ExeptionTest, UndefinedTransitionWritesStateAndLetterUnchanged) {
     Exeption::undefined_transition(c.state, c.letter);
     EXPECT_EQ(capture.text(), c.line);
   }
+}
+
+TEST(ExeptionTest, NotesAreLinesOfTheirOwnBesideTheOutput) {
+  const console::Capture capture;
+  Exeption::error(0);
+  Exeption::note("src.txt:3: command 1: too few fields");
+  EXPECT_EQ(capture.text(), "Error in 1 line\n");
+  EXPECT_EQ(capture.notes(), "turing: src.txt:3: command 1: too few fields\n");
+}
+
+TEST(ExeptionTest, QuotedShowsEveryByte) {
+  const struct {
+    std::string bytes;
+    const char* shown;
+  } cases[] = {
+      {"<<", "\"<<\""},
+      {" a", "\" a\""},
+      {"", "\"\""},
+      {"\t\r", "\"\\t\\r\""},
+      {std::string("\0\x1f\x7f", 3), "\"\\x00\\x1f\\x7f\""},
+      {"\"\\", "\"\\\"\\\\\""},
+      {"\xC3\xA9", "\"\xC3\xA9\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Exeption::quoted(c.bytes), c.shown);
+}
+
+TEST(ExeptionTest, AQuotaWritesAFewNotesThenCountsTheRest) {
+  const console::Capture capture;
+  NoteQuota quota("src.txt", "malformed commands");
+  std::size_t taken = 0;
+  for (int i = 0; i < 12; ++i) taken += quota.take() ? 1 : 0;
+  quota.finish();
+  EXPECT_EQ(taken, NoteQuota::kMost);
+  EXPECT_EQ(capture.notes(), "turing: src.txt: 7 more malformed commands\n");
+
+  const console::Capture none;
+  NoteQuota few("src.txt", "malformed commands");
+  EXPECT_TRUE(few.take());
+  few.finish();
+  EXPECT_EQ(none.notes(), "");
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit) {
     close(STDIN_FILENO);
     if (limit.input_at_end) open("/dev/null", O_RDONLY);  // the lowest free descriptor: 0
     dup2(out.write, STDOUT_FILENO);
-    dup2(err.write, STDERR_FILENO);
+    dup2(limit.error_with_output ? out.write : err.write, STDERR_FILENO);
     for (const int fd : {out.read, out.write, err.read, err.write}) close(fd);
     exec_program(dir);
   }

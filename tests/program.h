@@ -26,6 +26,8 @@ struct RunLimit {
   int stop_signal = SIGKILL;
   // Standard input is closed, or else open on /dev/null: at its end.
   bool input_at_end = false;
+  // Standard error goes where standard output goes, as with 2>&1: out holds both.
+  bool error_with_output = false;
 };
 
 ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit = {});
