@@ -21,4 +21,4 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 "$wine" wineboot </dev/null >/dev/null 2>&1
 
 TURING_RUNNER=$wine TURING_PROGRAM=$program "$tests" \
-  --gtest_filter='EndToEndTest.*:HostileInputTest.*:Examples/*-EndToEndTest.ATerminationSignal*:EndToEndTest.OnATerminal*:HostileInputTest.AReaderThatGoesAway*'
+  --gtest_filter='EndToEndTest.*:HostileInputTest.*:NotesTest.*:Examples/*:ExampleEdgeTest.*-EndToEndTest.ATerminationSignal*:EndToEndTest.OnATerminal*:HostileInputTest.AReaderThatGoesAway*'
