@@ -30,5 +30,6 @@ echo "trace: $(cat "$work/size") bytes, expected $expected"
 # The last display: the last letter is now b with the caret under it, then Success!.
 [[ $(head -c 3 "$work/last") == "ab " ]]
 [[ $(tail -c 12 "$work/last") == $'^\n\nSuccess!' ]]
-[[ $(tail -c 13 "$work/last" | head -c 1) == " " ]]
+end=$(tail -c 13 "$work/last")
+[[ ${end:0:1} == " " ]]
 echo "a tape of $cells cells was loaded and displayed correctly"

@@ -31,7 +31,7 @@ for target in fields_fuzz machine_fuzz; do
   found=$(find "$work" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'timeout-*' -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'oom-*')
   if [[ -n $found ]]; then
     echo "$target found a failing input:"
-    for input in $found; do od -c "$input" | head -20; done
+    for input in $found; do head -c 320 "$input" | od -c; done
     exit 1
   fi
 done

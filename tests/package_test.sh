@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Installs the program into a scratch prefix and builds the Debian package, and checks that both
-# hold the program, its man page and the examples, and that the installed program runs.
+# hold the program, its compressed manual page, the licence and the examples, that the installed
+# program runs, and that the package says what Debian expects of one.
 # Usage: tests/package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
+
+# Each tool that building the package needs, with the Debian package that brings it.
+for needed in cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file gzip:gzip; do
+  if ! command -v "${needed%%:*}" >/dev/null; then
+    echo "the package test needs ${needed%%:*}: on Debian, apt-get install ${needed#*:}"
+    exit 1
+  fi
+done
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -17,19 +27,28 @@ expect() {  # a listing of files, then the paths it must hold
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(cd "$work/prefix" && find . -type f | sort)
-expect "$installed" ./bin/turing ./share/man/man1/turing.1 ./share/doc/turing/README.md \
+expect "$installed" ./bin/turing ./share/man/man1/turing.1.gz ./share/doc/turing/README.md \
+  ./share/doc/turing/copyright \
   ./share/doc/turing/examples/binary_increment/src.txt \
   ./share/doc/turing/examples/binary_increment/input.txt \
   ./share/doc/turing/examples/binary_increment/expected_output.txt
+grep -q '^MIT License' "$work/prefix/share/doc/turing/copyright" || { echo "no licence"; exit 1; }
+manual=$(gzip -dc "$work/prefix/share/man/man1/turing.1.gz")
+grep -q '^\.TH TURING 1' <<<"$manual" || { echo "the manual page does not read back"; exit 1; }
 
 example=$work/prefix/share/doc/turing/examples/palindrome
-(cd "$example" && "$work/prefix/bin/turing" </dev/null) | cmp - "$example/expected_output.txt"
+(cd "$example" && "$work/prefix/bin/turing" </dev/null) >"$work/trace"
+cmp "$work/trace" "$example/expected_output.txt"
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
 package=$(ls "$work"/turing_*.deb)
 packaged=$(dpkg-deb -c "$package" | awk '{ print $NF }' | sort)
-expect "$packaged" ./usr/bin/turing ./usr/share/man/man1/turing.1 \
-  ./usr/share/doc/turing/examples/palindrome/src.txt
-dpkg-deb -f "$package" Package Depends | grep -q '^Package: turing$'
-dpkg-deb -f "$package" Depends | grep -q 'libc6'
+expect "$packaged" ./usr/bin/turing ./usr/share/man/man1/turing.1.gz \
+  ./usr/share/doc/turing/copyright ./usr/share/doc/turing/examples/palindrome/src.txt
+fields=$(dpkg-deb -f "$package" Package Depends Description)
+expect "$fields" 'Package: turing'
+grep -q '^Depends:.*libc6' <<<"$fields" || { echo "no dependency on libc6: $fields"; exit 1; }
+# A description beyond its one-line summary: lines that follow the Description line.
+description_lines=$(grep -c '^ ' <<<"$fields" || true)
+((description_lines >= 3)) || { echo "the description has no body: $fields"; exit 1; }
 echo "installation and package hold what they should"

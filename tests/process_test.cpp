@@ -16,6 +16,12 @@
 
 namespace {
 
+#ifdef TURING_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // A machine that never halts: every step moves right onto a new blank.
 constexpr const char* kNeverHalts = "00, ,>,00\n";
 
@@ -99,9 +105,7 @@ TEST(ProcessTest, ATerminationSignalEndsLoading) {
 // The tape is read into exactly the room it needs; the first step right must double it, which a
 // limit on memory does not allow. What was printed before stays, and the program says why it ends.
 TEST(ProcessTest, RunningOutOfMemoryIsSaidOnStandardError) {
-#ifdef TURING_SANITIZED
-  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#else
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
   if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "the runner needs more memory";
   const ScratchDir dir;
   dir.write("src.txt", "00, ,>,00\n");
@@ -116,7 +120,6 @@ TEST(ProcessTest, RunningOutOfMemoryIsSaidOnStandardError) {
   EXPECT_EQ(program.out(), "0 errors\n");
   EXPECT_EQ(read_file(dir.path() / "err"), "turing: out of memory\n");
   EXPECT_EQ(program.result().exit_code, 1);
-#endif
 }
 
 }  // namespace
