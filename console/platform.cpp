@@ -42,6 +42,7 @@ Disposition disposition_of(int signal) {
 // Windows resets a handler to the default when its signal arrives, so a second one ends the
 // program at once.
 void catch_signal(int signal) { std::signal(signal, note_signal); }
+// cppcheck-suppress constParameter
 bool is_ignored(Disposition disposition) { return disposition == SIG_IGN; }
 void set_disposition(int signal, Disposition disposition) { std::signal(signal, disposition); }
 void default_signal(int signal) { std::signal(signal, SIG_DFL); }

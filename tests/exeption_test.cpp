@@ -52,9 +52,9 @@ TEST(ExeptionTest, QuotedShowsEveryByte) {
       {"<<", "\"<<\""},
       {" a", "\" a\""},
       {"", "\"\""},
-      {"\t\r", "\"\\t\\r\""},
-      {std::string("\0\x1f\x7f", 3), "\"\\x00\\x1f\\x7f\""},
-      {"\"\\", "\"\\\"\\\\\""},
+      {"\t\r", R"("\t\r")"},
+      {std::string("\0\x1f\x7f", 3), R"("\x00\x1f\x7f")"},
+      {"\"\\", R"("\"\\")"},
       {"\xC3\xA9", "\"\xC3\xA9\""},
   };
   for (const auto& c : cases) EXPECT_EQ(Exeption::quoted(c.bytes), c.shown);

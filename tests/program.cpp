@@ -208,16 +208,16 @@ constexpr int kPatienceMs = 60'000;
 }  // namespace
 
 StartedProgram::StartedProgram(const std::filesystem::path& dir, const Setup& setup) {
-  const Pipe in = make_pipe();
-  const Pipe out = make_pipe();
+  const Pipe input = make_pipe();
+  const Pipe output = make_pipe();
   child_ = fork();
   if (child_ < 0) throw std::runtime_error("fork failed");
   if (child_ == 0) {
-    dup2(in.read, STDIN_FILENO);
-    dup2(out.write, STDOUT_FILENO);
+    dup2(input.read, STDIN_FILENO);
+    dup2(output.write, STDOUT_FILENO);
     const int err = open(setup.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, STDERR_FILENO);
-    for (const int fd : {in.read, in.write, out.read, out.write, err}) close(fd);
+    for (const int fd : {input.read, input.write, output.read, output.write, err}) close(fd);
     for (const int signal : setup.ignored_signals) std::signal(signal, SIG_IGN);
     if (setup.memory_limit != 0) {
       const rlimit limit{setup.memory_limit, setup.memory_limit};
@@ -225,10 +225,10 @@ StartedProgram::StartedProgram(const std::filesystem::path& dir, const Setup& se
     }
     exec_program(dir);
   }
-  close(in.read);
-  close(out.write);
-  input_ = in.write;
-  output_ = out.read;
+  close(input.read);
+  close(output.write);
+  input_ = input.write;
+  output_ = output.read;
 }
 
 StartedProgram::~StartedProgram() {
@@ -259,7 +259,7 @@ bool StartedProgram::read_at_least(std::size_t bytes) {
   return true;
 }
 
-bool StartedProgram::wait_for_full_output() {
+bool StartedProgram::wait_for_full_output() const {
   const int capacity = fcntl(output_, F_GETPIPE_SZ);
   for (int waited = 0; waited < kPatienceMs; ++waited) {
     int held = 0;

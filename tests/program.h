@@ -67,7 +67,7 @@ class StartedProgram {
   // Reads standard output until it holds at least that many bytes; false likewise.
   bool read_at_least(std::size_t bytes);
   // Waits until the pipe that carries standard output is full: the program's writes then wait.
-  bool wait_for_full_output();
+  bool wait_for_full_output() const;
   const std::string& out() const { return out_; }
 
   void send(int signal) const;
