@@ -28,7 +28,7 @@ expect() {  # a listing of files, then the paths it must hold
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(cd "$work/prefix" && find . -type f | sort)
 expect "$installed" ./bin/turing ./share/man/man1/turing.1.gz ./share/doc/turing/README.md \
-  ./share/doc/turing/copyright \
+  ./share/doc/turing/copyright ./share/doc/turing/changelog.gz \
   ./share/doc/turing/examples/binary_increment/src.txt \
   ./share/doc/turing/examples/binary_increment/input.txt \
   ./share/doc/turing/examples/binary_increment/expected_output.txt
@@ -44,7 +44,8 @@ cmp "$work/trace" "$example/expected_output.txt"
 package=$(ls "$work"/turing_*.deb)
 packaged=$(dpkg-deb -c "$package" | awk '{ print $NF }' | sort)
 expect "$packaged" ./usr/bin/turing ./usr/share/man/man1/turing.1.gz \
-  ./usr/share/doc/turing/copyright ./usr/share/doc/turing/examples/palindrome/src.txt
+  ./usr/share/doc/turing/copyright ./usr/share/doc/turing/changelog.gz \
+  ./usr/share/doc/turing/examples/palindrome/src.txt
 fields=$(dpkg-deb -f "$package" Package Depends Description)
 expect "$fields" 'Package: turing'
 grep -q '^Depends:.*libc6' <<<"$fields" || { echo "no dependency on libc6: $fields"; exit 1; }
