@@ -1,6 +1,7 @@
 // Fuzzes the whole program on arbitrary pairs of command file and tape file, with a bound on the
 // steps, and checks what must always hold: the head inside the tape, a tape that never shrinks,
-// one report per malformed command before a count line that agrees, and well-formed displays.
+// one report per malformed command before a count line that agrees, well-formed displays, and
+// notes that are whole lines.
 #include <unistd.h>
 
 #include <cstddef>
@@ -96,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reported && at == lines.size() - 4) ++at;
     check(is_display(lines, at));
     at += 3;
+  }
+  // Every note is a line of its own: whatever bytes the files hold, none ends a note early.
+  for (const std::string_view note : lines_of(capture.notes())) {
+    check(note.substr(0, 8) == "turing: ");
   }
   return 0;
 }
