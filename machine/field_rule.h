@@ -31,9 +31,10 @@ constexpr bool is_whole_name(std::string_view name) {
 // two names that look alike and are not.
 constexpr std::string_view kBlanks = " \t\r";
 
+constexpr bool is_blank(char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
+
 constexpr bool is_padded(std::string_view field) {
-  return !field.empty() && (kBlanks.find(field.front()) != std::string_view::npos ||
-                            kBlanks.find(field.back()) != std::string_view::npos);
+  return !field.empty() && (is_blank(field.front()) || is_blank(field.back()));
 }
 
 }  // namespace field_rule
