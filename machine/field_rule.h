@@ -8,8 +8,11 @@
 namespace field_rule {
 
 // A field ends at a comma, or at the end of its command (in a command list, the line feed that
-// closes it).
-constexpr bool ends_field(char byte) { return byte == ',' || byte == '\n'; }
+// closes it). Most bytes of a name lie above the comma, so one comparison settles them.
+constexpr bool ends_field(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  return value <= ',' && (value == ',' || value == '\n');
+}
 
 // The length of the field at the start of text. The byte right after a separator belongs to the
 // field whatever it is, which is what lets a comma be a letter: so every field but the state,
