@@ -34,6 +34,7 @@ std::optional<std::string_view> close_name(const TransitionIndex<Id>& index,
   const std::string_view bare = without_blanks(name);
   if (bare.empty()) return std::nullopt;
   if (bare != name && index.has_commands(index.state_id(bare))) return bare;
+  if (!index.has_padded_names()) return std::nullopt;
   for (std::size_t state = 0; state < index.state_count(); ++state) {
     const std::string_view other = index.name_of(static_cast<Id>(state));
     if (other != name && without_blanks(other) == bare &&
