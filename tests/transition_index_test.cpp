@@ -1,5 +1,5 @@
 // The transition index against a plain scan of the list, for every state and letter, with both
-// widths of its numbers.
+// widths of its numbers; and the keyed hash that places its names.
 #include "machine/transition_index.h"
 
 #include <gtest/gtest.h>
@@ -180,3 +180,14 @@ TYPED_TEST(TransitionIndexTest, KnowsNoNameThatRunsPastAComma) {
 }
 
 }  // namespace
+
+// Names are placed by a hash whose key is drawn for every index, so that nobody can prepare names
+// that fall into one slot. Two keys agree on a name with a chance of 2^-64.
+TEST(NameHashTest, EveryHashHasAKeyOfItsOwn) {
+  const NameHash first;
+  const NameHash second;
+  EXPECT_EQ(first("flip"), first("flip"));
+  EXPECT_NE(first("flip"), second("flip"));
+  EXPECT_NE(first("flip"), first("flip "));
+  EXPECT_NE(first(""), first(std::string_view("\0", 1)));
+}
