@@ -65,8 +65,10 @@ Output& out();
 // Ends the program as the signal would, with what is buffered written out first.
 [[noreturn]] void stop_by_signal(int signal);
 
-// For the phases that print nothing for a while (loading, building the index): ends the program
-// when a termination signal has arrived, so that it never waits for the next line.
+// For the phases that print nothing for a while (loading, validating, building the index): ends
+// the program when a termination signal has arrived, so that it never waits for the next line.
+// Loops over millions of commands call it once every kItemsBetweenSignalChecks of them.
+inline constexpr std::size_t kItemsBetweenSignalChecks = std::size_t{1} << 16;
 inline void stop_if_signalled() {
   if (const int signal = platform::pending_signal()) stop_by_signal(signal);
 }

@@ -1,4 +1,5 @@
-// The error reports, written exactly as users and their scripts read them.
+// The error reports on standard output, written exactly as users and their scripts read them, and
+// the notes on standard error.
 #include "diagnostics/exeption.h"
 
 #include <string>

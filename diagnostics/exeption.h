@@ -1,4 +1,4 @@
-// The program's error reports: each is one line, printed where the problem is found.
+// The program's error reports and notes: each is one line, printed where the problem is found.
 #pragma once
 
 #include <cstddef>

@@ -14,10 +14,6 @@
 
 namespace {
 
-// Building the index of millions of commands takes a while: a termination signal must not wait
-// for it.
-constexpr std::size_t kCommandsBetweenSignalChecks = std::size_t{1} << 16;
-
 // Room for as many names as there are commands, up to 48K of them: a list of that size seldom
 // grows the table. A longer one grows it as names come, since it may well have few states.
 std::size_t initial_name_table_size(std::size_t commands) {
@@ -41,7 +37,7 @@ void TransitionIndex<Id>::number_states() {
   begin_.push_back(0);
   std::size_t counted = 0;
   for (const std::string_view command : *commands_) {
-    if (++counted % kCommandsBetweenSignalChecks == 0) console::stop_if_signalled();
+    if (++counted % console::kItemsBetweenSignalChecks == 0) console::stop_if_signalled();
     const Id state = number(TuringMashine::field_of(command, 0));
     if (state + 1 == begin_.size()) begin_.push_back(0);
     ++begin_[state + 1];
@@ -62,7 +58,7 @@ void TransitionIndex<Id>::group_by_state() {
   Id first_unseen = 0;
   std::size_t placed = 0;
   for (const std::string_view command : *commands_) {
-    if (++placed % kCommandsBetweenSignalChecks == 0) console::stop_if_signalled();
+    if (++placed % console::kItemsBetweenSignalChecks == 0) console::stop_if_signalled();
     const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(command);
     const bool first = first_unseen < states && names_[first_unseen] == commands_->offset_of(name);
     const Id state = first ? first_unseen++ : number_of(name);

@@ -49,7 +49,7 @@ std::string letter_problem(std::string_view which, std::string_view letter) {
 // Why a malformed command is malformed, in words for a beginner.
 std::string what_is_wrong(std::string_view command, const Fields& fields) {
   const auto& [state, read_letter, write_letter, next_state] = fields;
-  if (command.find_first_not_of(" \t\r") == std::string_view::npos)
+  if (command.find_first_not_of(field_rule::kBlanks) == std::string_view::npos)
     return "only blanks on the line, and a line that is not empty is a command; delete them "
            "(also any before a \"//\" comment)";
   if (state.empty())
@@ -77,8 +77,7 @@ void TuringMashine::errors_test() {
   std::size_t error_count = 0;
   std::size_t position = 0;
   for (const std::string_view command : commands) {
-    // A list of millions of commands takes a while: a termination signal must not wait for it.
-    if (position % (std::size_t{1} << 16) == 0) console::stop_if_signalled();
+    if (position % console::kItemsBetweenSignalChecks == 0) console::stop_if_signalled();
     const Fields fields = fields_of(command);
     if (!well_formed(fields)) {
       Exeption::error(position);
