@@ -65,13 +65,28 @@ Output& out();
 // Ends the program as the signal would, with what is buffered written out first.
 [[noreturn]] void stop_by_signal(int signal);
 
-// For the phases that print nothing for a while (loading, validating, building the index): ends
-// the program when a termination signal has arrived, so that it never waits for the next line.
-// Loops over millions of commands call it once every kItemsBetweenSignalChecks of them.
+// For the phases that print nothing for a while (validating, building the index, reading the
+// command file again for a note): ends the program when a termination signal has arrived, so that
+// it never waits for the next line. Loops over millions of commands call it once every
+// kItemsBetweenSignalChecks of them.
 inline constexpr std::size_t kItemsBetweenSignalChecks = std::size_t{1} << 16;
 inline void stop_if_signalled() {
   if (const int signal = platform::pending_signal()) stop_by_signal(signal);
 }
+
+// While it lives, a termination signal ends the program at once, as it would a program that does
+// not catch it. For loading: nothing has been printed yet, and a read that waits on a pipe would
+// not see a signal that arrived just before it began.
+class SignalsEndAtOnce {
+ public:
+  SignalsEndAtOnce() {
+    platform::signals_end_at_once.store(true);
+    stop_if_signalled();
+  }
+  ~SignalsEndAtOnce() { platform::signals_end_at_once.store(false); }
+  SignalsEndAtOnce(const SignalsEndAtOnce&) = delete;
+  SignalsEndAtOnce& operator=(const SignalsEndAtOnce&) = delete;
+};
 
 // While it lives, everything buffered is written out when the program is ended by SIGINT, SIGTERM
 // or SIGHUP (it then ends as the signal would) or by an uncaught exception (it then says why on

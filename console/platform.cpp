@@ -26,8 +26,9 @@ namespace console::platform {
 namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
-extern "C" void note_signal(int signal) { noted_signal.store(signal, std::memory_order_relaxed); }
+extern "C" void note_signal(int signal);
 
 #ifdef _WIN32
 
@@ -110,6 +111,17 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 #endif
+
+// The handler. Where the signal is to end the program at once, it is raised again with its default
+// action, which takes effect as the handler returns.
+extern "C" void note_signal(int signal) {
+  if (signals_end_at_once.load(std::memory_order_relaxed)) {
+    default_signal(signal);
+    std::raise(signal);
+    return;
+  }
+  noted_signal.store(signal, std::memory_order_relaxed);
+}
 
 }  // namespace
 

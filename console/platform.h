@@ -30,5 +30,7 @@ inline std::atomic<int> noted_signal{0};
 inline int pending_signal() { return noted_signal.load(std::memory_order_relaxed); }
 // Ends the program as the signal would have.
 [[noreturn]] void end_by_signal(int signal);
+// While set, a termination signal that the program catches ends it at once instead of being noted.
+inline std::atomic<bool> signals_end_at_once{false};
 
 }  // namespace console::platform

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/output.h"
 #include "diagnostics/exeption.h"
 #include "machine/line_reader.h"
 #include "machine/turing_mashine.h"
@@ -19,6 +20,7 @@ void report_unreadable(const std::string& path, const LineReader& reader) {
 }  // namespace
 
 void TuringMashine::load() {
+  const console::SignalsEndAtOnce before_any_output;
   load_commands();
   load_tape();
 }
