@@ -1,6 +1,9 @@
 // Finding a command's line in the command file again, by the same rules that loaded it.
 #include "machine/source_lines.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "machine/turing_mashine.h"
 
 std::string SourceLines::where(std::size_t position) {
@@ -11,6 +14,10 @@ std::string SourceLines::where(std::size_t position) {
 
 std::size_t SourceLines::line_of(std::size_t position) {
   if (!reader_ || position + 1 < commands_read_) {
+    // Only a regular file reads the same again: a pipe has given its bytes, and opening it once
+    // more would wait for a writer that may never come.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path_, error)) return 0;
     reader_.emplace(path_);
     commands_read_ = 0;
   }

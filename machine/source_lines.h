@@ -14,11 +14,12 @@ class SourceLines {
   explicit SourceLines(std::string path) : path_(std::move(path)) {}
 
   // "src.txt:6: command 4" for the command at that 0-based position: the file, the command's line
-  // in it and its number; "src.txt: command 4" when the file no longer has it.
+  // in it and its number; "src.txt: command 4" when the file no longer has it or is not a regular
+  // file (a pipe cannot be read again).
   std::string where(std::size_t position);
 
-  // The file line of the command at that position, or 0. Reads on from the last answer, so that
-  // asking in file order reads the file once.
+  // The file line of the command at that position, or 0 where where() leaves it out. Reads on from
+  // the last answer, so that asking in file order reads the file once.
   std::size_t line_of(std::size_t position);
 
   const std::string& path() const { return path_; }

@@ -102,6 +102,32 @@ TEST(ProcessTest, ATerminationSignalEndsLoading) {
   EXPECT_EQ(program.result().end_signal, SIGTERM);
 }
 
+// A pipe gives its bytes once: a note on a malformed command names no line rather than open the
+// pipe again and wait for a writer that never comes.
+TEST(ProcessTest, ACommandFileThatIsAPipeIsReadOnce) {
+  const ScratchDir dir;
+  const std::filesystem::path src = dir.path() / "src.txt";
+  ASSERT_EQ(mkfifo(src.c_str(), 0600), 0);
+  dir.write("input.txt", "");
+  StartedProgram::Setup setup;
+  setup.err_path = dir.path() / "err";
+  StartedProgram program(dir.path(), setup);
+  const int writer = open(src.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  const std::string commands = "// comment\n00,a\n";
+  ASSERT_EQ(write(writer, commands.data(), commands.size()), std::ssize(commands));
+  close(writer);
+  program.close_input();
+  while (program.read_at_least(program.out().size() + 1)) {
+  }
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.out(), "Error in 1 line\n1 errors\n");
+  EXPECT_EQ(read_file(dir.path() / "err"),
+            "turing: src.txt: command 1: too few fields, 2 of 4; a command is four fields, "
+            "state,read letter,write letter,next state\n");
+  EXPECT_EQ(program.result().exit_code, 0);
+}
+
 // The tape is read into exactly the room it needs; the first step right must double it, which a
 // limit on memory does not allow. What was printed before stays, and the program says why it ends.
 TEST(ProcessTest, RunningOutOfMemoryIsSaidOnStandardError) {
