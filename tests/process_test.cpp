@@ -2,14 +2,17 @@
 // phase, output that nobody reads, input held open, and a limit on its memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "tests/program.h"
 #include "tests/scratch.h"
@@ -84,21 +87,63 @@ TEST(ProcessTest, ATerminationSignalEndsAWriteThatWaitsOnAFullPipe) {
   EXPECT_EQ(program.result().end_signal, SIGTERM);
 }
 
-// A command file that is a pipe whose writer has not finished: loading waits for it, and a
-// termination signal must end that wait.
+// src.txt as a pipe that the test writes into, so that the program's loading waits on the test.
+class CommandPipe {
+ public:
+  explicit CommandPipe(const ScratchDir& dir) : path_(dir.path() / "src.txt") {
+    made_ = mkfifo(path_.c_str(), 0600) == 0;
+    dir.write("input.txt", "");
+  }
+  ~CommandPipe() { close_writer(); }
+  CommandPipe(const CommandPipe&) = delete;
+  CommandPipe& operator=(const CommandPipe&) = delete;
+
+  // Writes the bytes, once the program has opened the other end (waited for up to a minute).
+  bool write(const std::string& bytes) {
+    if (!made_ || (writer_ < 0 && !open_writer())) return false;
+    return ::write(writer_, bytes.data(), bytes.size()) == std::ssize(bytes);
+  }
+  // Waits until the program has read everything written (for up to a minute): it then waits in
+  // a read for more.
+  bool taken() const {
+    for (int waited = 0; waited < 60'000; ++waited) {
+      int held = 0;
+      if (ioctl(writer_, FIONREAD, &held) == 0 && held == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  void close_writer() {
+    if (writer_ >= 0) close(writer_);
+    writer_ = -1;
+  }
+
+ private:
+  // Without a reader, opening for writing without waiting fails with ENXIO.
+  bool open_writer() {
+    for (int waited = 0; writer_ < 0 && waited < 60'000; ++waited) {
+      writer_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return writer_ >= 0 && fcntl(writer_, F_SETFL, 0) == 0;
+  }
+
+  std::filesystem::path path_;
+  bool made_ = false;
+  int writer_ = -1;
+};
+
+// A command file whose writer has not finished: loading waits for it, and a termination signal
+// must end that wait, also one that comes with more bytes and so arrives between two reads.
 TEST(ProcessTest, ATerminationSignalEndsLoading) {
   const ScratchDir dir;
-  const std::filesystem::path src = dir.path() / "src.txt";
-  ASSERT_EQ(mkfifo(src.c_str(), 0600), 0);
-  dir.write("input.txt", "");
+  CommandPipe src(dir);
   StartedProgram program(dir.path(), {});
-  const int writer = open(src.c_str(), O_WRONLY);
-  ASSERT_GE(writer, 0);
-  ASSERT_EQ(write(writer, "00, ,", 5), 5);
+  ASSERT_TRUE(src.write("00, ,"));
+  ASSERT_TRUE(src.taken());
+  ASSERT_TRUE(src.write(">,00\n"));
   program.send(SIGTERM);
-  const bool ended = program.ends();
-  close(writer);
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(program.ends());
   EXPECT_EQ(program.result().end_signal, SIGTERM);
 }
 
@@ -106,17 +151,12 @@ TEST(ProcessTest, ATerminationSignalEndsLoading) {
 // pipe again and wait for a writer that never comes.
 TEST(ProcessTest, ACommandFileThatIsAPipeIsReadOnce) {
   const ScratchDir dir;
-  const std::filesystem::path src = dir.path() / "src.txt";
-  ASSERT_EQ(mkfifo(src.c_str(), 0600), 0);
-  dir.write("input.txt", "");
+  CommandPipe src(dir);
   StartedProgram::Setup setup;
   setup.err_path = dir.path() / "err";
   StartedProgram program(dir.path(), setup);
-  const int writer = open(src.c_str(), O_WRONLY);
-  ASSERT_GE(writer, 0);
-  const std::string commands = "// comment\n00,a\n";
-  ASSERT_EQ(write(writer, commands.data(), commands.size()), std::ssize(commands));
-  close(writer);
+  ASSERT_TRUE(src.write("// comment\n00,a\n"));
+  src.close_writer();
   program.close_input();
   while (program.read_at_least(program.out().size() + 1)) {
   }
