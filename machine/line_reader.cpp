@@ -49,10 +49,7 @@ bool LineReader::fill() {
   errno = 0;
   end_ = std::fread(piece_.data(), 1, piece_.size(), file_.get());
   begin_ = 0;
-  if (std::ferror(file_.get()) != 0) {
-    console::stop_if_signalled();
-    error_ = errno != 0 ? errno : -1;
-  }
+  if (std::ferror(file_.get()) != 0) error_ = errno != 0 ? errno : -1;
   return end_ > 0 && error_ == 0;
 }
 
