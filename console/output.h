@@ -65,13 +65,17 @@ Output& out();
 // Ends the program as the signal would, with what is buffered written out first.
 [[noreturn]] void stop_by_signal(int signal);
 
-// For the phases that print nothing for a while (validating, building the index, reading the
-// command file again for a note): ends the program when a termination signal has arrived, so that
+// For the phases that print nothing for a while (validating, building the index, looking for
+// mistakes): ends the program when a termination signal has arrived, so that
 // it never waits for the next line. Loops over millions of commands call it once every
 // kItemsBetweenSignalChecks of them.
 inline constexpr std::size_t kItemsBetweenSignalChecks = std::size_t{1} << 16;
 inline void stop_if_signalled() {
   if (const int signal = platform::pending_signal()) stop_by_signal(signal);
+}
+// The hook for those loops: item counts the items done so far.
+inline void stop_if_signalled_at(std::size_t item) {
+  if (item % kItemsBetweenSignalChecks == 0) stop_if_signalled();
 }
 
 // While it lives, a termination signal ends the program at once, as it would a program that does

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 
 class Exeption {
  public:
@@ -33,7 +32,7 @@ class NoteQuota {
   static constexpr std::size_t kMost = 5;
 
   // The notes are about things of that kind in that file: "src.txt", "malformed commands".
-  NoteQuota(std::string file, std::string kind) : file_(std::move(file)), kind_(std::move(kind)) {}
+  NoteQuota(std::string_view file, std::string_view kind) : file_(file), kind_(kind) {}
 
   // Whether this note is one to write.
   bool take() { return ++seen_ <= kMost; }

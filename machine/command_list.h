@@ -1,15 +1,22 @@
-// The commands in file order, kept end to end in one buffer, each closed by a line feed: a million
-// commands cost one allocation, not a million, and nothing beside the text.
+// The commands in file order, kept end to end in one buffer, each closed by a line feed, and the
+// file line that each stands on: nothing else beside the text, and no allocation per command.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <vector>
 
 class CommandList {
  public:
+  // Commands are numbered, and places in the text and lines of the file counted, in 32 bits:
+  // a command list holds less than this many bytes, on lines numbered below it.
+  static constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
+
   // Walks the commands in order; each is a view into the list's text, without its line feed.
   class Iterator {
    public:
@@ -45,24 +52,37 @@ class CommandList {
     std::string_view command_;
   };
 
-  CommandList() = default;
-  // text holds count commands, each followed by '\n'; no command holds a '\n' of its own.
-  CommandList(std::string text, std::size_t count) : text_(std::move(text)), count_(count) {}
+  // Whether a command of that length, on that line, still fits the list.
+  bool has_room_for(std::size_t length, std::uint64_t line) const {
+    return line < kLimit && text_.size() + length + 1 < kLimit;
+  }
+  // Appends a command, which holds no line feed, found on that line of its file.
+  void add(std::string_view command, std::uint64_t line) {
+    assert(has_room_for(command.size(), line) && command.find('\n') == std::string_view::npos);
+    text_.append(command).push_back('\n');
+    lines_.push_back(static_cast<std::uint32_t>(line));
+  }
 
-  std::size_t size() const { return count_; }
-  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
   // All commands, each with its line feed.
   std::string_view text() const { return text_; }
+  // The line of the file that the command at that 0-based position stands on, counted from 1.
+  std::uint32_t line_of(std::size_t position) const {
+    assert(position < lines_.size());
+    return lines_[position];
+  }
 
   Iterator begin() const { return Iterator(text_); }
   Iterator end() const { return Iterator(std::string_view(text_).substr(text_.size())); }
 
   // Where a command of this list, or a part of one, starts in the text.
   std::size_t offset_of(std::string_view command) const {
+    assert(command.data() >= text_.data() && command.data() <= text_.data() + text_.size());
     return static_cast<std::size_t>(command.data() - text_.data());
   }
 
  private:
   std::string text_;
-  std::size_t count_ = 0;
+  std::vector<std::uint32_t> lines_;
 };

@@ -1,8 +1,7 @@
 // The execution loop: each step carries out the first command, in list order, that applies.
-#include <cstdint>
+#include <cassert>
 
 #include "diagnostics/exeption.h"
-#include "machine/source_lines.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
 #include "machine/warnings.h"
@@ -11,18 +10,9 @@
 // command would find, so a step costs the same however long the list is.
 void TuringMashine::go(std::size_t step_limit) {
   if (commands.empty() || stopped) return;
-  if (TransitionIndex<std::uint32_t>::fits(commands)) {
-    go_by(TransitionIndex<std::uint32_t>(commands), step_limit);
-  } else {
-    go_by(TransitionIndex<std::uint64_t>(commands), step_limit);
-  }
-}
-
-template <typename Id>
-void TuringMashine::go_by(const TransitionIndex<Id>& index, std::size_t step_limit) {
-  SourceLines lines(src_file);
-  warn_about_commands(commands, index, lines);
-  Id current = index.state_id(state);
+  const TransitionIndex index(commands);
+  warn_about_commands(commands, index, src_file);
+  TransitionIndex::Id current = index.state_id(state);
   bool moved = false;  // until the first step, the state may be one that no command names
   for (std::size_t steps = 0; !stopped && steps < step_limit; ++steps) {
     const auto* step = index.find(current, tape[head]);
@@ -46,13 +36,11 @@ bool TuringMashine::test_of_execute(std::string_view command) const {
   return field_of(command, 0) == state && !read_letter.empty() && read_letter.front() == tape[head];
 }
 
+// Only for a well-formed command: validation lets no other one run.
 void TuringMashine::execute_command(std::string_view command) {
   const std::string_view write_letter = field_of(command, 2);
-  if (write_letter.size() == 1) {
-    carry_out(write_letter.front());
-  } else if (!write_letter.empty()) {
-    change_letter(write_letter.front());  // only the one-byte marks move or halt
-  }
+  assert(write_letter.size() == 1);
+  carry_out(write_letter.front());
   state = field_of(command, 3);
   print_result();
 }

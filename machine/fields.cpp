@@ -9,8 +9,11 @@ class FieldReader {
  public:
   explicit FieldReader(std::string_view command) : command_(command) {}
 
+  // Whether a separator opened another field, or this is the first.
+  bool has_next() const { return begin_ <= command_.size(); }
+
   std::string_view next() {
-    if (begin_ > command_.size()) return {};  // no separator opened this field
+    if (!has_next()) return {};
     const std::string_view rest = command_.substr(begin_);
     const std::string_view field = rest.substr(0, field_rule::field_length(rest, begin_ > 0));
     begin_ += field.size() + 1;
@@ -34,6 +37,13 @@ std::string_view TuringMashine::field_of(std::string_view command, int field) {
 std::array<std::string_view, 4> TuringMashine::fields_of(std::string_view command) {
   FieldReader reader(command);
   return {reader.next(), reader.next(), reader.next(), reader.next()};
+}
+
+std::size_t TuringMashine::field_count(std::string_view command) {
+  FieldReader reader(command);
+  std::size_t count = 0;
+  for (; count < 4 && reader.has_next(); ++count) reader.next();
+  return count;
 }
 
 std::string TuringMashine::get(std::string_view command, int field) {

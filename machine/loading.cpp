@@ -1,10 +1,12 @@
 // Loading the tape file and the command file, a piece at a time: what stays is the tape line and
-// the kept commands, however large the files are.
+// the kept commands with their line numbers, however large the files are. Both files are closed
+// when loading ends.
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "console/output.h"
-#include "diagnostics/exeption.h"
+#include "diagnostics/notes.h"
 #include "machine/line_reader.h"
 #include "machine/turing_mashine.h"
 
@@ -14,7 +16,11 @@ namespace {
 void report_unreadable(const std::string& path, const LineReader& reader) {
   const int error = reader.error();
   const std::string reason = error > 0 ? std::strerror(error) : "it could not be read";
-  Exeption::note((reader.opened() ? "cannot read " : "cannot open ") + path + ": " + reason);
+  if (reader.opened()) {
+    notes::cannot_read(path, reason);
+  } else {
+    notes::cannot_open(path, reason);
+  }
 }
 
 }  // namespace
@@ -39,37 +45,30 @@ void TuringMashine::load_tape() {
     report_unreadable(input_file, reader);
     tape.clear();
   } else if (tape.empty() && letters_before) {
-    // Most likely an empty line added at the end by hand or by an editor.
-    Exeption::note(input_file + ":" + std::to_string(reader.lines_read()) +
-                   ": the tape is the last line of the file, and that line is empty; the lines "
-                   "before it are not read, so the tape holds only the blank");
+    notes::empty_tape_line(input_file, reader.lines_read());
   }
   head = tape.size();
   tape.push_back(' ');
 }
 
-// The kept commands go end to end into one buffer, each closed by a line feed.
+// A line is a command unless nothing is left of it once its comment is cut off.
 void TuringMashine::load_commands() {
   LineReader reader(src_file);
-  std::string text;
-  std::size_t count = 0;
+  CommandList kept;
   while (const auto line = reader.next()) {
     const std::string_view command = uncomment(*line);
     if (command.empty()) continue;
-    text.append(command);
-    text.push_back('\n');
-    ++count;
+    if (!kept.has_room_for(command.size(), reader.lines_read()))
+      throw std::runtime_error(notes::too_large(src_file));
+    kept.add(command, reader.lines_read());
   }
   if (reader.error() != 0) {
     report_unreadable(src_file, reader);
-    text.clear();
-    count = 0;
-  } else if (count == 0 && reader.opened()) {
-    Exeption::note(src_file + (reader.lines_read() == 0
-                                   ? ": the file is empty, so the machine has no commands"
-                                   : ": no commands: every line is empty or a comment"));
+    kept = CommandList();
+  } else if (kept.empty() && reader.opened()) {
+    notes::no_commands(src_file, reader.lines_read() == 0);
   }
-  commands = CommandList(std::move(text), count);
+  commands = std::move(kept);
 }
 
 std::string_view TuringMashine::uncomment(std::string_view line) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <utility>
 
 #include "console/output.h"
@@ -22,9 +23,9 @@ std::size_t initial_name_table_size(std::size_t commands) {
 
 }  // namespace
 
-template <typename Id>
-TransitionIndex<Id>::TransitionIndex(const CommandList& commands)
+TransitionIndex::TransitionIndex(const CommandList& commands)
     : commands_(&commands), name_slots_(initial_name_table_size(commands.size())) {
+  static_assert(CommandList::kLimit <= kNoState);
   number_states();
   group_by_state();
   keep_first_per_letter();
@@ -32,12 +33,11 @@ TransitionIndex<Id>::TransitionIndex(const CommandList& commands)
 
 // Numbers the states in order of their first command and counts each one's commands into
 // begin_[s + 1].
-template <typename Id>
-void TransitionIndex<Id>::number_states() {
+void TransitionIndex::number_states() {
   begin_.push_back(0);
   std::size_t counted = 0;
   for (const std::string_view command : *commands_) {
-    if (++counted % console::kItemsBetweenSignalChecks == 0) console::stop_if_signalled();
+    console::stop_if_signalled_at(++counted);
     const Id state = number(TuringMashine::field_of(command, 0));
     if (state + 1 == begin_.size()) begin_.push_back(0);
     ++begin_[state + 1];
@@ -45,8 +45,7 @@ void TransitionIndex<Id>::number_states() {
 }
 
 // Places every command's transition into its state's stretch, keeping list order within it.
-template <typename Id>
-void TransitionIndex<Id>::group_by_state() {
+void TransitionIndex::group_by_state() {
   // begin_[s + 1] becomes the start of state s: the place for its next transition. Once all are
   // placed it has moved on to the end of s, which is where s + 1 starts.
   Id start = 0;
@@ -58,8 +57,9 @@ void TransitionIndex<Id>::group_by_state() {
   Id first_unseen = 0;
   std::size_t placed = 0;
   for (const std::string_view command : *commands_) {
-    if (++placed % console::kItemsBetweenSignalChecks == 0) console::stop_if_signalled();
+    console::stop_if_signalled_at(++placed);
     const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(command);
+    assert(read_letter.size() == 1 && write_letter.size() == 1);  // validated commands only
     const bool first = first_unseen < states && names_[first_unseen] == commands_->offset_of(name);
     const Id state = first ? first_unseen++ : number_of(name);
     // Many commands stay in their state, as a head moves along: their next state needs no lookup.
@@ -72,12 +72,12 @@ void TransitionIndex<Id>::group_by_state() {
 }
 
 // Only the first command for each state and letter is kept: a scan would never reach the others.
-template <typename Id>
-void TransitionIndex<Id>::keep_first_per_letter() {
+void TransitionIndex::keep_first_per_letter() {
   std::array<std::size_t, 256> seen_in{};  // by letter: the last state that had it, plus one
   Id kept = 0;
   Id start = 0;
   for (std::size_t state = 0; state + 1 < begin_.size(); ++state) {
+    console::stop_if_signalled_at(state);
     const Id end = begin_[state + 1];
     begin_[state] = kept;
     for (Id i = start; i < end; ++i) {
@@ -96,31 +96,27 @@ void TransitionIndex<Id>::keep_first_per_letter() {
 
 // The commands spell a state's name where its number was first given: as a state or as a next
 // state.
-template <typename Id>
-std::string_view TransitionIndex<Id>::name_of(Id state) const {
+std::string_view TransitionIndex::name_of(Id state) const {
   const std::string_view rest = commands_->text().substr(names_[state]);
   return rest.substr(0, field_rule::field_length(rest, true));
 }
 
 // Whether the state has that name: its bytes, then the end of a field. For a name as the commands
 // spell it, that is cheaper than measuring the state's name first.
-template <typename Id>
-bool TransitionIndex<Id>::is_named(Id state, std::string_view name) const {
+bool TransitionIndex::is_named(Id state, std::string_view name) const {
   const std::string_view rest = commands_->text().substr(names_[state]);
   return rest.size() > name.size() && rest.substr(0, name.size()) == name &&
          field_rule::ends_field(rest[name.size()]);
 }
 
-template <typename Id>
-std::size_t TransitionIndex<Id>::name_slot(std::string_view name) const {
+std::size_t TransitionIndex::name_slot(std::string_view name) const {
   const std::size_t mask = name_slots_.size() - 1;
   std::size_t at = hash_(name) & mask;
   while (name_slots_[at] != 0 && !is_named(name_slots_[at] - 1, name)) at = (at + 1) & mask;
   return at;
 }
 
-template <typename Id>
-Id TransitionIndex<Id>::number(std::string_view name) {
+TransitionIndex::Id TransitionIndex::number(std::string_view name) {
   if ((names_.size() + 1) * 4 > name_slots_.size() * 3) grow_name_table();
   Id& slot = name_slots_[name_slot(name)];
   if (slot == 0) {
@@ -131,8 +127,7 @@ Id TransitionIndex<Id>::number(std::string_view name) {
   return slot - 1;
 }
 
-template <typename Id>
-void TransitionIndex<Id>::grow_name_table() {
+void TransitionIndex::grow_name_table() {
   std::vector<Id> slots(name_slots_.size() * 2);
   const std::size_t mask = slots.size() - 1;
   for (std::size_t state = 0; state < names_.size(); ++state) {
@@ -143,17 +138,12 @@ void TransitionIndex<Id>::grow_name_table() {
   name_slots_ = std::move(slots);
 }
 
-template <typename Id>
-Id TransitionIndex<Id>::number_of(std::string_view name) const {
+TransitionIndex::Id TransitionIndex::number_of(std::string_view name) const {
   const Id slot = name_slots_[name_slot(name)];
   return slot == 0 ? kNoState : slot - 1;
 }
 
 // Only a name as the commands can spell it may be looked up in the table.
-template <typename Id>
-Id TransitionIndex<Id>::state_id(std::string_view name) const {
+TransitionIndex::Id TransitionIndex::state_id(std::string_view name) const {
   return field_rule::is_whole_name(name) ? number_of(name) : kNoState;
 }
-
-template class TransitionIndex<std::uint32_t>;
-template class TransitionIndex<std::uint64_t>;

@@ -11,11 +11,11 @@
 #include "machine/command_list.h"
 #include "machine/name_hash.h"
 
-// Id numbers states, transitions and places in the command text: std::uint32_t halves the memory
-// of a large index and serves every command list below 4 GiB, std::uint64_t serves the rest.
-template <typename Id>
 class TransitionIndex {
  public:
+  // Numbers states, transitions and places in the command text: a command list is small enough
+  // for 32 bits (CommandList::kLimit), which halves the index's memory against 64.
+  using Id = std::uint32_t;
   static constexpr Id kNoState = std::numeric_limits<Id>::max();
 
   struct Transition {
@@ -23,9 +23,6 @@ class TransitionIndex {
     unsigned char letter;  // the read letter
     char action;           // the write letter: '>', '<', '#' or a letter to write
   };
-
-  // Whether Id can number everything in these commands.
-  static bool fits(const CommandList& commands) { return commands.text().size() < kNoState; }
 
   // The commands must be well formed, and must outlive the index and stay unchanged.
   explicit TransitionIndex(const CommandList& commands);
@@ -98,6 +95,3 @@ class TransitionIndex {
   std::vector<Transition> transitions_;
   bool has_padded_names_ = false;
 };
-
-extern template class TransitionIndex<std::uint32_t>;
-extern template class TransitionIndex<std::uint64_t>;

@@ -9,9 +9,6 @@
 
 #include "machine/command_list.h"
 
-template <typename Id>
-class TransitionIndex;
-
 class TuringMashine {
  public:
   // The machine of "src.txt" and "input.txt" in the working directory, which run() loads.
@@ -35,6 +32,8 @@ class TuringMashine {
   static std::string_view field_of(std::string_view command, int field);
   // All four fields at once, in one pass.
   static std::array<std::string_view, 4> fields_of(std::string_view command);
+  // How many of the four fields the command has: one more than its separators, at most 4.
+  static std::size_t field_count(std::string_view command);
   static std::string get_state(std::string_view command);
   static std::string get_read_letter(std::string_view command);
   static std::string get_write_letter(std::string_view command);
@@ -44,7 +43,8 @@ class TuringMashine {
   void errors_test();
 
   // Execution (execution.cpp). Runs until a halt or an undefined transition, or until step_limit
-  // steps have been made (a bound for tools that try out arbitrary machines).
+  // steps have been made (a bound for tools that try out arbitrary machines). Only for commands
+  // that validation found well formed.
   static constexpr std::size_t kNoStepLimit = std::numeric_limits<std::size_t>::max();
   void go(std::size_t step_limit = kNoStepLimit);
   bool test_of_execute(std::string_view command) const;
@@ -66,9 +66,6 @@ class TuringMashine {
  private:
   void load_commands();
   void load_tape();
-  // The steps, each chosen through the index.
-  template <typename Id>
-  void go_by(const TransitionIndex<Id>& index, std::size_t step_limit);
   // Writes the letter, or moves or halts for the marks '>', '<' and '#'.
   void carry_out(char action);
 

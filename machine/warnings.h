@@ -2,21 +2,17 @@
 // and the explanation of an undefined transition: notes on standard error that name the lines.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "machine/command_list.h"
-#include "machine/source_lines.h"
 #include "machine/transition_index.h"
 
 // Commands that can never be used, since an earlier one has the same state and read letter; next
 // states that no command has, while a state differs from them only by blanks.
-template <typename Id>
-void warn_about_commands(const CommandList& commands, const TransitionIndex<Id>& index,
-                         SourceLines& lines);
+void warn_about_commands(const CommandList& commands, const TransitionIndex& index,
+                         std::string_view src_file);
 
 // Why no command applies: the state has no commands at all (and which name, differing only by
 // blanks, does), or which letters it has commands for.
-template <typename Id>
-void explain_undefined_transition(const TransitionIndex<Id>& index, std::string_view state,
-                                  char letter, const std::string& src_file);
+void explain_undefined_transition(const TransitionIndex& index, std::string_view state, char letter,
+                                  std::string_view src_file);

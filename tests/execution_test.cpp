@@ -118,9 +118,9 @@ void scan(TuringMashine& machine, std::size_t step_limit) {
 // Well formed commands, as validation lets through: a comma needs no escape as a letter, and a
 // name with a leading comma can only be a next state.
 std::string random_machine(std::mt19937& random) {
-  static const char* const kStates[] = {"00", "01", "1", "00 ", "q", ",x"};
-  static const char kReads[] = {' ', 'a', 'b', ','};
-  static const char kWrites[] = {' ', 'a', 'b', ',', '>', '<', '>', '<', '#'};
+  static const char* const kStates[] = {"00", "01", "1", "00 ", "\xff", "q", ",x"};
+  static const char kReads[] = {' ', 'a', 'b', ',', '#', '\x80', '\xff'};
+  static const char kWrites[] = {' ', 'a', 'b', ',', '\x80', '\xff', '>', '<', '>', '<', '#'};
   const auto pick = [&random](const auto& choices, std::size_t count) {
     return choices[std::uniform_int_distribution<std::size_t>(0, count - 1)(random)];
   };
@@ -146,7 +146,7 @@ TEST(ExecutionTest, TheIndexChoosesTheCommandThatAScanWould) {
   const std::size_t step_limit = 200;
   for (int trial = 0; trial < 3000; ++trial) {
     const std::string src = random_machine(random);
-    TuringMashine indexed = loaded_machine(src, std::string("ab ,").substr(0, trial % 5));
+    TuringMashine indexed = loaded_machine(src, std::string("ab ,\x80#\xff").substr(0, trial % 8));
     TuringMashine scanned = indexed;
     SCOPED_TRACE(src);
     ASSERT_EQ(printed_by([&] { indexed.go(step_limit); }),

@@ -147,8 +147,8 @@ TEST(ProcessTest, ATerminationSignalEndsLoading) {
   EXPECT_EQ(program.result().end_signal, SIGTERM);
 }
 
-// A pipe gives its bytes once: a note on a malformed command names no line rather than open the
-// pipe again and wait for a writer that never comes.
+// A pipe gives its bytes once, and it is read once: its notes still name the line, since lines are
+// counted as the file is read.
 TEST(ProcessTest, ACommandFileThatIsAPipeIsReadOnce) {
   const ScratchDir dir;
   CommandPipe src(dir);
@@ -163,7 +163,7 @@ TEST(ProcessTest, ACommandFileThatIsAPipeIsReadOnce) {
   ASSERT_TRUE(program.ends());
   EXPECT_EQ(program.out(), "Error in 1 line\n1 errors\n");
   EXPECT_EQ(read_file(dir.path() / "err"),
-            "turing: src.txt: command 1: too few fields, 2 of 4; a command is four fields, "
+            "turing: src.txt:2: command 1: too few fields, 2 of 4; a command is four fields, "
             "state,read letter,write letter,next state\n");
   EXPECT_EQ(program.result().exit_code, 0);
 }

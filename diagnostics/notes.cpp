@@ -1,0 +1,136 @@
+// How each note reads: in words for someone who writes machines by hand, naming the file and line.
+#include "diagnostics/notes.h"
+
+#include <algorithm>
+
+#include "diagnostics/exeption.h"
+
+namespace notes {
+
+namespace {
+
+constexpr std::string_view kShape =
+    "a command is four fields, state,read letter,write letter,next state";
+constexpr std::string_view kComparedWhole =
+    "names are compared byte for byte, and blanks before a \"//\" comment stay in the command";
+// The letters named when a state has no command for the one under the head.
+constexpr std::size_t kLettersShown = 12;
+
+// "src.txt:6: command 4"
+std::string where(const Place& place) {
+  return std::string(place.file) + ":" + std::to_string(place.line) + ": command " +
+         std::to_string(place.position + 1);
+}
+
+std::string shown_letter(char letter) {
+  return Exeption::quoted(std::string_view(&letter, 1)) + (letter == ' ' ? " (the blank)" : "");
+}
+
+std::string letter_problem(std::string_view which, std::string_view letter) {
+  std::string problem = std::string("the ") + std::string(which) + " letter " +
+                        Exeption::quoted(letter) + " is " + std::to_string(letter.size()) +
+                        " bytes; a letter is exactly one byte";
+  const auto outside_ascii = [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; };
+  if (std::any_of(letter.begin(), letter.end(), outside_ascii))
+    problem += ", and a character outside ASCII takes several";
+  if (letter.front() == ',')
+    problem += " (a comma right after a separating comma is data: \",,\" is the letter comma)";
+  return problem;
+}
+
+std::string what_is_wrong(Malformation what, std::string_view letter, std::size_t field_count) {
+  switch (what) {
+    case Malformation::kOnlyBlanks:
+      return "only blanks on the line, and a line that is not empty is a command; delete them "
+             "(also any before a \"//\" comment)";
+    case Malformation::kEmptyState:
+      return "the state is empty: the line begins with a comma; " + std::string(kShape);
+    case Malformation::kLongReadLetter:
+      return letter_problem("read", letter);
+    case Malformation::kLongWriteLetter:
+      return letter_problem("write", letter);
+    case Malformation::kTooFewFields:
+      return "too few fields, " + std::to_string(field_count) + " of 4; " + std::string(kShape);
+    case Malformation::kEmptyNextState:
+      break;
+  }
+  return "the next state is empty: the line ends with the comma after the write letter";
+}
+
+}  // namespace
+
+void cannot_open(std::string_view file, std::string_view reason) {
+  Exeption::note("cannot open " + std::string(file) + ": " + std::string(reason));
+}
+
+void cannot_read(std::string_view file, std::string_view reason) {
+  Exeption::note("cannot read " + std::string(file) + ": " + std::string(reason));
+}
+
+// Most likely an empty line added at the end by hand or by an editor.
+void empty_tape_line(std::string_view file, std::size_t line) {
+  Exeption::note(std::string(file) + ":" + std::to_string(line) +
+                 ": the tape is the last line of the file, and that line is empty; the lines "
+                 "before it are not read, so the tape holds only the blank");
+}
+
+void no_commands(std::string_view file, bool file_is_empty) {
+  Exeption::note(std::string(file) + (file_is_empty
+                                          ? ": the file is empty, so the machine has no commands"
+                                          : ": no commands: every line is empty or a comment"));
+}
+
+std::string too_large(std::string_view file) {
+  return std::string(file) +
+         ": the file is too large: its commands must take less than 4 GiB, on its first "
+         "4,294,967,294 lines";
+}
+
+void malformed(const Place& place, Malformation what, std::string_view letter,
+               std::size_t field_count) {
+  Exeption::note(where(place) + ": " + what_is_wrong(what, letter, field_count));
+}
+
+void text_after_next_state(const Place& place, std::string_view next_state, std::string_view text) {
+  Exeption::note(where(place) + ": the text after the next state " + Exeption::quoted(next_state) +
+                 " is ignored: " + Exeption::quoted(text) +
+                 "; a step either writes or moves, so writing and moving take two commands");
+}
+
+void never_used(const Place& place, const Place& earlier, std::string_view state,
+                std::string_view read_letter) {
+  Exeption::note(where(place) + " is never used: command " + std::to_string(earlier.position + 1) +
+                 ", on line " + std::to_string(earlier.line) + ", has the same state " +
+                 Exeption::quoted(state) + " and read letter " + Exeption::quoted(read_letter) +
+                 ", and the first command that applies is the one carried out");
+}
+
+void goes_to_look_alike(const Place& place, std::string_view next_state,
+                        std::string_view look_alike) {
+  Exeption::note(where(place) + ": no command has the state " + Exeption::quoted(next_state) +
+                 " that it goes to, but " + Exeption::quoted(look_alike) + " has; " +
+                 std::string(kComparedWhole));
+}
+
+void no_such_state(std::string_view file, std::string_view state,
+                   std::optional<std::string_view> look_alike) {
+  std::string message = std::string(file) + ": no command has the state " + Exeption::quoted(state);
+  if (state == "00") message += ", the state that the machine starts in";
+  if (look_alike)
+    message += ", but " + Exeption::quoted(*look_alike) + " has; " + std::string(kComparedWhole);
+  Exeption::note(message);
+}
+
+void no_command_for_letter(std::string_view file, std::string_view state, std::string_view letters,
+                           char letter) {
+  std::string shown;
+  for (std::size_t i = 0; i < std::min(letters.size(), kLettersShown); ++i)
+    shown += (i == 0 ? "" : ", ") + shown_letter(letters[i]);
+  if (letters.size() > kLettersShown)
+    shown += " and " + std::to_string(letters.size() - kLettersShown) + " more";
+  Exeption::note(std::string(file) + ": the state " + Exeption::quoted(state) +
+                 " has commands only for the " + (letters.size() == 1 ? "letter " : "letters ") +
+                 shown + ", none for " + shown_letter(letter));
+}
+
+}  // namespace notes

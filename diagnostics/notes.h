@@ -1,0 +1,60 @@
+// Every note that the program writes on standard error, worded in one place. The machine decides
+// when a note is due and passes the facts; these say them, each as one line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace notes {
+
+// A command: its file, the line of the file it stands on and its 0-based place among the commands.
+struct Place {
+  std::string_view file;
+  std::uint32_t line;
+  std::size_t position;
+};
+
+// The kinds of note that a NoteQuota counts.
+inline constexpr std::string_view kMalformedCommands = "malformed commands";
+inline constexpr std::string_view kIgnoredText = "commands with text after the next state";
+inline constexpr std::string_view kNeverUsed = "commands that are never used";
+inline constexpr std::string_view kGoesToLookAlike = "commands that go to a state without commands";
+
+// Loading.
+void cannot_open(std::string_view file, std::string_view reason);
+void cannot_read(std::string_view file, std::string_view reason);
+void empty_tape_line(std::string_view file, std::size_t line);
+void no_commands(std::string_view file, bool file_is_empty);
+// Why a command file cannot be run at all: the words of the failure that ends the program.
+std::string too_large(std::string_view file);
+
+// Validation: what makes a command malformed, in the order they are looked for.
+enum class Malformation {
+  kOnlyBlanks,
+  kEmptyState,
+  kLongReadLetter,   // the letter is the field given
+  kLongWriteLetter,  // likewise
+  kTooFewFields,     // the count is given
+  kEmptyNextState,
+};
+void malformed(const Place& place, Malformation what, std::string_view letter = {},
+               std::size_t field_count = 0);
+void text_after_next_state(const Place& place, std::string_view next_state, std::string_view text);
+
+// Before the run: commands that are well formed but almost certainly not what was meant.
+void never_used(const Place& place, const Place& earlier, std::string_view state,
+                std::string_view read_letter);
+void goes_to_look_alike(const Place& place, std::string_view next_state,
+                        std::string_view look_alike);
+
+// After an undefined transition: why no command applies.
+void no_such_state(std::string_view file, std::string_view state,
+                   std::optional<std::string_view> look_alike);
+// letters: those the state has commands for, in order.
+void no_command_for_letter(std::string_view file, std::string_view state, std::string_view letters,
+                           char letter);
+
+}  // namespace notes
