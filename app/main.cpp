@@ -10,7 +10,8 @@ int main() {
     TuringMashine machine;
     machine.run();
   }
-  // Keeps a console window that was opened for the run on screen until a key is pressed.
+  // Keeps a console window that was opened for the run on screen until Enter is pressed; returns
+  // at once when standard input is at its end.
   std::cin.get();
   return 0;
 }

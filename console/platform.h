@@ -13,7 +13,8 @@ void use_binary_output();
 bool output_is_terminal();
 
 // Writes every byte to standard output; false once standard output takes no more (closed, full).
-// Once a termination signal has arrived, it writes only what the reader takes at once.
+// Once a termination signal has arrived, it writes only what the reader takes at once. On Windows,
+// where no SIGPIPE ends the program, a reader that went away ends it here, quietly.
 bool write_output(std::string_view bytes);
 
 // Writes the bytes to standard error, as far as it takes them.

@@ -15,8 +15,9 @@ constexpr bool ends_field(char byte) {
 }
 
 // The length of the field at the start of text. The byte right after a separator belongs to the
-// field whatever it is, which is what lets a comma be a letter: so every field but the state,
-// which has no separator before it, is searched from its second byte on.
+// field whatever it is, which is what lets a comma be a letter: so a field after a separator is
+// searched from its second byte on. The state has no separator before it; a state name that
+// commands spell does not begin with a comma, so its end is found either way.
 constexpr std::size_t field_length(std::string_view text, bool after_separator) {
   std::size_t end = after_separator && !text.empty() ? 1 : 0;
   // Lines are short: a plain loop beats a call to memchr here.
@@ -34,7 +35,7 @@ constexpr bool is_whole_name(std::string_view name) {
 // two names that look alike and are not.
 constexpr std::string_view kBlanks = " \t\r";
 
-constexpr bool is_blank(char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
+constexpr bool is_blank(char byte) { return kBlanks.find(byte) != std::string_view::npos; }
 
 constexpr bool is_padded(std::string_view field) {
   return !field.empty() && (is_blank(field.front()) || is_blank(field.back()));

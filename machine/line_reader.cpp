@@ -55,9 +55,10 @@ bool LineReader::fill() {
 
 namespace {
 
-std::string_view without_carriage_return(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
+// How many bytes at the end of a line, cut off at its line feed, belong to the line end: a carriage
+// return right before the line feed does.
+std::size_t carriage_return_at_end(std::string_view line) {
+  return !line.empty() && line.back() == '\r' ? 1 : 0;
 }
 
 }  // namespace
@@ -73,7 +74,8 @@ std::optional<std::string_view> LineReader::next() {
   const auto length = static_cast<std::size_t>(line_feed - bytes);
   begin_ += length + 1;
   consumed_ += length + 1;
-  line_ = without_carriage_return({bytes, length});
+  line_ = std::string_view(bytes, length);
+  line_.remove_suffix(carriage_return_at_end(line_));
   return line_;
 }
 
@@ -91,7 +93,7 @@ std::optional<std::string_view> LineReader::next_long_line() {
     if (line_feed != nullptr) {
       ++begin_;
       ++consumed_;
-      if (!long_line_.empty() && long_line_.back() == '\r') long_line_.pop_back();
+      long_line_.resize(long_line_.size() - carriage_return_at_end(long_line_));
       break;
     }
   } while (fill());

@@ -98,20 +98,18 @@ class CommandPipe {
   CommandPipe(const CommandPipe&) = delete;
   CommandPipe& operator=(const CommandPipe&) = delete;
 
-  // Writes the bytes, once the program has opened the other end (waited for up to a minute).
+  // Writes the bytes, once the program has opened the other end (waited for until a Deadline).
   bool write(const std::string& bytes) {
     if (!made_ || (writer_ < 0 && !open_writer())) return false;
     return ::write(writer_, bytes.data(), bytes.size()) == std::ssize(bytes);
   }
-  // Waits until the program has read everything written (for up to a minute): it then waits in
-  // a read for more.
+  // Waits until the program has read everything written (until a Deadline): it then waits in a
+  // read for more.
   bool taken() const {
-    for (int waited = 0; waited < 60'000; ++waited) {
+    return Deadline().wait_until([this] {
       int held = 0;
-      if (ioctl(writer_, FIONREAD, &held) == 0 && held == 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+      return ioctl(writer_, FIONREAD, &held) == 0 && held == 0;
+    });
   }
   void close_writer() {
     if (writer_ >= 0) close(writer_);
@@ -121,10 +119,10 @@ class CommandPipe {
  private:
   // Without a reader, opening for writing without waiting fails with ENXIO.
   bool open_writer() {
-    for (int waited = 0; writer_ < 0 && waited < 60'000; ++waited) {
+    Deadline().wait_until([this] {
       writer_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-      if (writer_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+      return writer_ >= 0;
+    });
     return writer_ >= 0 && fcntl(writer_, F_SETFL, 0) == 0;
   }
 

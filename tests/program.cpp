@@ -9,7 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -30,6 +32,16 @@ Pipe make_pipe() {
 
 // The program built beside the tests, unless TURING_PROGRAM names another; TURING_RUNNER, when
 // set, runs it (as Wine runs the Windows build).
+// In the child: every signal the program may meet at its default action and none blocked, as a
+// shell started from a terminal leaves them, whatever the test runner set.
+void default_signals() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXCPU, SIGXFSZ})
+    std::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 [[noreturn]] void exec_program(const std::filesystem::path& dir) {
   const char* const chosen = std::getenv("TURING_PROGRAM");
   const char* const program = chosen != nullptr ? chosen : TURING_PROGRAM;
@@ -44,7 +56,7 @@ Pipe make_pipe() {
   _exit(127);
 }
 
-// Appends what the descriptor has to the text; false once it is at its end.
+// Appends what the descriptor has to the text; false once it is at its end. Waits for it.
 bool drain(int fd, std::string& text) {
   std::array<char, 65536> chunk;
   ssize_t got;
@@ -56,14 +68,36 @@ bool drain(int fd, std::string& text) {
   return true;
 }
 
+// Appends what the descriptor has, waiting for it until the deadline; false once it is at its
+// end, or the deadline came.
+bool drain_by(int fd, std::string& text, const Deadline& deadline) {
+  pollfd ready{fd, POLLIN, 0};
+  int found;
+  do {
+    found = poll(&ready, 1, deadline.left_ms());
+  } while (found < 0 && errno == EINTR);
+  return found == 1 && drain(fd, text);
+}
+
+// Drains the descriptor to its end, or to the deadline or the cap.
+void drain_all(int fd, std::string& text, const Deadline& deadline) {
+  while (text.size() < kOutputCap && drain_by(fd, text, deadline)) {
+  }
+}
+
 void record(int status, ProgramRun& run) {
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.end_signal = WTERMSIG(status);
 }
 
-void wait_for(pid_t child, ProgramRun& run) {
+// Waits for the child to end; past the deadline it is killed, and the run marked as cut short.
+void wait_for(pid_t child, ProgramRun& run, const Deadline& deadline) {
   int status = 0;
-  waitpid(child, &status, 0);
+  if (!deadline.wait_until([&] { return waitpid(child, &status, WNOHANG) == child; })) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    run.cut_short = true;
+  }
   record(status, run);
 }
 
@@ -79,6 +113,7 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit) {
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
+    default_signals();
     close(STDIN_FILENO);
     if (limit.input_at_end) open("/dev/null", O_RDONLY);  // the lowest free descriptor: 0
     dup2(out.write, STDOUT_FILENO);
@@ -90,10 +125,15 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit) {
   close(err.write);
 
   ProgramRun run;
+  const Deadline deadline;
   std::array<pollfd, 2> open{{{out.read, POLLIN, 0}, {err.read, POLLIN, 0}}};
   bool stopped = false;
   while (open[0].fd >= 0 || open[1].fd >= 0) {
-    if (poll(open.data(), open.size(), -1) < 0) continue;
+    if (deadline.passed() || run.out.size() + run.err.size() >= kOutputCap) {
+      run.cut_short = true;
+      break;
+    }
+    if (poll(open.data(), open.size(), deadline.left_ms()) < 0) continue;
     for (std::size_t i = 0; i < open.size(); ++i) {
       if (open[i].fd < 0 || open[i].revents == 0) continue;
       if (!drain(open[i].fd, i == 0 ? run.out : run.err)) {
@@ -111,7 +151,11 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit) {
       }
     }
   }
-  wait_for(child, run);
+  for (const pollfd& stream : open) {
+    if (stream.fd >= 0) close(stream.fd);
+  }
+  if (run.cut_short) kill(child, SIGKILL);
+  wait_for(child, run, deadline);
   return run;
 }
 
@@ -120,6 +164,7 @@ ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::strin
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
+    default_signals();
     close(STDIN_FILENO);
     close(STDOUT_FILENO);
     if (!path.empty()) {
@@ -134,10 +179,10 @@ ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::strin
   }
   close(err.write);
   ProgramRun run;
-  while (drain(err.read, run.err)) {
-  }
+  const Deadline deadline;
+  drain_all(err.read, run.err, deadline);
   close(err.read);
-  wait_for(child, run);
+  wait_for(child, run, deadline);
   return run;
 }
 
@@ -146,19 +191,24 @@ ProgramRun run_into_file(const std::filesystem::path& dir, int stop_signal) {
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
+    default_signals();
     close(STDIN_FILENO);
     const int fd = open(trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, STDOUT_FILENO);
     close(fd);
     exec_program(dir);
   }
-  std::error_code error;
-  while (std::filesystem::file_size(trace, error) == 0 || error) usleep(1000);
+  const Deadline deadline;
+  deadline.wait_until([&trace] {
+    std::error_code error;
+    return std::filesystem::file_size(trace, error) > 0 && !error;
+  });
   kill(child, stop_signal);
   ProgramRun run;
-  wait_for(child, run);
+  wait_for(child, run, deadline);
+  // The program ended: the file holds all it will, and a read never waits.
   const int fd = open(trace.c_str(), O_RDONLY);
-  while (drain(fd, run.out)) {
+  while (run.out.size() < kOutputCap && drain(fd, run.out)) {
   }
   close(fd);
   return run;
@@ -173,6 +223,7 @@ ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& 
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
+    default_signals();
     setsid();
     const int fd = open(side.c_str(), O_RDWR);
     termios settings{};
@@ -188,24 +239,25 @@ ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& 
   }
 
   ProgramRun run;
-  while (!ends_with(run.out, until) && drain(terminal, run.out)) {
+  const Deadline deadline;
+  while (!ends_with(run.out, until) && run.out.size() < kOutputCap &&
+         drain_by(terminal, run.out, deadline)) {
   }
   pollfd more{terminal, POLLIN, 0};
   const bool printed_more = poll(&more, 1, 200) > 0 && drain(terminal, run.out);
   if (printed_more || waitpid(child, nullptr, WNOHANG) != 0) run.err = "did not wait for a key";
   if (write(terminal, "\n", 1) != 1) run.err = "could not type";
-  while (drain(terminal, run.out)) {
-  }
+  drain_all(terminal, run.out, deadline);
   close(terminal);
-  wait_for(child, run);
+  wait_for(child, run, deadline);
   return run;
 }
 
-namespace {
-
-constexpr int kPatienceMs = 60'000;
-
-}  // namespace
+int Deadline::left_ms() const {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      end_ - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
 
 StartedProgram::StartedProgram(const std::filesystem::path& dir, const Setup& setup) {
   const Pipe input = make_pipe();
@@ -218,6 +270,7 @@ StartedProgram::StartedProgram(const std::filesystem::path& dir, const Setup& se
     const int err = open(setup.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, STDERR_FILENO);
     for (const int fd : {input.read, input.write, output.read, output.write, err}) close(fd);
+    default_signals();
     for (const int signal : setup.ignored_signals) std::signal(signal, SIG_IGN);
     if (setup.memory_limit != 0) {
       const rlimit limit{setup.memory_limit, setup.memory_limit};
@@ -241,8 +294,7 @@ StartedProgram::~StartedProgram() {
 }
 
 bool StartedProgram::read_more() {
-  pollfd ready{output_, POLLIN, 0};
-  return poll(&ready, 1, kPatienceMs) == 1 && drain(output_, out_);
+  return out_.size() < kOutputCap && drain_by(output_, out_, Deadline());
 }
 
 bool StartedProgram::read_until(const std::string& end) {
@@ -261,12 +313,10 @@ bool StartedProgram::read_at_least(std::size_t bytes) {
 
 bool StartedProgram::wait_for_full_output() const {
   const int capacity = fcntl(output_, F_GETPIPE_SZ);
-  for (int waited = 0; waited < kPatienceMs; ++waited) {
+  return Deadline().wait_until([&] {
     int held = 0;
-    if (ioctl(output_, FIONREAD, &held) == 0 && held >= capacity) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
+    return ioctl(output_, FIONREAD, &held) == 0 && held >= capacity;
+  });
 }
 
 void StartedProgram::send(int signal) const { kill(child_, signal); }
@@ -277,14 +327,10 @@ void StartedProgram::close_input() {
 }
 
 bool StartedProgram::ends() {
-  for (int waited = 0; !ended_ && waited < kPatienceMs; ++waited) {
-    int status = 0;
-    if (waitpid(child_, &status, WNOHANG) == child_) {
-      record(status, result_);
-      ended_ = true;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  int status = 0;
+  if (!ended_ && Deadline().wait_until([&] { return waitpid(child_, &status, WNOHANG) == child_; })) {
+    record(status, result_);
+    ended_ = true;
   }
   return ended_;
 }

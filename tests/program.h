@@ -1,21 +1,52 @@
 // Runs the built program as a user would: in a directory of its own, with standard input closed.
 // TURING_PROGRAM and TURING_RUNNER in the environment choose another program and what runs it.
+// The program starts with every signal at its default action, whatever the test runner ignores,
+// unless a test asks for one to be ignored.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
+
+// Every wait of these tests ends by this clock: a fault fails the test instead of hanging it.
+class Deadline {
+ public:
+  static constexpr std::chrono::seconds kPatience{90};
+
+  Deadline() : end_(std::chrono::steady_clock::now() + kPatience) {}
+  bool passed() const { return std::chrono::steady_clock::now() >= end_; }
+  // What is left of it, in milliseconds, for poll().
+  int left_ms() const;
+  // Waits until the condition holds, looking every millisecond; false if the deadline came first.
+  template <typename Condition>
+  bool wait_until(Condition holds) const {
+    while (!holds()) {
+      if (passed()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point end_;
+};
+
+// The most output that a test collects from one run; past it the program is stopped.
+inline constexpr std::size_t kOutputCap = std::size_t{1} << 30;
 
 struct ProgramRun {
   std::string out;
   std::string err;
   int exit_code = -1;  // -1 when a signal ended it
   int end_signal = 0;  // the signal that ended it, or 0
+  bool cut_short = false;  // the test stopped it: it ran past the deadline or the output cap
 };
 
 struct RunLimit {
@@ -47,8 +78,8 @@ ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& 
 
 // A program started in its directory, with standard input and standard output on pipes that the
 // test holds, for tests that signal it, hold its input open or leave its output unread. Standard
-// error goes to err_path, if given. Every wait is bounded by a minute, far more than any of these
-// programs needs, so that a fault fails the test instead of hanging it.
+// error goes to err_path, if given. Every wait is bounded by a Deadline, far more than any of these
+// programs needs.
 class StartedProgram {
  public:
   struct Setup {
@@ -72,7 +103,7 @@ class StartedProgram {
 
   void send(int signal) const;
   void close_input();
-  // Waits for the program to end, without reading its output; false if it went on for a minute.
+  // Waits for the program to end, without reading its output; false if it went on past a Deadline.
   bool ends();
   // How it ended; valid once ends() gave true.
   const ProgramRun& result() const { return result_; }
