@@ -8,16 +8,19 @@
 #include <random>
 #include <string_view>
 
-// SipHash-1-3, keyed afresh for every index: names that someone prepared to fall into one slot
-// of the table cannot be prepared without the key, so no input makes loading quadratic.
-class NameHash {
+// SipHash with c rounds for each word and d to finish, under a 128-bit key.
+template <int c, int d>
+class SipHash {
  public:
-  NameHash() {
+  // Under a key drawn afresh.
+  SipHash() {
     std::random_device source;
     const auto draw = [&source] { return std::uint64_t{source()} << 32 | source(); };
     k0_ = draw();
     k1_ = draw();
   }
+  // Under the key whose 16 bytes are k0's, then k1's, each the lowest first.
+  SipHash(std::uint64_t k0, std::uint64_t k1) : k0_(k0), k1_(k1) {}
 
   std::uint64_t operator()(std::string_view name) const {
     std::uint64_t v0 = k0_ ^ 0x736f6d6570736575U;
@@ -32,16 +35,14 @@ class NameHash {
     };
     const auto absorb = [&](std::uint64_t word) {
       v3 ^= word;
-      round();
+      for (int i = 0; i < c; ++i) round();
       v0 ^= word;
     };
     const std::size_t whole = name.size() & ~std::size_t{7};
     for (std::size_t at = 0; at < whole; at += 8) absorb(word_at(name.data() + at));
     absorb(std::uint64_t{name.size()} << 56 | little_endian(name.substr(whole)));
     v2 ^= 0xff;
-    round();
-    round();
-    round();
+    for (int i = 0; i < d; ++i) round();
     return v0 ^ v1 ^ v2 ^ v3;
   }
 
@@ -64,3 +65,7 @@ class NameHash {
   std::uint64_t k0_;
   std::uint64_t k1_;
 };
+
+// SipHash-1-3, keyed afresh for every index: names that someone prepared to fall into one slot
+// of the table cannot be prepared without the key, so no input makes loading quadratic.
+using NameHash = SipHash<1, 3>;
