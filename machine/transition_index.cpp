@@ -37,7 +37,7 @@ void TransitionIndex::number_states() {
   begin_.push_back(0);
   std::size_t counted = 0;
   for (const std::string_view command : *commands_) {
-    console::stop_if_signalled_at(++counted);
+    console::stop_if_signalled_at(counted++);
     const Id state = number(TuringMashine::field_of(command, 0));
     if (state + 1 == begin_.size()) begin_.push_back(0);
     ++begin_[state + 1];
@@ -57,7 +57,7 @@ void TransitionIndex::group_by_state() {
   Id first_unseen = 0;
   std::size_t placed = 0;
   for (const std::string_view command : *commands_) {
-    console::stop_if_signalled_at(++placed);
+    console::stop_if_signalled_at(placed++);
     const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(command);
     assert(read_letter.size() == 1 && write_letter.size() == 1);  // validated commands only
     const bool first = first_unseen < states && names_[first_unseen] == commands_->offset_of(name);

@@ -1,51 +1,248 @@
-// The built program run in a scratch directory: its whole standard output, byte for byte.
+// The built program run in a scratch directory: its whole standard output, byte for byte, and the
+// notes on standard error.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/program.h"
 #include "tests/scratch.h"
 
 namespace {
 
+// Files in, standard output and standard error out. A note is given as its line without
+// "turing: ", where "..." stands for any text; there must be exactly these notes, in this order.
 struct Case {
-  const char* name;
-  const char* src;    // nullptr: there is no src.txt
-  const char* input;  // nullptr: there is no input.txt
-  const char* out;
-  const char* err;
+  std::string name;
+  std::optional<std::string> src;    // none: there is no src.txt
+  std::optional<std::string> input;  // none: there is no input.txt
+  std::string out;
+  std::vector<std::string> notes;
 };
 
+std::string display(const std::string& tape, std::size_t head) {
+  return tape + "\n" + std::string(head, ' ') + "^\n\n";
+}
+
+const std::string kShape = "a command is four fields, state,read letter,write letter,next state";
+const std::string kComments = "// flips the bits\n\n// first the end\n";
+
 const Case kCases[] = {
-    {"worked run", "00, ,<,01\n01,1,0,02\n02,0,#,03\n", "11",
-     "0 errors\n11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n10 \n ^\n\nSuccess!\n", ""},
-    {"no commands", "", "ab", "0 errors\nab \n  ^\n\nSuccess!\n",
-     "turing: src.txt: the file is empty, so the machine has no commands\n"},
-    {"a malformed command stops the run", "00,a", "ab", "Error in 1 line\n1 errors\n",
-     "turing: src.txt:1: command 1: too few fields, 2 of 4; a command is four fields, "
-     "state,read letter,write letter,next state\n"},
-    {"nothing applies", "00,a,b,01", "ab",
-     "0 errors\nError! Undefined transition from state [00] and the letter [ ]\nab \n  "
+    // The trace.
+    {"worked run",
+     "00, ,<,01\n01,1,0,02\n02,0,#,03\n",
+     "11",
+     "0 errors\n11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n10 \n ^\n\nSuccess!\n",
+     {}},
+    {"halt shows the tape twice", "00, ,#,01", "1", "0 errors\n1 \n ^\n\n1 \n ^\n\nSuccess!\n", {}},
+    {"nothing applies",
+     "00,a,b,01",
+     "ab",
+     "0 errors\nError! Undefined transition from state [00] and the letter [ ]\nab \n  ^\n\n"
+     "Success!\n",
+     {R"(src.txt: the state "00" has commands only for the letter "a", none for " " (the blank))"}},
+    {"no command for the start",
+     "01, ,#,done\n",
+     "",
+     "0 errors\nError! Undefined transition from state [00] and the letter [ ]\n \n^\n\nSuccess!\n",
+     {R"(src.txt: no command has the state "00", the state that the machine starts in)"}},
+    {"a state without commands for the letter",
+     "00, ,<,q\nq,a,b,r\nq,b,a,r\n",
+     "c",
+     "0 errors\nc \n^\n\nError! Undefined transition from state [q] and the letter [c]\nc \n^\n\n"
+     "Success!\n",
+     {R"(src.txt: the state "q" has commands only for the letters "a", "b", none for "c")"}},
+    {"a command that is never used",
+     "00, ,<,q\n// the same again\n00, ,#,q\nq,a,#,q\n",
+     "a",
+     "0 errors\na \n^\n\na \n^\n\na \n^\n\nSuccess!\n",
+     {R"(src.txt:3: command 2 is never used: command 1, on line 1, has the same state "00" and )"
+      R"(read letter " ", and the first command that applies is the one carried out)"}},
+
+    // Malformed commands: counted among the commands, named by their lines.
+    {"every malformed command is reported",
+     "00,a,b,01\n00,ab,b,01\n01,a,b\n01,b,a,00\n,a,b,01\n",
+     "ab",
+     "Error in 2 line\nError in 3 line\nError in 5 line\n3 errors\n",
+     {R"(src.txt:2: command 2: the read letter "ab" is 2 bytes; a letter is exactly one byte)",
+      "src.txt:3: command 3: too few fields, 3 of 4; " + kShape,
+      "src.txt:5: command 5: the state is empty: the line begins with a comma; " + kShape}},
+    {"numbered among the kept commands",
+     "// a comment\n\n00,a,b,01\n00,ab,b,01\n",
+     "ab",
+     "Error in 2 line\n1 errors\n",
+     {"src.txt:4: command 2: the read letter \"ab\" is 2 bytes..."}},
+    {"the tenth command",
+     "a,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\nx\n",
+     "",
+     "Error in 10 line\n1 errors\n",
+     {"src.txt:10: command 10: too few fields, 1 of 4; ..."}},
+    {"a letter of two bytes",
+     kComments + "00, ,<,flip\nflip,0,1,step\nstep,0,<<,flip\n",
+     "0",
+     "Error in 3 line\n1 errors\n",
+     {R"(src.txt:6: command 3: the write letter "<<" is 2 bytes; a letter is exactly one byte)"}},
+    {"a letter outside ASCII",
+     "00,\xC3\xA9,a,b\n",
+     "",
+     "Error in 1 line\n1 errors\n",
+     {"src.txt:1: command 1: the read letter \"\xC3\xA9\" is 2 bytes; a letter is exactly one "
+      "byte, and a character outside ASCII takes several"}},
+    {"blanks",
+     "00, ,#,done\n   \n\t// note\n",
+     "",
+     "Error in 2 line\nError in 3 line\n2 errors\n",
+     {"src.txt:2: command 2: only blanks on the line, and a line that is not empty is a command; "
+      "delete them (also any before a \"//\" comment)",
+      "src.txt:3: command 3: only blanks on the line..."}},
+    {"an empty next state",
+     "00,a,b,\n",
+     "",
+     "Error in 1 line\n1 errors\n",
+     {"src.txt:1: command 1: the next state is empty: the line ends with the comma after the write "
+      "letter"}},
+    {"a comma written as an empty letter",
+     "00,,b,01\n",
+     "",
+     "Error in 1 line\n1 errors\n",
+     {R"(src.txt:1: command 1: the read letter ",b" is 2 bytes; a letter is exactly one byte )"
+      R"((a comma right after a separating comma is data: ",," is the letter comma))"}},
+
+    // Well formed, but likely not what was meant.
+    {"blanks before a comment",
+     "00, ,<,flip // step left\nflip,0,1,done\n",
+     "0",
+     "0 errors\n0 \n^\n\nError! Undefined transition from state [flip ] and the letter [0]\n0 \n"
      "^\n\nSuccess!\n",
-     "turing: src.txt: the state \"00\" has commands only for the letter \"a\", none for \" \" "
-     "(the blank)\n"},
-    {"halt shows the tape twice", "00, ,#,01", "1", "0 errors\n1 \n ^\n\n1 \n ^\n\nSuccess!\n", ""},
-    {"every malformed command is reported", "00,a,b,01\n00,ab,b,01\n01,a,b\n01,b,a,00\n,a,b,01\n",
-     "ab", "Error in 2 line\nError in 3 line\nError in 5 line\n3 errors\n",
-     "turing: src.txt:2: command 2: the read letter \"ab\" is 2 bytes; a letter is exactly one "
-     "byte\n"
-     "turing: src.txt:3: command 3: too few fields, 3 of 4; a command is four fields, "
-     "state,read letter,write letter,next state\n"
-     "turing: src.txt:5: command 5: the state is empty: the line begins with a comma; a command "
-     "is four fields, state,read letter,write letter,next state\n"},
-    {"carriage return line feed files", "// increment\r\n00, ,<,01\r\n01,1,0,02\r\n02,0,#,03\r\n",
-     "xx\r\n11\r\n", "0 errors\n11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n10 \n ^\n\nSuccess!\n", ""},
-    {"a lone carriage return is a letter", "00, ,<,01\n01,\r,#,02\n", "a\r",
-     "0 errors\na\r \n ^\n\na\r \n ^\n\na\r \n ^\n\nSuccess!\n", ""},
-    {"no command file", nullptr, "ab", "0 errors\nab \n  ^\n\nSuccess!\n",
-     "turing: cannot open src.txt: No such file or directory\n"},
-    {"no files at all", nullptr, nullptr, "0 errors\n \n^\n\nSuccess!\n",
-     "turing: cannot open src.txt: No such file or directory\n"
-     "turing: cannot open input.txt: No such file or directory\n"},
+     {R"(src.txt:1: command 1: no command has the state "flip " that it goes to, but "flip" has; )"
+      R"(names are compared byte for byte, and blanks before a "//" comment stay in the command)",
+      R"(src.txt: no command has the state "flip ", but "flip" has; ...)"}},
+    {"an indented state",
+     "00, ,<,flip\n  flip,0,1,done\n",
+     "0",
+     "0 errors\n0 \n^\n\nError! Undefined transition from state [flip] and the letter [0]\n0 \n"
+     "^\n\nSuccess!\n",
+     {R"(src.txt:1: command 1: no command has the state "flip" that it goes to, but "  flip" has...)",
+      R"(src.txt: no command has the state "flip", but "  flip" has...)"}},
+    {"five fields",
+     "00, ,0,<,flip\n",
+     "",
+     "0 errors\n0\n^\n\nError! Undefined transition from state [<] and the letter [0]\n0\n^\n\n"
+     "Success!\n",
+     {R"(src.txt:1: command 1: the text after the next state "<" is ignored: ",flip"; a step )"
+      "either writes or moves, so writing and moving take two commands",
+      R"(src.txt: no command has the state "<")"}},
+
+    // The files as editors and systems leave them.
+    {"no commands",
+     "",
+     "ab",
+     "0 errors\nab \n  ^\n\nSuccess!\n",
+     {"src.txt: the file is empty, so the machine has no commands"}},
+    {"comments only",
+     "// a machine\n\n",
+     "ab",
+     "0 errors\nab \n  ^\n\nSuccess!\n",
+     {"src.txt: no commands: every line is empty or a comment"}},
+    {"no command file",
+     std::nullopt,
+     "ab",
+     "0 errors\nab \n  ^\n\nSuccess!\n",
+     {"cannot open src.txt: No such file or directory"}},
+    {"no files at all",
+     std::nullopt,
+     std::nullopt,
+     "0 errors\n \n^\n\nSuccess!\n",
+     {"cannot open src.txt: No such file or directory",
+      "cannot open input.txt: No such file or directory"}},
+    {"an empty line at the end of the tape file",
+     "00, ,#,done\n",
+     "ab\n\n",
+     "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
+     {"input.txt:2: the tape is the last line of the file, and that line is empty; the lines "
+      "before it are not read, so the tape holds only the blank"}},
+    {"a byte-order mark",
+     "\xEF\xBB\xBF"
+     "00, ,<,q\nq,a,#,q\n",
+     "\xEF\xBB\xBF"
+     "a",
+     "0 errors\na \n^\n\na \n^\n\na \n^\n\nSuccess!\n",
+     {}},
+    {"carriage return line feed files",
+     "// increment\r\n00, ,<,01\r\n01,1,0,02\r\n02,0,#,03\r\n",
+     "xx\r\n11\r\n",
+     "0 errors\n11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n10 \n ^\n\nSuccess!\n",
+     {}},
+    {"a lone carriage return is a letter",
+     "00, ,<,01\n01,\r,#,02\n",
+     "a\r",
+     "0 errors\na\r \n ^\n\na\r \n ^\n\na\r \n ^\n\nSuccess!\n",
+     {}},
+    {"carriage return, carriage return, line feed",
+     "00, ,#,1\r\r\n",
+     "a\r\r\n",
+     "0 errors\n" + display("a\r ", 2) + display("a\r ", 2) + "Success!\n",
+     {}},
+    {"a carriage return ends the tape file",
+     "00, ,#,1\n",
+     "x\r",
+     "0 errors\n" + display("x\r ", 2) + display("x\r ", 2) + "Success!\n",
+     {}},
+    {"lines that end in carriage returns alone are one line",
+     "// x\r00, ,#,1\n",
+     "ab",
+     "0 errors\n" + display("ab ", 2) + "Success!\n",
+     {"src.txt: no commands: every line is empty or a comment"}},
+    {"NUL bytes",
+     std::string("00, ,\0,1\n1,\0,#,2\n", 17),
+     std::string("a\0", 2),
+     "0 errors\n" + display(std::string("a\0\0", 3), 2) + display(std::string("a\0\0", 3), 2) +
+         display(std::string("a\0\0", 3), 2) + "Success!\n",
+     {}},
 };
+
+// Whether the line is the pattern, "..." in it standing for any text.
+bool matches(std::string_view line, std::string_view pattern) {
+  const std::size_t first = pattern.find("...");
+  if (first == std::string_view::npos) return line == pattern;
+  if (line.substr(0, first) != pattern.substr(0, first)) return false;
+  line.remove_prefix(first);
+  pattern.remove_prefix(first + 3);
+  for (std::size_t next; (next = pattern.find("...")) != std::string_view::npos;) {
+    const std::size_t at = line.find(pattern.substr(0, next));
+    if (at == std::string_view::npos) return false;
+    line.remove_prefix(at + next);
+    pattern.remove_prefix(next + 3);
+  }
+  return line.size() >= pattern.size() && line.substr(line.size() - pattern.size()) == pattern;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(EndToEndTest, PrintsExactlyTheTraceAndNotesOnlyOnStandardError) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDir dir;
+    if (c.src) dir.write("src.txt", *c.src);
+    if (c.input) dir.write("input.txt", *c.input);
+    const ProgramRun run = run_program(dir.path());
+    EXPECT_TRUE(run.out == c.out) << run.out;
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<std::string> notes = lines_of(run.err);
+    ASSERT_EQ(notes.size(), c.notes.size()) << run.err;
+    for (std::size_t i = 0; i < notes.size(); ++i)
+      EXPECT_TRUE(matches(notes[i], "turing: " + c.notes[i])) << notes[i];
+    EXPECT_TRUE(run.err.empty() || run.err.back() == '\n');
+  }
+}
 
 // The trace of the machine "00, ,>,00" on an empty tape, up to at least that many bytes: step k
 // shows k + 1 blanks with the caret under the last.
@@ -55,19 +252,6 @@ std::string never_halting_trace(std::size_t bytes) {
     trace += std::string(step + 1, ' ') + "\n" + std::string(step, ' ') + "^\n\n";
   }
   return trace;
-}
-
-TEST(EndToEndTest, PrintsExactlyTheTrace) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const ScratchDir dir;
-    if (c.src != nullptr) dir.write("src.txt", c.src);
-    if (c.input != nullptr) dir.write("input.txt", c.input);
-    const ProgramRun run = run_program(dir.path());
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(run.exit_code, 0);
-  }
 }
 
 TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {

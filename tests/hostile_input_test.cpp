@@ -59,31 +59,6 @@ TEST(HostileInputTest, EveryByteIsALetterAndCanNameAState) {
   EXPECT_EQ(result.exit_code, 0);
 }
 
-TEST(HostileInputTest, LineEndsAndNulBytes) {
-  const struct {
-    const char* name;
-    std::string src;
-    std::string input;
-    std::string out;
-  } cases[] = {
-      {"carriage return, carriage return, line feed", "00, ,#,1\r\r\n", "a\r\r\n",
-       "0 errors\n" + display("a\r ", 2) + display("a\r ", 2) + "Success!\n"},
-      {"a carriage return ends the tape file", "00, ,#,1\n", "x\r",
-       "0 errors\n" + display("x\r ", 2) + display("x\r ", 2) + "Success!\n"},
-      {"lines that end in carriage returns alone are one line", "// x\r00, ,#,1\n", "ab",
-       "0 errors\n" + display("ab ", 2) + "Success!\n"},
-      {"NUL bytes", std::string("00, ,\0,1\n1,\0,#,2\n", 17), std::string("a\0", 2),
-       "0 errors\n" + display(std::string("a\0\0", 3), 2) + display(std::string("a\0\0", 3), 2) +
-           display(std::string("a\0\0", 3), 2) + "Success!\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ProgramRun result = run(c.src, c.input);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.exit_code, 0);
-  }
-}
-
 TEST(HostileInputTest, ATapeOf64MiB) {
   const std::string line(std::size_t{64} << 20, 'a');
   const ProgramRun result = run("00, ,<,1\n1,a,#,2\n", line);

@@ -62,6 +62,20 @@ TEST(ProcessTest, ASignalThatTheCallerIgnoresStaysIgnored) {
   EXPECT_EQ(program.result().end_signal, SIGTERM);
 }
 
+// Once the trace is written, the signals are handled as they were found: Ctrl-C at the wait for a
+// key ends the program as it ends any other.
+TEST(ProcessTest, AnInterruptEndsTheWaitForAKey) {
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,#,1\n");
+  dir.write("input.txt", "");
+  StartedProgram program(dir.path(), {});
+  ASSERT_TRUE(program.read_until("Success!\n"));
+  ASSERT_TRUE(program.sleeps());  // in the wait for a key: nothing else is left to wait for
+  program.send(SIGINT);
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.result().end_signal, SIGINT);
+}
+
 TEST(ProcessTest, AnInterruptThatTheCallerIgnoresDoesNotEndTheWaitForAKey) {
   const ScratchDir dir;
   dir.write("src.txt", "00, ,#,1\n");

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -319,6 +321,18 @@ bool StartedProgram::wait_for_full_output() const {
   });
 }
 
+// The state is the letter after the name in parentheses in /proc/PID/stat: 'S' while it sleeps.
+bool StartedProgram::sleeps() const {
+  const std::string path = "/proc/" + std::to_string(child_) + "/stat";
+  return Deadline().wait_until([&path] {
+    std::ifstream stat(path);
+    const std::string line((std::istreambuf_iterator<char>(stat)),
+                           std::istreambuf_iterator<char>());
+    const std::size_t name_end = line.rfind(')');
+    return name_end != std::string::npos && line.compare(name_end, 3, ") S") == 0;
+  });
+}
+
 void StartedProgram::send(int signal) const { kill(child_, signal); }
 
 void StartedProgram::close_input() {
@@ -328,7 +342,8 @@ void StartedProgram::close_input() {
 
 bool StartedProgram::ends() {
   int status = 0;
-  if (!ended_ && Deadline().wait_until([&] { return waitpid(child_, &status, WNOHANG) == child_; })) {
+  if (!ended_ &&
+      Deadline().wait_until([&] { return waitpid(child_, &status, WNOHANG) == child_; })) {
     record(status, result_);
     ended_ = true;
   }

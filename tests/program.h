@@ -101,6 +101,8 @@ class StartedProgram {
   bool wait_for_full_output() const;
   const std::string& out() const { return out_; }
 
+  // Waits until the program sleeps, as it does in a read or a write that waits.
+  bool sleeps() const;
   void send(int signal) const;
   void close_input();
   // Waits for the program to end, without reading its output; false if it went on past a Deadline.

@@ -1,4 +1,5 @@
-// Validation: every malformed command is reported by its place among the commands, then counted.
+// Validation: which commands are well formed. How malformed ones are reported and counted is in
+// the end-to-end table.
 #include <gtest/gtest.h>
 
 #include "console/output.h"
@@ -6,37 +7,6 @@
 #include "tests/scratch.h"
 
 namespace {
-
-struct Case {
-  const char* name;
-  const char* src;
-  const char* printed;
-  bool stopped;
-};
-
-const Case kCases[] = {
-    {"all well formed", "00,a,b,01\n01,b,a,00\n", "0 errors\n", false},
-    {"no commands", "// only a comment\n\n", "0 errors\n", false},
-    {"three malformed", "00,a,b,01\n00,ab,b,01\n01,a,b\n01,b,a,00\n,a,b,01\n",
-     "Error in 2 line\nError in 3 line\nError in 5 line\n3 errors\n", true},
-    {"numbered among the kept commands", "// a comment\n\n00,a,b,01\n00,ab,b,01\n",
-     "Error in 2 line\n1 errors\n", true},
-    {"blanks only", "   // note\n", "Error in 1 line\n1 errors\n", true},
-    {"tenth command",
-     "a,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\nx\n",
-     "Error in 10 line\n1 errors\n", true},
-};
-
-TEST(ValidationTest, ReportsEachMalformedCommandThenTheCount) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    TuringMashine machine = loaded_machine(c.src, "ab");
-    const console::Capture capture;
-    machine.errors_test();
-    EXPECT_EQ(capture.text(), c.printed);
-    EXPECT_EQ(machine.is_stopped(), c.stopped);
-  }
-}
 
 TEST(ValidationTest, ChecksTheShapeOnly) {
   const struct {

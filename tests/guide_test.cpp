@@ -1,0 +1,143 @@
+// The guide (README.md) against the program: the trace it shows for its first machine and the
+// messages of its table are what the program really prints.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/program.h"
+#include "tests/scratch.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> guide_lines() {
+  std::vector<std::string> lines;
+  std::istringstream guide(read_file(TURING_SOURCE "/README.md"));
+  for (std::string line; std::getline(guide, line);) lines.push_back(line);
+  return lines;
+}
+
+// The text of the first plain ``` block after the line that reads `after`.
+std::string block_after(const std::vector<std::string>& lines, const std::string& after) {
+  std::size_t at = 0;
+  while (at < lines.size() && lines[at] != after) ++at;
+  while (at < lines.size() && lines[at] != "```") ++at;
+  std::string block;
+  for (++at; at < lines.size() && lines[at] != "```"; ++at) block += lines[at] + "\n";
+  return block;
+}
+
+ProgramRun run(const std::optional<std::string>& src, const std::string& input) {
+  const ScratchDir dir;
+  if (src) dir.write("src.txt", *src);
+  dir.write("input.txt", input);
+  return run_program(dir.path());
+}
+
+const std::string kFlipBits = read_file(TURING_EXAMPLES "/flip_bits/src.txt");
+
+TEST(GuideTest, ShowsTheTraceThatItsFirstMachinePrints) {
+  const std::vector<std::string> lines = guide_lines();
+  const std::string start = block_after(lines, "It prints:");
+  const std::string end = block_after(lines, "and so on, ending with:");
+  ASSERT_FALSE(start.empty());
+  ASSERT_FALSE(end.empty());
+  const ProgramRun printed = run(kFlipBits, " 0110\n");
+  EXPECT_EQ(printed.out.substr(0, start.size()), start);
+  ASSERT_GE(printed.out.size(), end.size());
+  EXPECT_EQ(printed.out.substr(printed.out.size() - end.size()), end);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+// Each row of the table of mistakes, by how it begins, and files that make that mistake.
+struct Row {
+  std::string mistake;
+  std::optional<std::string> src;  // none: there is no src.txt
+  std::string input;
+  int message = -1;  // which of the row's messages these files make; -1: all
+};
+
+const Row kRows[] = {
+    {"`step,0,<<,flip`", replaced(kFlipBits, "step,0,<,flip", "step,0,<<,flip"), " 0110"},
+    {"`00, a, b, 01`", "00, a, b, 01\n", ""},
+    {"`00,\xC3\xA9,a,b`", "00,\xC3\xA9,a,b\n", ""},
+    {"a line of blanks", "00, ,#,0\n   \n", ""},
+    {"`00,a,b`", "00,a,b\n", ""},
+    {"`,a,b,01` or `00,a,b,`", ",a,b,01\n00,a,b,\n", ""},
+    {"`00, ,0,<,flip`", "00, ,0,<,flip\n", ""},
+    {"`00, ,<,flip // step left`", "// a\n// b\n00, ,<,flip // step left\nflip,0,1,done\n", "0"},
+    {"the same state and letter twice",
+     "00, ,<,q\n//\n01,a,b,q\n//\nq,a,#,q\nr,a,b,q\nr,b,a,q\ns,a,b,q\nq,a,b,q\n", "a"},
+    {"a state without a command for the letter under the head",
+     replaced(kFlipBits, "flip, ,#,done", ""), " 0110", 0},
+    {"a state without a command for the letter under the head", "00, ,<,q5\n", "", 1},
+    {"an empty line at the end of `input.txt`", "00, ,#,0\n", "ab\n\n"},
+    {"a command file of comments only", "// a machine\n\n", ""},
+    {"a file that is missing", std::nullopt, ""},
+};
+
+// The code spans of the table's second column in the row that begins with the mistake.
+std::vector<std::string> messages_of(const std::vector<std::string>& lines,
+                                     const std::string& mistake) {
+  std::vector<std::string> spans;
+  for (const std::string& line : lines) {
+    if (line.rfind("| " + mistake, 0) != 0) continue;
+    const std::size_t cell = line.find(" | ");
+    for (std::size_t open = line.find('`', cell); open != std::string::npos;) {
+      const std::size_t close = line.find('`', open + 1);
+      spans.push_back(line.substr(open + 1, close - open - 1));
+      open = line.find('`', close + 1);
+    }
+  }
+  return spans;
+}
+
+// A message of the guide may leave out text as "...": the rest stands in the program's words.
+void expect_said(const std::string& message, const std::string& said) {
+  std::size_t from = 0;
+  std::size_t at = 0;
+  while (at <= message.size()) {
+    std::size_t end = message.find("...", at);
+    if (end == std::string::npos) end = message.size();
+    std::string part = message.substr(at, end - at);
+    part.erase(0, part.find_first_not_of(' '));
+    part.erase(part.find_last_not_of(' ') + 1);
+    if (!part.empty()) {
+      const std::size_t found = said.find(part, from);
+      ASSERT_NE(found, std::string::npos) << "the guide says: " << part << "\nthe program:\n"
+                                          << said;
+      from = found + part.size();
+    }
+    at = end + 3;
+  }
+}
+
+TEST(GuideTest, ShowsTheMessagesThatTheProgramWrites) {
+  const std::vector<std::string> lines = guide_lines();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.mistake);
+    const std::vector<std::string> messages = messages_of(lines, row.mistake);
+    ASSERT_FALSE(messages.empty()) << "no row of the guide begins with " << row.mistake;
+    const ProgramRun printed = run(row.src, row.input);
+    if (row.message >= 0) {
+      ASSERT_LT(static_cast<std::size_t>(row.message), messages.size());
+      expect_said(messages[static_cast<std::size_t>(row.message)], printed.err);
+    } else {
+      for (const std::string& message : messages) expect_said(message, printed.err);
+    }
+  }
+}
+
+}  // namespace
