@@ -24,13 +24,27 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
+// A directory for the two files, removed when the fuzzer ends.
+class ScratchDir {
+ public:
+  ScratchDir() : path_(fs::temp_directory_path() / ("turing-fuzz-" + std::to_string(getpid()))) {
+    fs::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 const fs::path& scratch() {
-  static const fs::path dir = [] {
-    fs::path path = fs::temp_directory_path() / ("turing-fuzz-" + std::to_string(getpid()));
-    fs::create_directories(path);
-    return path;
-  }();
-  return dir;
+  static const ScratchDir dir;
+  return dir.path();
 }
 
 void write(const fs::path& path, std::string_view bytes) {

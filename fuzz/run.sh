@@ -25,13 +25,26 @@ for line in '00,,,,,01' '00,a,b,,x' ',,,,,,,' '00, a, b, 01' '00,a,b,01 // c'; d
 done
 
 for target in fields_fuzz machine_fuzz; do
+  if [[ ! -x $build/fuzz/$target ]]; then
+    echo "no fuzz target $build/fuzz/$target: configure the build with -DTURING_FUZZ=ON" >&2
+    exit 1
+  fi
+done
+for target in fields_fuzz machine_fuzz; do
   echo "== $target, $seconds s"
+  status=0
   "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$work/" "$work/$target" 2>&1 | grep -E '^(stat::number_of_executed_units|#[0-9]+ +DONE|==[0-9]+==ERROR|SUMMARY)' || true
+    -artifact_prefix="$work/" "$work/$target" >"$work/$target.log" 2>&1 || status=$?
+  grep -E '^(stat::number_of_executed_units|#[0-9]+ +DONE|==[0-9]+==ERROR|SUMMARY)' "$work/$target.log" || true
   found=$(find "$work" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'timeout-*' -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'oom-*')
   if [[ -n $found ]]; then
     echo "$target found a failing input:"
     for input in $found; do head -c 320 "$input" | od -c; done
+    exit 1
+  fi
+  if ((status != 0)); then
+    echo "$target failed with status $status:"
+    tail -n 40 "$work/$target.log"
     exit 1
   fi
 done

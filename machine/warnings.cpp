@@ -3,6 +3,8 @@
 // pay one pass over the states' names.
 #include "machine/warnings.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -116,8 +118,9 @@ void explain_undefined_transition(const TransitionIndex& index, std::string_view
     notes::no_such_state(src_file, state, close_name(index, state));
     return;
   }
+  const auto transitions = index.transitions_of(id);
   std::string letters;
-  for (const auto& transition : index.transitions_of(id))
-    letters.push_back(static_cast<char>(transition.letter));
+  std::transform(transitions.begin(), transitions.end(), std::back_inserter(letters),
+                 [](const auto& transition) { return static_cast<char>(transition.letter); });
   notes::no_command_for_letter(src_file, state, letters, letter);
 }

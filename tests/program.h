@@ -44,8 +44,8 @@ inline constexpr std::size_t kOutputCap = std::size_t{1} << 30;
 struct ProgramRun {
   std::string out;
   std::string err;
-  int exit_code = -1;  // -1 when a signal ended it
-  int end_signal = 0;  // the signal that ended it, or 0
+  int exit_code = -1;      // -1 when a signal ended it
+  int end_signal = 0;      // the signal that ended it, or 0
   bool cut_short = false;  // the test stopped it: it ran past the deadline or the output cap
 };
 
