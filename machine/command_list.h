@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <deque>
 
 class CommandList {
  public:
@@ -84,5 +84,6 @@ class CommandList {
 
  private:
   std::string text_;
-  std::vector<std::uint32_t> lines_;
+  // In blocks: growing never copies the numbers or leaves a doubled buffer's old copy behind.
+  std::deque<std::uint32_t> lines_;
 };
