@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -10,6 +11,22 @@
 #include "console/platform.h"
 
 namespace console {
+
+namespace {
+
+// A trace that cannot be written whole must not end as a success: the program says why and ends.
+// Without allocating, and without writing standard output again.
+void send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (const int error = platform::write_output(bytes)) {
+    platform::write_error("turing: write error: ");
+    platform::write_error(std::strerror(error));
+    platform::write_error("\n");
+    std::_Exit(1);
+  }
+}
+
+}  // namespace
 
 Output::Output() : line_buffered_(platform::output_is_terminal()) {}
 
@@ -68,10 +85,6 @@ void Output::note(std::string_view line) {
   }
   flush();
   platform::write_error(line);
-}
-
-void Output::send(std::string_view bytes) {
-  if (!failed_ && !bytes.empty()) failed_ = !platform::write_output(bytes);
 }
 
 Output& out() {

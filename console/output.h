@@ -49,12 +49,10 @@ class Output {
   void write_slowly(std::string_view bytes);
   void write_slowly(std::size_t count, char byte);
   void end_line_slowly();
-  void send(std::string_view bytes);
 
   std::array<char, kBufferSize> buffer_;
   std::size_t used_ = 0;
   bool line_buffered_;
-  bool failed_ = false;                   // standard output takes no more; the rest is dropped
   std::string* capture_ = nullptr;        // while set, the bytes go here instead
   std::string* capture_notes_ = nullptr;  // and the notes here
 };

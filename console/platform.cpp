@@ -9,6 +9,7 @@
 #include <windows.h>
 #else
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -33,6 +34,7 @@ extern "C" void note_signal(int signal);
 #ifdef _WIN32
 
 constexpr std::array<int, 2> kTerminationSignals = {SIGINT, SIGTERM};
+constexpr std::array<int, 0> kIgnoredWhileRunning = {};
 using Disposition = void (*)(int);
 
 Disposition disposition_of(int signal) {
@@ -47,6 +49,7 @@ void catch_signal(int signal) { std::signal(signal, note_signal); }
 bool is_ignored(Disposition disposition) { return disposition == SIG_IGN; }
 void set_disposition(int signal, Disposition disposition) { std::signal(signal, disposition); }
 void default_signal(int signal) { std::signal(signal, SIG_DFL); }
+void ignore_signal(int signal) { std::signal(signal, SIG_IGN); }
 
 // Windows has no SIGPIPE to end a program whose reader went away, so the program ends itself,
 // quietly, when a write meets a pipe with no reader.
@@ -57,7 +60,11 @@ bool reader_went_away() {
 
 #else
 
-constexpr std::array<int, 3> kTerminationSignals = {SIGINT, SIGTERM, SIGHUP};
+// SIGXCPU is what a limit on CPU time (ulimit -t) sends first.
+constexpr std::array<int, 4> kTerminationSignals = {SIGINT, SIGTERM, SIGHUP, SIGXCPU};
+// Past a limit on file size (ulimit -f) a write then fails with EFBIG, which the program reports,
+// instead of the signal ending it silently in the middle of a line.
+constexpr std::array<int, 1> kIgnoredWhileRunning = {SIGXFSZ};
 using Disposition = struct sigaction;
 
 Disposition disposition_of(int signal) {
@@ -82,32 +89,43 @@ void set_disposition(int signal, const Disposition& disposition) {
   sigaction(signal, &disposition, nullptr);
 }
 void default_signal(int signal) { set_action(signal, SIG_DFL, 0); }
+void ignore_signal(int signal) { set_action(signal, SIG_IGN, 0); }
 
 // Once the program is to end, only what the reader takes at once is written: a pipe that shows
-// room takes PIPE_BUF bytes without waiting.
-bool write_without_waiting(int fd, std::string_view bytes) {
+// room takes PIPE_BUF bytes without waiting, and a file takes everything. The rest is given up.
+void write_without_waiting(int fd, std::string_view bytes) {
+  struct stat file {};
+  const bool regular = fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
   while (!bytes.empty()) {
     pollfd ready{fd, POLLOUT, 0};
-    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) return false;
-    const ssize_t written =
-        ::write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
-    if (written <= 0) return false;
+    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) return;
+    const std::size_t piece =
+        regular ? bytes.size() : std::min<std::size_t>(bytes.size(), PIPE_BUF);
+    const ssize_t written = ::write(fd, bytes.data(), piece);
+    if (written <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  return true;
 }
 
-// Writes every byte unless the descriptor takes no more; once a termination signal has arrived,
-// without waiting.
-bool write_all(int fd, std::string_view bytes) {
+// Writes every byte: 0, or the errno of the write that failed. An output that another program left
+// non-blocking is waited for. Once a termination signal has arrived, it writes without waiting.
+int write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    if (pending_signal() != 0) return write_without_waiting(fd, bytes);
+    if (pending_signal() != 0) {
+      write_without_waiting(fd, bytes);
+      return 0;
+    }
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{fd, POLLOUT, 0};
+      poll(&ready, 1, -1);
+    } else if (written == 0 || errno != EINTR) {
+      return written == 0 ? EIO : errno;
+    }
   }
-  return true;
+  return 0;
 }
 
 #endif
@@ -135,15 +153,15 @@ void use_binary_output() {
 
 bool output_is_terminal() { return _isatty(_fileno(stdout)) != 0; }
 
-bool write_output(std::string_view bytes) {
+int write_output(std::string_view bytes) {
   while (!bytes.empty()) {
     const auto part = static_cast<unsigned int>(std::min<std::size_t>(bytes.size(), INT_MAX));
     const int written = _write(_fileno(stdout), bytes.data(), part);
     if (written < 0 && reader_went_away()) std::_Exit(0);
-    if (written <= 0) return false;
+    if (written <= 0) return written == 0 ? EIO : errno;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  return true;
+  return 0;
 }
 
 void write_error(std::string_view bytes) {
@@ -161,7 +179,7 @@ void use_binary_output() {}
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
-bool write_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
+int write_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
 
 void write_error(std::string_view bytes) { write_all(STDERR_FILENO, bytes); }
 
@@ -171,6 +189,7 @@ namespace {
 
 // How the program found each signal, to be given back.
 std::array<Disposition, kTerminationSignals.size()> found_dispositions;
+std::array<Disposition, kIgnoredWhileRunning.size()> found_ignored;
 
 }  // namespace
 
@@ -179,11 +198,17 @@ void defer_termination_signals() {
     found_dispositions[i] = disposition_of(kTerminationSignals[i]);
     if (!is_ignored(found_dispositions[i])) catch_signal(kTerminationSignals[i]);
   }
+  for (std::size_t i = 0; i < kIgnoredWhileRunning.size(); ++i) {
+    found_ignored[i] = disposition_of(kIgnoredWhileRunning[i]);
+    ignore_signal(kIgnoredWhileRunning[i]);
+  }
 }
 
 void restore_termination_signals() {
   for (std::size_t i = 0; i < kTerminationSignals.size(); ++i)
     set_disposition(kTerminationSignals[i], found_dispositions[i]);
+  for (std::size_t i = 0; i < kIgnoredWhileRunning.size(); ++i)
+    set_disposition(kIgnoredWhileRunning[i], found_ignored[i]);
 }
 
 void end_by_signal(int signal) {

@@ -5,11 +5,11 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
-#include <deque>
 
 class CommandList {
  public:

@@ -266,7 +266,8 @@ TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {
 }
 
 TEST(EndToEndTest, ATerminationSignalStillWritesWhatIsBuffered) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  // SIGXCPU is what a limit on CPU time sends (ulimit -t).
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXCPU}) {
     const ScratchDir dir;
     dir.write("src.txt", "00, ,>,00\n");
     dir.write("input.txt", "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "tests/program.h"
 #include "tests/scratch.h"
@@ -102,15 +103,38 @@ TEST(HostileInputTest, StandardInputAtItsEnd) {
   EXPECT_EQ(result.exit_code, 0);
 }
 
-TEST(HostileInputTest, AFullOrClosedStandardOutput) {
-  for (const std::string output : {"/dev/full", ""}) {
-    SCOPED_TRACE(output);
-    const ProgramRun result = run(
-        "00, ,>,1\n1, ,#,2\n", "ab",
-        [&output](const std::filesystem::path& dir) { return run_with_output_to(dir, output); });
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.exit_code, 0);
+// A trace that cannot be written is no success: the program says why, and ends with status 1.
+TEST(HostileInputTest, AFullOrClosedStandardOutputIsAWriteError) {
+  const struct {
+    const char* output;
+    const char* reason;
+  } cases[] = {{"/dev/full", "No space left on device"}, {"", "Bad file descriptor"}};
+  const bool posix = std::getenv("TURING_RUNNER") == nullptr;  // Wine words its reasons its own way
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const ProgramRun result =
+        run("00, ,>,1\n1, ,#,2\n", "ab",
+            [&c](const std::filesystem::path& dir) { return run_with_output_to(dir, c.output); });
+    EXPECT_EQ(result.err.rfind("turing: write error: ", 0), 0U) << result.err;
+    if (posix) {
+      EXPECT_EQ(result.err, std::string("turing: write error: ") + c.reason + "\n");
+    }
+    EXPECT_EQ(result.exit_code, 1);
   }
+}
+
+// A machine that never halts, into a file under ulimit -f: what fits is written, then the
+// program says why it stops.
+TEST(HostileInputTest, ALimitOnFileSizeIsAWriteError) {
+  if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "Windows has no limit on file size";
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,>,00\n");
+  dir.write("input.txt", "");
+  constexpr std::size_t kLimit = 100'000;
+  const ProgramRun result = run_with_output_to(dir.path(), (dir.path() / "trace").string(), kLimit);
+  EXPECT_EQ(result.err, "turing: write error: File too large\n");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "trace"), kLimit);
 }
 
 TEST(HostileInputTest, AReaderThatGoesAwayEndsTheProgramQuietly) {

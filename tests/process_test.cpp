@@ -101,6 +101,43 @@ TEST(ProcessTest, ATerminationSignalEndsAWriteThatWaitsOnAFullPipe) {
   EXPECT_EQ(program.result().end_signal, SIGTERM);
 }
 
+// As services run it: with SIGPIPE ignored, a reader that goes away is a write error like any
+// other, not a reason to run on for ever.
+TEST(ProcessTest, AReaderThatGoesAwayWhileSigpipeIsIgnoredIsAWriteError) {
+  const ScratchDir dir;
+  dir.write("src.txt", kNeverHalts);
+  dir.write("input.txt", "");
+  StartedProgram::Setup setup;
+  setup.ignored_signals = {SIGPIPE};
+  setup.err_path = dir.path() / "err";
+  StartedProgram program(dir.path(), setup);
+  ASSERT_TRUE(program.read_at_least(1));
+  program.close_output();
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.result().exit_code, 1);
+  EXPECT_EQ(read_file(dir.path() / "err"), "turing: write error: Broken pipe\n");
+}
+
+// An output that another program left non-blocking takes the trace whole: the program waits
+// whenever the pipe is full.
+TEST(ProcessTest, ANonBlockingOutputLosesNothing) {
+  const ScratchDir dir;
+  const std::string tape(200'000, 'a');
+  dir.write("src.txt", "00, ,#,1\n");
+  dir.write("input.txt", tape);
+  StartedProgram::Setup setup;
+  setup.nonblocking_output = true;
+  StartedProgram program(dir.path(), setup);
+  // The trace is far more than the pipe holds: the program sleeps only once the pipe is full.
+  ASSERT_TRUE(program.sleeps());
+  ASSERT_TRUE(program.read_until("Success!\n"));
+  const std::string display = tape + " \n" + std::string(tape.size(), ' ') + "^\n\n";
+  EXPECT_TRUE(program.out() == "0 errors\n" + display + display + "Success!\n");
+  program.close_input();
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.result().exit_code, 0);
+}
+
 // src.txt as a pipe that the test writes into, so that the program's loading waits on the test.
 class CommandPipe {
  public:

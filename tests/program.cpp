@@ -161,7 +161,8 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit) {
   return run;
 }
 
-ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path) {
+ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path,
+                              std::size_t file_size_limit) {
   const Pipe err = make_pipe();
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -170,9 +171,13 @@ ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::strin
     close(STDIN_FILENO);
     close(STDOUT_FILENO);
     if (!path.empty()) {
-      const int fd = open(path.c_str(), O_WRONLY);
+      const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(fd, STDOUT_FILENO);
       close(fd);
+    }
+    if (file_size_limit != 0) {
+      const rlimit limit{file_size_limit, file_size_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
     }
     dup2(err.write, STDERR_FILENO);
     close(err.read);
@@ -274,6 +279,7 @@ StartedProgram::StartedProgram(const std::filesystem::path& dir, const Setup& se
     for (const int fd : {input.read, input.write, output.read, output.write, err}) close(fd);
     default_signals();
     for (const int signal : setup.ignored_signals) std::signal(signal, SIG_IGN);
+    if (setup.nonblocking_output) fcntl(STDOUT_FILENO, F_SETFL, O_NONBLOCK);
     if (setup.memory_limit != 0) {
       const rlimit limit{setup.memory_limit, setup.memory_limit};
       setrlimit(RLIMIT_AS, &limit);
@@ -292,7 +298,7 @@ StartedProgram::~StartedProgram() {
     waitpid(child_, nullptr, 0);
   }
   close_input();
-  close(output_);
+  close_output();
 }
 
 bool StartedProgram::read_more() {
@@ -334,6 +340,11 @@ bool StartedProgram::sleeps() const {
 }
 
 void StartedProgram::send(int signal) const { kill(child_, signal); }
+
+void StartedProgram::close_output() {
+  if (output_ >= 0) close(output_);
+  output_ = -1;
+}
 
 void StartedProgram::close_input() {
   if (input_ >= 0) close(input_);

@@ -63,9 +63,11 @@ struct RunLimit {
 
 ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit = {});
 
-// Runs the program with its standard output going to that path (such as /dev/full), or closed when
-// the path is empty. Collects standard error.
-ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path);
+// Runs the program with its standard output going to that path (such as /dev/full, or a file that
+// it creates), or closed when the path is empty; under a limit on file size (ulimit -f), in bytes,
+// when one is given. Collects standard error.
+ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path,
+                              std::size_t file_size_limit = 0);
 
 // Runs the program with its standard output into a file, which it never has to wait for, and sends
 // it stop_signal as soon as the file holds any output. Gives what the file holds in the end.
@@ -86,6 +88,7 @@ class StartedProgram {
     std::vector<int> ignored_signals;  // set to be ignored before the program starts
     std::size_t memory_limit = 0;      // bytes of address space, 0 for no limit
     std::filesystem::path err_path = "/dev/null";
+    bool nonblocking_output = false;  // as another program may leave a shared output
   };
 
   StartedProgram(const std::filesystem::path& dir, const Setup& setup);
@@ -105,6 +108,8 @@ class StartedProgram {
   bool sleeps() const;
   void send(int signal) const;
   void close_input();
+  // The reader goes away: the pipe that carries standard output is closed.
+  void close_output();
   // Waits for the program to end, without reading its output; false if it went on past a Deadline.
   bool ends();
   // How it ended; valid once ends() gave true.
