@@ -30,9 +30,28 @@ void Exeption::note(std::string_view message) {
   console::out().note(line);
 }
 
+namespace {
+
+// A field longer than this is shown by its start and its length: a note stays a line to read.
+constexpr std::size_t kShownBytes = 60;
+
+// Where to cut the bytes for showing: at most kShownBytes, and not inside a UTF-8 character.
+std::size_t shown_length(std::string_view bytes) {
+  if (bytes.size() <= kShownBytes) return bytes.size();
+  std::size_t length = kShownBytes;
+  const auto continues = [&bytes](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
+  };
+  while (length > kShownBytes - 3 && continues(length)) --length;
+  return length;
+}
+
+}  // namespace
+
 std::string Exeption::quoted(std::string_view bytes) {
+  const std::size_t shown = shown_length(bytes);
   std::string text = "\"";
-  for (const char byte : bytes) {
+  for (const char byte : bytes.substr(0, shown)) {
     const auto value = static_cast<unsigned char>(byte);
     if (byte == '\t') {
       text += "\\t";
@@ -51,6 +70,7 @@ std::string Exeption::quoted(std::string_view bytes) {
     }
   }
   text.push_back('"');
+  if (shown < bytes.size()) text += "... (" + std::to_string(bytes.size()) + " bytes)";
   return text;
 }
 

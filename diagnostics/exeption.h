@@ -21,7 +21,8 @@ class Exeption {
   static void note(std::string_view message);
 
   // The bytes in double quotes, as a note shows them: tabs, carriage returns and other control
-  // bytes escaped, so that every byte can be seen; bytes outside ASCII as they are.
+  // bytes escaped, so that every byte can be seen; bytes outside ASCII as they are. More than 60
+  // bytes are cut short, after a whole character, and their length is said: "abc..."... (75 bytes).
   static std::string quoted(std::string_view bytes);
 };
 

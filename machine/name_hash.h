@@ -2,25 +2,42 @@
 #pragma once
 
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <random>
 #include <string_view>
 
-// SipHash with c rounds for each word and d to finish, under a 128-bit key.
+// A key of 128 bits: the bytes of k0, then those of k1, each the lowest first.
+struct HashKey {
+  std::uint64_t k0;
+  std::uint64_t k1;
+};
+
+// A key drawn afresh from the system's random device. Where there is none (a sandbox, a library
+// without one) the key comes from the clock and an address, which still differ from run to run:
+// a weaker key is better than no run. RandomDevice is there for the tests.
+template <typename RandomDevice = std::random_device>
+HashKey draw_key() {
+  try {
+    RandomDevice source;
+    const auto draw = [&source] { return std::uint64_t{source()} << 32 | source(); };
+    return {draw(), draw()};
+  } catch (const std::exception&) {
+    const auto now = static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&now));
+    return {now ^ 0x9e3779b97f4a7c15U, std::rotl(now, 32) ^ address};
+  }
+}
+
+// SipHash with c rounds for each word and d to finish.
 template <int c, int d>
 class SipHash {
  public:
-  // Under a key drawn afresh.
-  SipHash() {
-    std::random_device source;
-    const auto draw = [&source] { return std::uint64_t{source()} << 32 | source(); };
-    k0_ = draw();
-    k1_ = draw();
-  }
-  // Under the key whose 16 bytes are k0's, then k1's, each the lowest first.
-  SipHash(std::uint64_t k0, std::uint64_t k1) : k0_(k0), k1_(k1) {}
+  explicit SipHash(HashKey key = draw_key()) : k0_(key.k0), k1_(key.k1) {}
 
   std::uint64_t operator()(std::string_view name) const {
     std::uint64_t v0 = k0_ ^ 0x736f6d6570736575U;

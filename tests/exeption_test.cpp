@@ -47,7 +47,7 @@ TEST(ExeptionTest, NotesAreLinesOfTheirOwnBesideTheOutput) {
 TEST(ExeptionTest, QuotedShowsEveryByte) {
   const struct {
     std::string bytes;
-    const char* shown;
+    std::string shown;
   } cases[] = {
       {"<<", "\"<<\""},
       {" a", "\" a\""},
@@ -56,6 +56,12 @@ TEST(ExeptionTest, QuotedShowsEveryByte) {
       {std::string("\0\x1f\x7f", 3), R"("\x00\x1f\x7f")"},
       {"\"\\", R"("\"\\")"},
       {"\xC3\xA9", "\"\xC3\xA9\""},
+      {std::string(60, 'a'), "\"" + std::string(60, 'a') + "\""},
+      {std::string(61, 'a'), "\"" + std::string(60, 'a') + "\"... (61 bytes)"},
+      // Not inside a character: the 60th byte begins one of two bytes.
+      {std::string(59, 'a') + "\xC3\xA9"
+                              "b",
+       "\"" + std::string(59, 'a') + "\"... (62 bytes)"},
   };
   for (const auto& c : cases) EXPECT_EQ(Exeption::quoted(c.bytes), c.shown);
 }

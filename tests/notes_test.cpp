@@ -51,4 +51,20 @@ TEST(NotesTest, AFewOfEachKindThenHowManyMore) {
   EXPECT_EQ(lines[5], "turing: src.txt: 99995 more commands that are never used");
 }
 
+// Fields of megabytes are shown by their start and length: the notes stay a few lines.
+TEST(NotesTest, HugeFieldsAreCutShort) {
+  const std::string field(std::size_t{10} << 20, 'a');
+  std::string src;
+  for (int i = 0; i < 6; ++i) src += "00," + field + ",b,c\n";
+  const ScratchDir dir;
+  dir.write("src.txt", src);
+  dir.write("input.txt", "");
+  const ProgramRun run = run_program(dir.path());
+  EXPECT_EQ(run.out,
+            "Error in 1 line\nError in 2 line\nError in 3 line\nError in 4 line\n"
+            "Error in 5 line\nError in 6 line\n6 errors\n");
+  EXPECT_LT(run.err.size(), 2000U);
+  EXPECT_NE(run.err.find("\"... (10485760 bytes) is 10485760 bytes"), std::string::npos) << run.err;
+}
+
 }  // namespace

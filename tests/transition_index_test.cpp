@@ -6,6 +6,7 @@
 
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -122,7 +123,7 @@ TEST(NameHashTest, EveryHashHasAKeyOfItsOwn) {
 // SipHash-2-4 on the example of its paper (Aumasson and Bernstein, appendix A) and the first of its
 // reference vectors: the key 00 01 .. 0f, the messages 00 01 .. 0e and the empty one.
 TEST(NameHashTest, MatchesThePublishedSipHashVectors) {
-  const SipHash<2, 4> hash(0x0706050403020100U, 0x0f0e0d0c0b0a0908U);
+  const SipHash<2, 4> hash({0x0706050403020100U, 0x0f0e0d0c0b0a0908U});
   std::string message;
   for (char byte = 0; byte < 15; ++byte) message.push_back(byte);
   EXPECT_EQ(hash(message), 0xa129ca6149be45e5U);
@@ -132,9 +133,22 @@ TEST(NameHashTest, MatchesThePublishedSipHashVectors) {
 // SipHash-1-3 under the zero key, as CPython hashes bytes under PYTHONHASHSEED=0
 // (hash(b"flip") % 2**64): the names' hash is the SipHash that the program says it is.
 TEST(NameHashTest, IsSipHash13) {
-  const NameHash hash(0, 0);
+  const NameHash hash({0, 0});
   EXPECT_EQ(hash("a"), 0x407448d2b89b1813U);
   EXPECT_EQ(hash("flip"), 0x8a83211c878a3f1fU);
   EXPECT_EQ(hash("abcdefgh"), 0x3f7b849c0b8e35eaU);
   EXPECT_EQ(hash("a longer name of a state, 37 bytes.."), 0x72016d3db28eed69U);
+}
+
+// A random device that is not there, as in some sandboxes.
+struct MissingRandomDevice {
+  MissingRandomDevice() { throw std::runtime_error("random_device could not be read"); }
+  unsigned int operator()() const { return 0; }
+};
+
+// Without a random device the run goes on, with a key that is not a constant.
+TEST(NameHashTest, AMissingRandomDeviceGivesAWeakerKey) {
+  const HashKey key = draw_key<MissingRandomDevice>();
+  EXPECT_TRUE(key.k0 != 0 || key.k1 != 0);
+  EXPECT_NE(NameHash(key)("flip"), NameHash({0, 0})("flip"));
 }
