@@ -143,7 +143,7 @@ TEST(NameHashTest, IsSipHash13) {
 // A random device that is not there, as in some sandboxes.
 struct MissingRandomDevice {
   MissingRandomDevice() { throw std::runtime_error("random_device could not be read"); }
-  unsigned int operator()() const { return 0; }
+  unsigned int operator()() const { return 1; }  // never called
 };
 
 // Without a random device the run goes on, with a key that is not a constant.
