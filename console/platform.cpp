@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace console::platform {
 
@@ -153,6 +154,10 @@ void use_binary_output() {
 
 bool output_is_terminal() { return _isatty(_fileno(stdout)) != 0; }
 
+bool seek(std::FILE* file, std::uint64_t offset) {
+  return offset <= INT64_MAX && _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+}
+
 int write_output(std::string_view bytes) {
   while (!bytes.empty()) {
     const auto part = static_cast<unsigned int>(std::min<std::size_t>(bytes.size(), INT_MAX));
@@ -176,6 +181,11 @@ void write_error(std::string_view bytes) {
 #else
 
 void use_binary_output() {}
+
+bool seek(std::FILE* file, std::uint64_t offset) {
+  return offset <= std::numeric_limits<off_t>::max() &&
+         fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 

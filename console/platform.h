@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 namespace console::platform {
@@ -17,6 +19,9 @@ bool output_is_terminal();
 // it writes only what the reader takes at once, and gives up the rest. On Windows, where no
 // SIGPIPE ends the program, a reader that went away ends it here, quietly.
 int write_output(std::string_view bytes);
+
+// Goes on reading the file at that offset from its start, however large; false where it cannot.
+bool seek(std::FILE* file, std::uint64_t offset);
 
 // Writes the bytes to standard error, as far as it takes them.
 void write_error(std::string_view bytes);

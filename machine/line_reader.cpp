@@ -7,33 +7,25 @@
 #include <filesystem>
 
 #include "console/output.h"
+#include "console/platform.h"
 
 namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{1} << 16;
-// A line that long is given back when the next one starts: a long line early in the tape file
-// must not be held for the whole run.
-constexpr std::size_t kLongLine = 4 * kPieceSize;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::optional<std::uint64_t> regular_file_size(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error) return std::nullopt;
-  return size;
-}
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path) : file_(nullptr, &std::fclose) {
+LineReader::LineReader(const std::string& path, std::string_view cut)
+    : file_(nullptr, &std::fclose), cut_(cut) {
   errno = 0;
   file_.reset(std::fopen(path.c_str(), "rb"));
   if (!file_) {
     error_ = errno != 0 ? errno : -1;
     return;
   }
-  size_ = regular_file_size(path);
+  std::error_code ignored;
+  regular_ = std::filesystem::is_regular_file(path, ignored);
   piece_.resize(kPieceSize);
   if (fill() && std::string_view(piece_.data(), end_).substr(0, 3) == kByteOrderMark) {
     begin_ = kByteOrderMark.size();
@@ -66,11 +58,11 @@ std::size_t carriage_return_at_end(std::string_view line) {
 std::optional<std::string_view> LineReader::next() {
   if (!fill()) return std::nullopt;
   ++lines_read_;
+  std::string().swap(long_line_);  // a long line is held only while it is the one given last
   const char* const bytes = piece_.data() + begin_;
   const auto* const line_feed = static_cast<const char*>(std::memchr(bytes, '\n', end_ - begin_));
   if (line_feed == nullptr) return next_long_line();
   // The whole line lies in the piece: it is given as it stands there.
-  if (long_line_.capacity() > kLongLine) std::string().swap(long_line_);
   const auto length = static_cast<std::size_t>(line_feed - bytes);
   begin_ += length + 1;
   consumed_ += length + 1;
@@ -80,20 +72,25 @@ std::optional<std::string_view> LineReader::next() {
 }
 
 std::optional<std::string_view> LineReader::next_long_line() {
-  long_line_.clear();
+  if (regular_) {
+    const auto length = measure_line();
+    if (!length) return std::nullopt;
+    long_line_.reserve(static_cast<std::size_t>(*length) + 1);  // and the tape's blank
+  }
+  bool cut = false;  // the rest of the line is not kept
   do {
     const char* const bytes = piece_.data() + begin_;
     const std::size_t count = end_ - begin_;
     const auto* const line_feed = static_cast<const char*>(std::memchr(bytes, '\n', count));
     const std::size_t taken =
         line_feed != nullptr ? static_cast<std::size_t>(line_feed - bytes) : count;
-    append_to_long_line(bytes, taken);
+    if (!cut) cut = keep({bytes, taken});
     begin_ += taken;
     consumed_ += taken;
     if (line_feed != nullptr) {
       ++begin_;
       ++consumed_;
-      long_line_.resize(long_line_.size() - carriage_return_at_end(long_line_));
+      if (!cut) long_line_.resize(long_line_.size() - carriage_return_at_end(long_line_));
       break;
     }
   } while (fill());
@@ -102,24 +99,58 @@ std::optional<std::string_view> LineReader::next_long_line() {
   return line_;
 }
 
+// Appends the bytes to the long line up to the first cut, also one that began in the bytes kept
+// before; true once it is found.
+bool LineReader::keep(std::string_view bytes) {
+  if (!cut_.empty()) {
+    const std::size_t tail = std::min(long_line_.size(), cut_.size() - 1);
+    const std::string across =
+        long_line_.substr(long_line_.size() - tail) + std::string(bytes.substr(0, cut_.size() - 1));
+    if (const std::size_t at = across.find(cut_); at != std::string::npos) {
+      long_line_.resize(long_line_.size() - tail + at);
+      return true;
+    }
+    if (const std::size_t at = bytes.find(cut_); at != std::string_view::npos) {
+      long_line_.append(bytes.substr(0, at));
+      return true;
+    }
+  }
+  long_line_.append(bytes);
+  return false;
+}
+
+// Reads on to the line feed, or to the cut, and back: the length is only the room to reserve, so
+// a cut that a piece's end splits may go unseen here.
+std::optional<std::uint64_t> LineReader::measure_line() {
+  const std::uint64_t start = consumed_;
+  std::uint64_t length = 0;
+  std::optional<std::uint64_t> found;
+  while (!found && fill()) {
+    std::string_view bytes(piece_.data() + begin_, end_ - begin_);
+    const std::size_t line_feed = bytes.find('\n');
+    bytes = bytes.substr(0, line_feed);
+    const std::size_t at = cut_.empty() ? std::string_view::npos : bytes.find(cut_);
+    if (at != std::string_view::npos) {
+      found = length + at;
+    } else if (line_feed != std::string_view::npos) {
+      found = length + bytes.size();
+    }
+    length += bytes.size();
+    begin_ = end_;
+  }
+  if (error_ != 0 || !console::platform::seek(file_.get(), start)) {
+    if (error_ == 0) error_ = errno != 0 ? errno : -1;
+    return std::nullopt;
+  }
+  begin_ = end_ = 0;
+  consumed_ = start;
+  return found.value_or(length);
+}
+
 std::string LineReader::take_line() {
   if (!line_.empty() && line_.data() == long_line_.data()) return std::move(long_line_);
   std::string line;
   line.reserve(line_.size() + 1);
   line.assign(line_);
   return line;
-}
-
-// A line longer than a piece is likely the tape: it gets room for the rest of the file, and a byte
-// more for the blank that the head starts on, at once. So the longest tape is held once, and not
-// copied from one doubled buffer to the next.
-void LineReader::append_to_long_line(const char* bytes, std::size_t count) {
-  const std::size_t needed = long_line_.size() + count;
-  if (needed > long_line_.capacity() && needed > kPieceSize) {
-    const std::uint64_t line_start = consumed_ - long_line_.size();
-    const std::uint64_t rest = size_ ? *size_ - std::min(*size_, line_start) + 1 : 0;
-    long_line_.reserve(rest >= needed ? static_cast<std::size_t>(rest)
-                                      : std::max(needed, 2 * long_line_.capacity()));
-  }
-  long_line_.append(bytes, count);
 }

@@ -13,10 +13,14 @@
 // Lines end at a line feed, and a carriage return right before it belongs to the line end; any
 // other carriage return is an ordinary byte. A UTF-8 byte-order mark at the very start of the file
 // is dropped, since some editors write one and it is never meant as part of the first line.
+//
+// A line longer than a piece is held only while it is the line given last, and only as far as it
+// is kept: in a regular file it is measured first, so that it takes exactly its room.
 class LineReader {
  public:
-  // Opens the file; a file that cannot be opened reads as empty (see error()).
-  explicit LineReader(const std::string& path);
+  // Opens the file; a file that cannot be opened reads as empty (see error()). Where cut is given,
+  // a line may be given without the rest from its first cut on (a comment, which nobody reads).
+  explicit LineReader(const std::string& path, std::string_view cut = {});
 
   // The next line, without its line end, or nothing at the end of the file. The view holds until
   // the next call, and the last line's view also after the call that finds the end.
@@ -38,11 +42,15 @@ class LineReader {
   bool fill();
   // Gathers a line that goes on past the piece into long_line_.
   std::optional<std::string_view> next_long_line();
-  // Appends bytes to long_line_, with room for what is likely to follow.
-  void append_to_long_line(const char* bytes, std::size_t count);
+  // The length of the line that starts at the first unread byte, as far as it is kept; reads on
+  // and then goes back to where it started.
+  std::optional<std::uint64_t> measure_line();
+  // Appends the bytes to the long line as far as it is kept; true once the cut is found.
+  bool keep(std::string_view bytes);
 
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
-  std::optional<std::uint64_t> size_;  // the file's size, when it is a regular file
+  std::string cut_;
+  bool regular_ = false;  // a regular file, which can be read again from an earlier offset
   std::vector<char> piece_;
   std::string long_line_;
   std::string_view line_;  // the line given last

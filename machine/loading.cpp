@@ -12,6 +12,10 @@
 
 namespace {
 
+// A comment runs from the first of these to the end of its line. The reader leaves out what
+// follows it on a long line; uncomment() cuts it from every line.
+constexpr std::string_view kCommentStart = "//";
+
 // Tells why a file reads as empty: it could not be opened, or not read to its end.
 void report_unreadable(const std::string& path, const LineReader& reader) {
   const int error = reader.error();
@@ -53,7 +57,7 @@ void TuringMashine::load_tape() {
 
 // A line is a command unless nothing is left of it once its comment is cut off.
 void TuringMashine::load_commands() {
-  LineReader reader(src_file);
+  LineReader reader(src_file, kCommentStart);
   CommandList kept;
   while (const auto line = reader.next()) {
     const std::string_view command = uncomment(*line);
@@ -72,5 +76,5 @@ void TuringMashine::load_commands() {
 }
 
 std::string_view TuringMashine::uncomment(std::string_view line) {
-  return line.substr(0, line.find("//"));
+  return line.substr(0, line.find(kCommentStart));
 }

@@ -78,8 +78,28 @@ TEST(LoadingTest, LinesLongerThanThePiecesTheFileIsReadIn) {
     const TuringMashine machine = loaded_machine("", c.input);
     EXPECT_TRUE(machine.tape_cells() == c.tape) << c.name;
   }
-  const TuringMashine machine = loaded_machine("// " + long_line + "\n00,a,b,01\n", "");
-  EXPECT_EQ(lines_of(machine.command_lines()), Lines{"00,a,b,01"});
+  // Long command lines, their comments cut off wherever they begin, a piece's end included.
+  const struct {
+    const char* name;
+    std::string src;
+    Lines commands;
+  } commands[] = {
+      {"a long comment", "// " + long_line + "\n00,a,b,01\n", {"00,a,b,01"}},
+      {"a long command", "00,a,b," + long_line + "\r\n", {"00,a,b," + long_line}},
+      {"a long command with a long comment",
+       long_line + "//" + long_line + "\nx",
+       {long_line, "x"}},
+      {"a comment across the first piece's end",
+       std::string(piece - 1, 'x') + "//" + long_line,
+       {std::string(piece - 1, 'x')}},
+      {"a comment across a later piece's end",
+       "ab\n" + std::string(2 * piece - 4, 'x') + "//" + long_line + "\nc",
+       {"ab", std::string(2 * piece - 4, 'x'), "c"}},
+  };
+  for (const auto& c : commands) {
+    const TuringMashine machine = loaded_machine(c.src, "");
+    EXPECT_TRUE(lines_of(machine.command_lines()) == c.commands) << c.name;
+  }
 }
 
 // Some editors begin a UTF-8 file with a byte-order mark; it is not part of the first line.

@@ -237,4 +237,26 @@ TEST(ProcessTest, RunningOutOfMemoryIsSaidOnStandardError) {
   EXPECT_EQ(program.result().exit_code, 1);
 }
 
+// A line longer than the piece the file is read in is held for its own length, not for the rest of
+// the file: a long first line in front of 120 MB of comments runs under a limit of 100 MB.
+TEST(ProcessTest, ALongLineTakesOnlyItsOwnRoom) {
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+  if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "the runner needs more memory";
+  const ScratchDir dir;
+  std::string src = "// " + std::string(100'000, 'x') + "\n";
+  const std::string comment = "// a comment of the kind that explains a machine at some length\n";
+  while (src.size() < (std::size_t{120} << 20)) src += comment;
+  dir.write("src.txt", src + "00, ,#,done\n");
+  dir.write("input.txt", "");
+  StartedProgram::Setup setup;
+  setup.memory_limit = std::size_t{100} << 20;
+  setup.err_path = dir.path() / "err";
+  StartedProgram program(dir.path(), setup);
+  ASSERT_TRUE(program.read_until("Success!\n")) << read_file(dir.path() / "err");
+  EXPECT_EQ(program.out(), "0 errors\n \n^\n\n \n^\n\nSuccess!\n");
+  program.close_input();
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.result().exit_code, 0);
+}
+
 }  // namespace
