@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the program's peak memory on large generated files against its bound: one and a half
 # times what the machine needs of them (the tape line and the kept command text) plus 32 MiB,
-# however large the files are.
+# however large the files are. Needs about 1.5 GiB of disk.
 #
 # Usage: bench/memory.sh [path/to/turing] [commands, 1000000 by default]
 set -euo pipefail
@@ -37,6 +37,28 @@ awk 'BEGIN {
   for (i = 0; i < 2400000; i++) print line
   print " ab"
 }' > "$work/long_history/input.txt"
+
+# Lines longer than the piece the files are read in: a long first line in front of many short
+# ones, one long comment, one long command, and long tape lines before the one that counts.
+{
+  printf '// '; head -c 100000 /dev/zero | tr '\0' x; echo
+  awk 'BEGIN {
+    for (i = 0; i < 2000000; i++) print "// a comment line after a long first one, of some length"
+    print "00, ,#,end"
+  }'
+} | make_workload long_first_line ""
+head -c $((200 << 20)) /dev/zero | tr '\0' x | { printf '00, ,#,end // '; cat; echo; } |
+  make_workload long_comment ""
+# A long command is held twice for a moment: as the line read and in the commands' text.
+head -c $((100 << 20)) /dev/zero | tr '\0' x | { printf '00, ,#,end\n'; cat; printf ',a,b,c\n'; } |
+  make_workload long_command ""
+mkdir -p "$work/long_tape_lines"
+echo '00, ,<,1' > "$work/long_tape_lines/src.txt"
+for i in $(seq 10); do head -c $((20 << 20)) /dev/zero | tr '\0' a; echo; done > "$work/long_tape_lines/input.txt"
+echo ' ab' >> "$work/long_tape_lines/input.txt"
+# Every command goes to a state of its own that no command has: twice as many names as commands.
+awk -v n="$commands" 'BEGIN { for (i = 0; i < n; i++) printf "00,%c,x,n%d\n", 97 + i % 26, i }' |
+  make_workload distinct_next_states ""
 
 # What the machine keeps of its files: the command lines up to their "//", those left empty dropped,
 # each with a line feed; and the tape file's last line.

@@ -2,6 +2,7 @@
 // file line that each stands on: nothing else beside the text, and no allocation per command.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,9 @@ class CommandList {
   // Appends a command, which holds no line feed, found on that line of its file.
   void add(std::string_view command, std::uint64_t line) {
     assert(has_room_for(command.size(), line) && command.find('\n') == std::string_view::npos);
+    // Room for the line feed too, so that a long command does not double the text once more.
+    const std::size_t needed = text_.size() + command.size() + 1;
+    if (needed > text_.capacity()) text_.reserve(std::max(needed, 2 * text_.capacity()));
     text_.append(command).push_back('\n');
     lines_.push_back(static_cast<std::uint32_t>(line));
   }
