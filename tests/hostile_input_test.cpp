@@ -112,6 +112,8 @@ TEST(HostileInputTest, AFullOrClosedStandardOutputIsAWriteError) {
   const bool posix = std::getenv("TURING_RUNNER") == nullptr;  // Wine words its reasons its own way
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
+    // Under Wine a program whose output is closed is given one that takes every byte.
+    if (!posix && std::string_view(c.output).empty()) continue;
     const ProgramRun result =
         run("00, ,>,1\n1, ,#,2\n", "ab",
             [&c](const std::filesystem::path& dir) { return run_with_output_to(dir, c.output); });
