@@ -105,11 +105,16 @@ void never_used(const Place& place, const Place& earlier, std::string_view state
                  ", and the first command that applies is the one carried out");
 }
 
-void goes_to_look_alike(const Place& place, std::string_view next_state,
-                        std::string_view look_alike) {
-  Exeption::note(where(place) + ": no command has the state " + Exeption::quoted(next_state) +
-                 " that it goes to, but " + Exeption::quoted(look_alike) + " has; " +
-                 std::string(kComparedWhole));
+void goes_nowhere(const Place& place, std::string_view next_state,
+                  const std::optional<LookAlike>& look_alike) {
+  std::string message = where(place) + " goes to the state " + Exeption::quoted(next_state) +
+                        ", which has no commands: the machine would stop there with an undefined "
+                        "transition, and only the write letter \"#\" halts it";
+  if (look_alike)
+    message += "; " + Exeption::quoted(look_alike->name) + " on line " +
+               std::to_string(look_alike->line) + " has commands, and " +
+               std::string(kComparedWhole);
+  Exeption::note(message);
 }
 
 void no_such_state(std::string_view file, std::string_view state,

@@ -21,7 +21,7 @@ struct Place {
 inline constexpr std::string_view kMalformedCommands = "malformed commands";
 inline constexpr std::string_view kIgnoredText = "commands with text after the next state";
 inline constexpr std::string_view kNeverUsed = "commands that are never used";
-inline constexpr std::string_view kGoesToLookAlike = "commands that go to a state without commands";
+inline constexpr std::string_view kGoesNowhere = "commands that go to a state without commands";
 
 // Loading.
 void cannot_open(std::string_view file, std::string_view reason);
@@ -47,8 +47,15 @@ void text_after_next_state(const Place& place, std::string_view next_state, std:
 // Before the run: commands that are well formed but almost certainly not what was meant.
 void never_used(const Place& place, const Place& earlier, std::string_view state,
                 std::string_view read_letter);
-void goes_to_look_alike(const Place& place, std::string_view next_state,
-                        std::string_view look_alike);
+// A state with commands whose name differs from another only by case or blanks at its ends, and
+// the line of its first command.
+struct LookAlike {
+  std::string_view name;
+  std::uint32_t line;
+};
+// A command that does not halt goes on to a state without commands.
+void goes_nowhere(const Place& place, std::string_view next_state,
+                  const std::optional<LookAlike>& look_alike);
 
 // After an undefined transition: why no command applies.
 void no_such_state(std::string_view file, std::string_view state,

@@ -66,37 +66,58 @@ void warn_about_unreachable(const CommandList& commands, const TransitionIndex& 
   quota.finish();
 }
 
-// By state without commands: the name of a state with commands that differs only by blanks.
-std::unordered_map<Id, std::string_view> close_names(const TransitionIndex& index) {
-  std::unordered_map<Id, std::string_view> close;
-  if (!index.has_padded_names()) return close;
-  for (std::size_t number = 0; number < index.state_count(); ++number) {
-    console::stop_if_signalled_at(number);
-    const auto state = static_cast<Id>(number);
-    const std::string_view name = index.name_of(state);
-    if (!field_rule::is_padded(name)) continue;
-    const std::string_view bare = without_blanks(name);
-    const Id other = index.state_id(bare);
-    if (other == TransitionIndex::kNoState) continue;
-    if (index.has_commands(state) && !index.has_commands(other)) close.emplace(other, name);
-    if (!index.has_commands(state) && index.has_commands(other)) close.emplace(state, bare);
+// The name as a beginner may mean it: without blanks at its ends, and in lower case.
+std::string loosely(std::string_view name) {
+  std::string loose(without_blanks(name));
+  for (char& byte : loose) {
+    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
   }
-  return close;
+  return loose;
 }
 
-void warn_about_close_names(const CommandList& commands, const TransitionIndex& index,
-                            std::string_view src_file) {
-  const auto close = close_names(index);
-  if (close.empty()) return;
-  NoteQuota quota(src_file, notes::kGoesToLookAlike);
+// Whether some command goes on, without halting, to a state that has no commands. Cheap: one look
+// at every transition, none at the text.
+bool has_dead_ends(const TransitionIndex& index) {
+  for (std::size_t state = 0; state < index.state_count(); ++state) {
+    console::stop_if_signalled_at(state);
+    for (const auto& transition : index.transitions_of(static_cast<Id>(state))) {
+      if (transition.action != '#' && !index.has_commands(transition.next_state)) return true;
+    }
+  }
+  return false;
+}
+
+// States with commands, by their names as loosely read: the name and the line of its first command.
+std::unordered_map<std::string, notes::LookAlike> states_by_loose_name(
+    const CommandList& commands, const TransitionIndex& index) {
+  std::unordered_map<std::string, notes::LookAlike> states;
   std::size_t position = 0;
   for (const std::string_view command : commands) {
     console::stop_if_signalled_at(position);
-    const std::string_view next_state = TuringMashine::field_of(command, 3);
-    if (const auto found = close.find(index.state_id(next_state));
-        found != close.end() && quota.take()) {
-      notes::goes_to_look_alike({src_file, commands.line_of(position), position}, next_state,
-                                found->second);
+    const std::string_view state = TuringMashine::field_of(command, 0);
+    if (index.has_commands(index.state_id(state)))
+      states.emplace(loosely(state), notes::LookAlike{state, commands.line_of(position)});
+    ++position;
+  }
+  return states;
+}
+
+// Commands that go on to a state without commands, where the machine would meet an undefined
+// transition: only the write letter "#" halts. Also on branches that the tape never takes.
+void warn_about_dead_ends(const CommandList& commands, const TransitionIndex& index,
+                          std::string_view src_file) {
+  if (!has_dead_ends(index)) return;
+  const auto states = states_by_loose_name(commands, index);
+  NoteQuota quota(src_file, notes::kGoesNowhere);
+  std::size_t position = 0;
+  for (const std::string_view command : commands) {
+    console::stop_if_signalled_at(position);
+    const auto [state, read_letter, write_letter, next_state] = TuringMashine::fields_of(command);
+    if (write_letter != "#" && !index.has_commands(index.state_id(next_state)) && quota.take()) {
+      std::optional<notes::LookAlike> look_alike;
+      if (const auto alike = states.find(loosely(next_state)); alike != states.end())
+        look_alike = alike->second;
+      notes::goes_nowhere({src_file, commands.line_of(position), position}, next_state, look_alike);
     }
     ++position;
   }
@@ -108,7 +129,7 @@ void warn_about_close_names(const CommandList& commands, const TransitionIndex& 
 void warn_about_commands(const CommandList& commands, const TransitionIndex& index,
                          std::string_view src_file) {
   warn_about_unreachable(commands, index, src_file);
-  warn_about_close_names(commands, index, src_file);
+  warn_about_dead_ends(commands, index, src_file);
 }
 
 void explain_undefined_transition(const TransitionIndex& index, std::string_view state, char letter,

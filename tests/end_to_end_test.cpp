@@ -39,7 +39,7 @@ const Case kCases[] = {
      {}},
     {"halt shows the tape twice", "00, ,#,01", "1", "0 errors\n1 \n ^\n\n1 \n ^\n\nSuccess!\n", {}},
     {"nothing applies",
-     "00,a,b,01",
+     "00,a,b,00",
      "ab",
      "0 errors\nError! Undefined transition from state [00] and the letter [ ]\nab \n  ^\n\n"
      "Success!\n",
@@ -50,7 +50,7 @@ const Case kCases[] = {
      "0 errors\nError! Undefined transition from state [00] and the letter [ ]\n \n^\n\nSuccess!\n",
      {R"(src.txt: no command has the state "00", the state that the machine starts in)"}},
     {"a state without commands for the letter",
-     "00, ,<,q\nq,a,b,r\nq,b,a,r\n",
+     "00, ,<,q\nq,a,b,q\nq,b,a,q\n",
      "c",
      "0 errors\nc \n^\n\nError! Undefined transition from state [q] and the letter [c]\nc \n^\n\n"
      "Success!\n",
@@ -113,19 +113,22 @@ const Case kCases[] = {
 
     // Well formed, but likely not what was meant.
     {"blanks before a comment",
-     "00, ,<,flip // step left\nflip,0,1,done\n",
+     "00, ,<,flip // step left\nflip,0,#,done\n",
      "0",
      "0 errors\n0 \n^\n\nError! Undefined transition from state [flip ] and the letter [0]\n0 \n"
      "^\n\nSuccess!\n",
-     {R"(src.txt:1: command 1: no command has the state "flip " that it goes to, but "flip" has; )"
-      R"(names are compared byte for byte, and blanks before a "//" comment stay in the command)",
+     {R"(src.txt:1: command 1 goes to the state "flip ", which has no commands: the machine would )"
+      R"(stop there with an undefined transition, and only the write letter "#" halts it; "flip" )"
+      R"(on line 2 has commands, and names are compared byte for byte, and blanks before a "//" )"
+      "comment stay in the command",
       R"(src.txt: no command has the state "flip ", but "flip" has; ...)"}},
     {"an indented state",
-     "00, ,<,flip\n  flip,0,1,done\n",
+     "00, ,<,flip\n  flip,0,#,done\n",
      "0",
      "0 errors\n0 \n^\n\nError! Undefined transition from state [flip] and the letter [0]\n0 \n"
      "^\n\nSuccess!\n",
-     {R"(src.txt:1: command 1: no command has the state "flip" that it goes to, but "  flip" has...)",
+     {R"(src.txt:1: command 1 goes to the state "flip", which has no commands...; "  flip" on )"
+      "line 2 has commands...",
       R"(src.txt: no command has the state "flip", but "  flip" has...)"}},
     {"five fields",
      "00, ,0,<,flip\n",
@@ -134,7 +137,22 @@ const Case kCases[] = {
      "Success!\n",
      {R"(src.txt:1: command 1: the text after the next state "<" is ignored: ",flip"; a step )"
       "either writes or moves, so writing and moving take two commands",
+      R"(src.txt:1: command 1 goes to the state "<", which has no commands...)",
       R"(src.txt: no command has the state "<")"}},
+    {"a halt written as a letter",
+     "00, ,H,done\n",
+     "",
+     "0 errors\nH\n^\n\nError! Undefined transition from state [done] and the letter [H]\nH\n^\n\n"
+     "Success!\n",
+     {R"(src.txt:1: command 1 goes to the state "done", which has no commands: the machine would )"
+      R"(stop there with an undefined transition, and only the write letter "#" halts it)",
+      R"(src.txt: no command has the state "done")"}},
+    {"a name that differs by case, on a branch never taken",
+     "00, ,#,end\n00,a,<,Flip\nflip,a,#,q\n",
+     "",
+     "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
+     {R"(src.txt:2: command 2 goes to the state "Flip", which has no commands...; "flip" on line 3 )"
+      "has commands..."}},
 
     // The files as editors and systems leave them.
     {"no commands",
@@ -237,7 +255,8 @@ TEST(EndToEndTest, PrintsExactlyTheTraceAndNotesOnlyOnStandardError) {
     EXPECT_TRUE(run.out == c.out) << run.out;
     EXPECT_EQ(run.exit_code, 0);
     const std::vector<std::string> notes = lines_of(run.err);
-    ASSERT_EQ(notes.size(), c.notes.size()) << run.err;
+    EXPECT_EQ(notes.size(), c.notes.size()) << run.err;
+    if (notes.size() != c.notes.size()) continue;
     for (std::size_t i = 0; i < notes.size(); ++i)
       EXPECT_TRUE(matches(notes[i], "turing: " + c.notes[i])) << notes[i];
     EXPECT_TRUE(run.err.empty() || run.err.back() == '\n');

@@ -78,6 +78,7 @@ const Row kRows[] = {
     {"`,a,b,01` or `00,a,b,`", ",a,b,01\n00,a,b,\n", ""},
     {"`00, ,0,<,flip`", "00, ,0,<,flip\n", ""},
     {"`00, ,<,flip // step left`", "// a\n// b\n00, ,<,flip // step left\nflip,0,1,done\n", "0"},
+    {"`flip, ,H,done`", "// a\n00, ,<,flip\n// b\nflip,0,1,flip\nflip, ,H,done\n", "0"},
     {"the same state and letter twice",
      "00, ,<,q\n//\n01,a,b,q\n//\nq,a,#,q\nr,a,b,q\nr,b,a,q\ns,a,b,q\nq,a,b,q\n", "a"},
     {"a state without a command for the letter under the head",
