@@ -80,9 +80,11 @@ std::string loosely(std::string_view name) {
 bool has_dead_ends(const TransitionIndex& index) {
   for (std::size_t state = 0; state < index.state_count(); ++state) {
     console::stop_if_signalled_at(state);
-    for (const auto& transition : index.transitions_of(static_cast<Id>(state))) {
-      if (transition.action != '#' && !index.has_commands(transition.next_state)) return true;
-    }
+    const auto transitions = index.transitions_of(static_cast<Id>(state));
+    if (std::any_of(transitions.begin(), transitions.end(), [&index](const auto& transition) {
+          return transition.action != '#' && !index.has_commands(transition.next_state);
+        }))
+      return true;
   }
   return false;
 }
