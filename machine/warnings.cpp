@@ -69,9 +69,9 @@ void warn_about_unreachable(const CommandList& commands, const TransitionIndex& 
 // The name as a beginner may mean it: without blanks at its ends, and in lower case.
 std::string loosely(std::string_view name) {
   std::string loose(without_blanks(name));
-  for (char& byte : loose) {
-    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
-  }
+  std::transform(loose.begin(), loose.end(), loose.begin(), [](char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+  });
   return loose;
 }
 
