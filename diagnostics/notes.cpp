@@ -34,7 +34,9 @@ std::string letter_problem(std::string_view which, std::string_view letter) {
   if (std::any_of(letter.begin(), letter.end(), outside_ascii))
     problem += ", and a character outside ASCII takes several";
   if (letter.front() == ',')
-    problem += " (a comma right after a separating comma is data: \",,\" is the letter comma)";
+    problem +=
+        " (a comma right after a separating comma is data: \",,\" is the letter comma; "
+        "the blank is written as a space: \", ,\")";
   return problem;
 }
 
@@ -49,8 +51,11 @@ std::string what_is_wrong(Malformation what, std::string_view letter, std::size_
       return letter_problem("read", letter);
     case Malformation::kLongWriteLetter:
       return letter_problem("write", letter);
+    case Malformation::kForeignComment:
+      return "a comment starts with \"//\" here; other languages' comments are read as commands";
     case Malformation::kTooFewFields:
-      return "too few fields, " + std::to_string(field_count) + " of 4; " + std::string(kShape);
+      return "too few fields, " + std::to_string(field_count) + " of 4; " + std::string(kShape) +
+             (field_count == 3 ? ", and a blank letter is written as a space: \"00, ,<,q\"" : "");
     case Malformation::kEmptyNextState:
       break;
   }
@@ -92,6 +97,12 @@ void malformed(const Place& place, Malformation what, std::string_view letter,
 }
 
 void text_after_next_state(const Place& place, std::string_view next_state, std::string_view text) {
+  if (text == ",") {
+    Exeption::note(where(place) +
+                   ": the comma at the end of the line is ignored; delete it (a "
+                   "spreadsheet may add one to every line)");
+    return;
+  }
   Exeption::note(where(place) + ": the text after the next state " + Exeption::quoted(next_state) +
                  " is ignored: " + Exeption::quoted(text) +
                  "; a step either writes or moves, so writing and moving take two commands");

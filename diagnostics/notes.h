@@ -34,6 +34,7 @@ std::string too_large(std::string_view file);
 // Validation: what makes a command malformed, in the order they are looked for.
 enum class Malformation {
   kOnlyBlanks,
+  kForeignComment,  // begins as a comment does in other languages
   kEmptyState,
   kLongReadLetter,   // the letter is the field given
   kLongWriteLetter,  // likewise

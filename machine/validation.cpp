@@ -1,5 +1,7 @@
 // Checking the shape of every command before the machine may run, and saying what is wrong with
 // each malformed one.
+#include <algorithm>
+
 #include "console/output.h"
 #include "diagnostics/exeption.h"
 #include "diagnostics/notes.h"
@@ -17,19 +19,33 @@ bool well_formed(const Fields& fields) {
          !next_state.empty();
 }
 
-// Why a malformed command is malformed, in the order a beginner would look.
+// How comments begin in other languages that beginners know.
+bool looks_like_a_comment(std::string_view command) {
+  const std::string_view text =
+      command.substr(std::min(command.size(), command.find_first_not_of(field_rule::kBlanks)));
+  for (const std::string_view start : {"#", ";", "--", "%"}) {
+    if (text.substr(0, start.size()) == start) return true;
+  }
+  return false;
+}
+
+// Why a malformed command is malformed, in the order a beginner would look: the line as a whole,
+// then its fields.
 void explain(const notes::Place& place, std::string_view command, const Fields& fields) {
   const auto& [state, read_letter, write_letter, next_state] = fields;
+  const std::size_t count = TuringMashine::field_count(command);
   if (command.find_first_not_of(field_rule::kBlanks) == std::string_view::npos) {
     notes::malformed(place, Malformation::kOnlyBlanks);
+  } else if (looks_like_a_comment(command)) {
+    notes::malformed(place, Malformation::kForeignComment);
+  } else if (count < 4) {
+    notes::malformed(place, Malformation::kTooFewFields, {}, count);
   } else if (state.empty()) {
     notes::malformed(place, Malformation::kEmptyState);
   } else if (read_letter.size() > 1) {
     notes::malformed(place, Malformation::kLongReadLetter, read_letter);
   } else if (write_letter.size() > 1) {
     notes::malformed(place, Malformation::kLongWriteLetter, write_letter);
-  } else if (const std::size_t count = TuringMashine::field_count(command); count < 4) {
-    notes::malformed(place, Malformation::kTooFewFields, {}, count);
   } else {
     notes::malformed(place, Malformation::kEmptyNextState);
   }

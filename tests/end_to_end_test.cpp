@@ -68,7 +68,7 @@ const Case kCases[] = {
      "ab",
      "Error in 2 line\nError in 3 line\nError in 5 line\n3 errors\n",
      {R"(src.txt:2: command 2: the read letter "ab" is 2 bytes; a letter is exactly one byte)",
-      "src.txt:3: command 3: too few fields, 3 of 4; " + kShape,
+      "src.txt:3: command 3: too few fields, 3 of 4; " + kShape + "...",
       "src.txt:5: command 5: the state is empty: the line begins with a comma; " + kShape}},
     {"numbered among the kept commands",
      "// a comment\n\n00,a,b,01\n00,ab,b,01\n",
@@ -104,12 +104,39 @@ const Case kCases[] = {
      "Error in 1 line\n1 errors\n",
      {"src.txt:1: command 1: the next state is empty: the line ends with the comma after the write "
       "letter"}},
-    {"a comma written as an empty letter",
+    {"an empty letter: three fields",
      "00,,b,01\n",
      "",
      "Error in 1 line\n1 errors\n",
+     {"src.txt:1: command 1: too few fields, 3 of 4; " + kShape +
+      R"(, and a blank letter is written as a space: "00, ,<,q")"}},
+    {"the blank letter forgotten",
+     "00,<,flip\n",
+     "",
+     "Error in 1 line\n1 errors\n",
+     {"src.txt:1: command 1: too few fields, 3 of 4; ..."}},
+    {"a comma written as an empty letter",
+     "00,,b,c,01\n",
+     "",
+     "Error in 1 line\n1 errors\n",
      {R"(src.txt:1: command 1: the read letter ",b" is 2 bytes; a letter is exactly one byte )"
-      R"((a comma right after a separating comma is data: ",," is the letter comma))"}},
+      R"((a comma right after a separating comma is data: ",," is the letter comma; the blank )"
+      R"(is written as a space: ", ,"))"}},
+    {"comments of other languages",
+     "# a comment\n; another\n-- and one more\n% and the last\n",
+     "",
+     "Error in 1 line\nError in 2 line\nError in 3 line\nError in 4 line\n4 errors\n",
+     {R"(src.txt:1: command 1: a comment starts with "//" here; other languages' comments are )"
+      "read as commands",
+      "src.txt:2: command 2: a comment starts with...", "src.txt:3: command 3: a comment starts...",
+      "src.txt:4: command 4: a comment starts with..."}},
+    {"a comma at the end of every line",
+     "00, ,<,q,\nq, ,#,end,\n",
+     "",
+     "0 errors\n \n^\n\n \n^\n\n \n^\n\nSuccess!\n",
+     {"src.txt:1: command 1: the comma at the end of the line is ignored; delete it (a spreadsheet "
+      "may add one to every line)",
+      "src.txt:2: command 2: the comma at the end of the line is ignored..."}},
 
     // Well formed, but likely not what was meant.
     {"blanks before a comment",

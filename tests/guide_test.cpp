@@ -76,6 +76,8 @@ const Row kRows[] = {
     {"a line of blanks", "00, ,#,0\n   \n", ""},
     {"`00,a,b`", "00,a,b\n", ""},
     {"`,a,b,01` or `00,a,b,`", ",a,b,01\n00,a,b,\n", ""},
+    {"`# comment`", "# comment\n", ""},
+    {"`00,a,b,01,`", "00,a,b,01,\n", ""},
     {"`00, ,0,<,flip`", "00, ,0,<,flip\n", ""},
     {"`00, ,<,flip // step left`", "// a\n// b\n00, ,<,flip // step left\nflip,0,1,done\n", "0"},
     {"`flip, ,H,done`", "// a\n00, ,<,flip\n// b\nflip,0,1,flip\nflip, ,H,done\n", "0"},
