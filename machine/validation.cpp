@@ -1,6 +1,7 @@
 // Checking the shape of every command before the machine may run, and saying what is wrong with
 // each malformed one.
 #include <algorithm>
+#include <array>
 
 #include "console/output.h"
 #include "diagnostics/exeption.h"
@@ -23,10 +24,10 @@ bool well_formed(const Fields& fields) {
 bool looks_like_a_comment(std::string_view command) {
   const std::string_view text =
       command.substr(std::min(command.size(), command.find_first_not_of(field_rule::kBlanks)));
-  for (const std::string_view start : {"#", ";", "--", "%"}) {
-    if (text.substr(0, start.size()) == start) return true;
-  }
-  return false;
+  constexpr std::array<std::string_view, 4> kStarts = {"#", ";", "--", "%"};
+  return std::any_of(kStarts.begin(), kStarts.end(), [text](std::string_view start) {
+    return text.substr(0, start.size()) == start;
+  });
 }
 
 // Why a malformed command is malformed, in the order a beginner would look: the line as a whole,
