@@ -265,13 +265,6 @@ bool matches(std::string_view line, std::string_view pattern) {
   return line.size() >= pattern.size() && line.substr(line.size() - pattern.size()) == pattern;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(EndToEndTest, PrintsExactlyTheTraceAndNotesOnlyOnStandardError) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

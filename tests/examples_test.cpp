@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_bytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> example_names() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(TURING_EXAMPLES)) {
@@ -35,7 +30,7 @@ template <typename Convert>
 ProgramRun run_example(const fs::path& example, Convert convert) {
   const ScratchDir dir;
   for (const char* name : {"src.txt", "input.txt"}) {
-    dir.write(name, convert(read_bytes(example / name)));
+    dir.write(name, convert(read_file(example / name)));
   }
   return run_program(dir.path());
 }
@@ -52,7 +47,7 @@ std::string with_carriage_returns(const std::string& text) {
 TEST_P(ExampleTest, PrintsItsExpectedOutput) {
   const fs::path example = fs::path(TURING_EXAMPLES) / GetParam();
   const ProgramRun run = run_example(example, [](const std::string& text) { return text; });
-  EXPECT_EQ(run.out, read_bytes(example / "expected_output.txt"));
+  EXPECT_EQ(run.out, read_file(example / "expected_output.txt"));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_code, 0);
 }
@@ -60,7 +55,7 @@ TEST_P(ExampleTest, PrintsItsExpectedOutput) {
 TEST_P(ExampleTest, PrintsTheSameFromFilesWithCarriageReturns) {
   const fs::path example = fs::path(TURING_EXAMPLES) / GetParam();
   const ProgramRun run = run_example(example, with_carriage_returns);
-  EXPECT_EQ(run.out, read_bytes(example / "expected_output.txt"));
+  EXPECT_EQ(run.out, read_file(example / "expected_output.txt"));
   EXPECT_EQ(run.exit_code, 0);
 }
 
@@ -132,7 +127,7 @@ TEST(ExampleEdgeTest, EachExampleDoesWhatItClaims) {
   for (const EdgeCase& c : kEdgeCases) {
     SCOPED_TRACE(std::string(c.example) + " on \"" + c.input + "\"");
     const ScratchDir dir;
-    dir.write("src.txt", read_bytes(fs::path(TURING_EXAMPLES) / c.example / "src.txt"));
+    dir.write("src.txt", read_file(fs::path(TURING_EXAMPLES) / c.example / "src.txt"));
     dir.write("input.txt", std::string(c.input) + "\n");
     const ProgramRun run = run_program(dir.path());
     ASSERT_EQ(run.out.rfind("Success!\n"), run.out.size() - 9) << run.out;

@@ -14,17 +14,7 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> guide_lines() {
-  std::vector<std::string> lines;
-  std::istringstream guide(read_file(TURING_SOURCE "/README.md"));
-  for (std::string line; std::getline(guide, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> guide_lines() { return lines_of(read_file(TURING_SOURCE "/README.md")); }
 
 // The text of the first plain ``` block after the line that reads `after`.
 std::string block_after(const std::vector<std::string>& lines, const std::string& after) {

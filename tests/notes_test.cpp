@@ -9,13 +9,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
 // With both streams in one place, each note stands right after the line it explains.
 TEST(NotesTest, StandRightAfterTheOutputTheyExplain) {
   const ScratchDir dir;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -35,24 +34,12 @@ bool read_until(int terminal, std::string& text, const std::string& end) {
 // A line, then a wait for Enter before the next: the first line must reach the terminal before
 // the wait, though it fills no block.
 TEST(OutputTest, OnATerminalEachLineIsWrittenAsItEnds) {
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(grantpt(terminal), 0);
-  ASSERT_EQ(unlockpt(terminal), 0);
-  const std::string side = ptsname(terminal);
+  const PseudoTerminal pty;
+  const int terminal = pty.fd;
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    setsid();
-    const int fd = open(side.c_str(), O_RDWR);
-    termios settings{};
-    tcgetattr(fd, &settings);
-    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(fd, TCSANOW, &settings);
-    dup2(fd, STDIN_FILENO);
-    dup2(fd, STDOUT_FILENO);
-    close(fd);
+    pty.become_the_childs();
     console::Output output;
     output.write("first");
     output.end_line();
@@ -71,7 +58,6 @@ TEST(OutputTest, OnATerminalEachLineIsWrittenAsItEnds) {
   }
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  close(terminal);
 }
 
 }  // namespace

@@ -28,11 +28,6 @@ constexpr bool kSanitized = false;
 // A machine that never halts: every step moves right onto a new blank.
 constexpr const char* kNeverHalts = "00, ,>,00\n";
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 TEST(ProcessTest, WritesTheTraceBeforeItWaitsForAKey) {
   const ScratchDir dir;
   dir.write("src.txt", "00, ,#,1\n");

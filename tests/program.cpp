@@ -221,27 +221,36 @@ ProgramRun run_into_file(const std::filesystem::path& dir, int stop_signal) {
   return run;
 }
 
-ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& until) {
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+PseudoTerminal::PseudoTerminal() : fd(posix_openpt(O_RDWR | O_NOCTTY)) {
+  if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0)
     throw std::runtime_error("no pseudo-terminal");
-  }
-  const std::string side = ptsname(terminal);
+  side_ = ptsname(fd);
+}
+
+PseudoTerminal::~PseudoTerminal() { close(fd); }
+
+void PseudoTerminal::become_the_childs() const {
+  setsid();
+  const int side = open(side_.c_str(), O_RDWR);
+  termios settings{};
+  tcgetattr(side, &settings);
+  settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  tcsetattr(side, TCSANOW, &settings);
+  dup2(side, STDIN_FILENO);
+  dup2(side, STDOUT_FILENO);
+  close(side);
+  close(fd);
+}
+
+ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& until) {
+  const PseudoTerminal pty;
+  const int terminal = pty.fd;
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     default_signals();
-    setsid();
-    const int fd = open(side.c_str(), O_RDWR);
-    termios settings{};
-    tcgetattr(fd, &settings);
-    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(fd, TCSANOW, &settings);
-    dup2(fd, STDIN_FILENO);
-    dup2(fd, STDOUT_FILENO);
-    close(fd);
-    close(terminal);
+    pty.become_the_childs();
     exec_program(dir);
   }
 
@@ -255,7 +264,6 @@ ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& 
   if (printed_more || waitpid(child, nullptr, WNOHANG) != 0) run.err = "did not wait for a key";
   if (write(terminal, "\n", 1) != 1) run.err = "could not type";
   drain_all(terminal, run.out, deadline);
-  close(terminal);
   wait_for(child, run, deadline);
   return run;
 }

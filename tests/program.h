@@ -73,6 +73,23 @@ ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::strin
 // it stop_signal as soon as the file holds any output. Gives what the file holds in the end.
 ProgramRun run_into_file(const std::filesystem::path& dir, int stop_signal);
 
+// A pseudo-terminal without line-end translation or echo: the test holds fd, a child makes the
+// other side its standard input and output.
+class PseudoTerminal {
+ public:
+  PseudoTerminal();
+  ~PseudoTerminal();
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  // In a child after fork: a new session whose terminal, standard input and output this is.
+  void become_the_childs() const;
+
+  const int fd;
+
+ private:
+  std::string side_;
+};
+
 // Runs the program on a terminal of its own (standard input and output), without the terminal's
 // line-end translation. Once the output ends with `until`, the program must still be running,
 // waiting for a key; Enter is typed and the rest of its output is read.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/turing_mashine.h"
 
@@ -22,6 +23,12 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// The bytes of a file, as they are; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
+// The lines of a text, without their line feeds.
+std::vector<std::string> lines_of(const std::string& text);
 
 // A machine loaded from a command file and a tape file with these contents.
 TuringMashine loaded_machine(std::string_view src, std::string_view input);
