@@ -2,6 +2,7 @@
 // notes on standard error.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -305,8 +306,14 @@ TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {
 }
 
 TEST(EndToEndTest, ATerminationSignalStillWritesWhatIsBuffered) {
-  // SIGXCPU is what a limit on CPU time sends (ulimit -t).
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXCPU}) {
+  // SIGXCPU is what a limit on CPU time sends (ulimit -t). Wine tells a Windows program of SIGINT
+  // as of Ctrl-C, and Windows ends such a program with STATUS_CONTROL_C_EXIT (0xC000013A), of which
+  // the last byte is the exit status.
+  const bool windows = std::getenv("TURING_RUNNER") != nullptr;
+  const std::vector<int> signals =
+      windows ? std::vector<int>{SIGINT} : std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGXCPU};
+  for (const int signal : signals) {
+    SCOPED_TRACE(signal);
     const ScratchDir dir;
     dir.write("src.txt", "00, ,>,00\n");
     dir.write("input.txt", "");
@@ -314,8 +321,13 @@ TEST(EndToEndTest, ATerminationSignalStillWritesWhatIsBuffered) {
     // Into a file the program can write megabytes before the signal arrives.
     const std::string expected = never_halting_trace(run.out.size());
     EXPECT_EQ(run.out, expected.substr(0, run.out.size()));
+    ASSERT_FALSE(run.out.empty());
     EXPECT_EQ(run.out.back(), '\n');
-    EXPECT_EQ(run.end_signal, signal);
+    if (windows) {
+      EXPECT_EQ(run.exit_code, 0x3a);
+    } else {
+      EXPECT_EQ(run.end_signal, signal);
+    }
   }
 }
 

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Runs the end-to-end tests, the hostile-input tests and the examples (with line-feed and with
-# carriage-return-line-feed files) against turing.exe under Wine: the same bytes as on Linux.
-# Left out are the tests of what only POSIX systems have: signals, a pseudo-terminal, SIGPIPE.
+# carriage-return-line-feed files) against turing.exe under Wine: the same bytes as on Linux. Then
+# builds the download for Windows (a zip), unpacks it, and runs an example from it.
+# Left out are the tests of what only POSIX systems have: most signals, a pseudo-terminal.
 # Needs Debian's wine64, a Linux build with tests and a Windows build (windows/build.sh).
 # Usage: windows/test.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
 set -euo pipefail
 tests=$(realpath "$1")/tests/turing_tests
-program=$(realpath "$2")/turing.exe
+windows_build=$(realpath "$2")
+program=$windows_build/turing.exe
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d)
 export WINEDEBUG=-all
-trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+unpacked=$(mktemp -d)
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$unpacked"' EXIT
 
 # Wine's own services start with the first program and outlive it. Started here, they do not hold
 # on to the output pipes of the tests, which would then wait for them.
@@ -21,4 +24,15 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 "$wine" wineboot </dev/null >/dev/null 2>&1
 
 TURING_RUNNER=$wine TURING_PROGRAM=$program "$tests" \
-  --gtest_filter='EndToEndTest.*:HostileInputTest.*:NotesTest.*:Examples/*:ExampleEdgeTest.*-EndToEndTest.ATerminationSignal*:EndToEndTest.OnATerminal*:HostileInputTest.AReaderThatGoesAway*'
+  --gtest_filter='EndToEndTest.*:HostileInputTest.*:NotesTest.*:Examples/*:ExampleEdgeTest.*-EndToEndTest.OnATerminal*'
+
+(cd "$windows_build" && cpack >/dev/null)
+(cd "$unpacked" && cmake -E tar xf "$windows_build"/turing-*-windows-x86_64.zip)
+folder=$(echo "$unpacked"/turing-*-windows-x86_64)
+for file in turing.exe README.md LICENSE.txt examples/binary_increment/src.txt; do
+  [[ -f $folder/$file ]] || { echo "the zip has no $file"; exit 1; }
+done
+example=$folder/examples/binary_increment
+(cd "$example" && "$wine" "$folder/turing.exe" </dev/null) >"$unpacked/trace"
+cmp "$unpacked/trace" "$example/expected_output.txt"
+echo "the zip for Windows holds the program, the guide, the licence and the examples, and runs them"

@@ -1,0 +1,174 @@
+// The console on POSIX systems: writing standard output, telling whether it is a terminal, and
+// catching the termination signals.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "console/platform.h"
+
+namespace console::platform {
+
+namespace {
+
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+// SIGXCPU is what a limit on CPU time (ulimit -t) sends first.
+constexpr std::array<int, 4> kTerminationSignals = {SIGINT, SIGTERM, SIGHUP, SIGXCPU};
+// Past a limit on file size (ulimit -f) a write then fails with EFBIG, which the program reports,
+// instead of the signal ending it silently in the middle of a line.
+constexpr std::array<int, 1> kIgnoredWhileRunning = {SIGXFSZ};
+// A termination signal sets this alarm, and its ringing cuts short a write that waits on a reader.
+constexpr int kAlarm = SIGALRM;
+constexpr unsigned int kSecondsAWriteMayWaitAfterASignal = 1;
+
+// How the program found each signal, to be given back.
+std::array<struct sigaction, kTerminationSignals.size()> found_dispositions;
+std::array<struct sigaction, kIgnoredWhileRunning.size()> found_ignored;
+struct sigaction found_alarm;
+
+std::atomic<bool> alarm_rang{false};
+
+void set_action(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+struct sigaction disposition_of(int signal) {
+  struct sigaction found {};
+  sigaction(signal, nullptr, &found);
+  return found;
+}
+
+bool is_ignored(const struct sigaction& disposition) {
+  return (disposition.sa_flags & SA_SIGINFO) == 0 && disposition.sa_handler == SIG_IGN;
+}
+
+// The handler. Where the signal is to end the program at once, it is raised again with its default
+// action, which takes effect as the handler returns. Otherwise it is noted, and the alarm set: a
+// signal that lands just before the program begins a write that waits on a full pipe does not cut
+// that write short, but the alarm does, a second later.
+extern "C" void note_signal(int signal) {
+  if (signals_end_at_once.load(std::memory_order_relaxed)) {
+    set_action(signal, SIG_DFL, 0);
+    std::raise(signal);
+    return;
+  }
+  noted_signal.store(signal, std::memory_order_relaxed);
+  alarm(kSecondsAWriteMayWaitAfterASignal);
+}
+
+extern "C" void note_alarm(int /*signal*/) { alarm_rang.store(true, std::memory_order_relaxed); }
+
+// The room left in a pipe: what a write takes without waiting. Where the system cannot say,
+// PIPE_BUF, which a pipe that polls as writable always has.
+std::size_t room_in_pipe(int fd) {
+#ifdef F_GETPIPE_SZ
+  const int size = fcntl(fd, F_GETPIPE_SZ);
+  int queued = 0;
+  if (size > 0 && ioctl(fd, FIONREAD, &queued) == 0 && queued >= 0 && queued < size)
+    return static_cast<std::size_t>(size - queued);
+#endif
+  return PIPE_BUF;
+}
+
+// Once the program is to end, only what the reader takes at once is written, in pieces as large as
+// the room it has; a file takes everything. The rest is given up.
+void write_without_waiting(int fd, std::string_view bytes) {
+  struct stat file {};
+  const bool regular = fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
+  while (!bytes.empty() && !alarm_rang.load(std::memory_order_relaxed)) {
+    pollfd ready{fd, POLLOUT, 0};
+    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) return;
+    const std::size_t piece = regular ? bytes.size() : std::min(bytes.size(), room_in_pipe(fd));
+    const ssize_t written = ::write(fd, bytes.data(), piece);
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// Writes every byte: 0, or the errno of the write that failed. An output that another program left
+// non-blocking is waited for. Once a termination signal has arrived, it writes without waiting.
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (pending_signal() != 0) {
+      write_without_waiting(fd, bytes);
+      return 0;
+    }
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{fd, POLLOUT, 0};
+      poll(&ready, 1, -1);
+    } else if (written == 0 || errno != EINTR) {
+      return written == 0 ? EIO : errno;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void use_binary_output() {}
+
+bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
+
+bool seek(std::FILE* file, std::uint64_t offset) {
+  return offset <= std::numeric_limits<off_t>::max() &&
+         fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+int write_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
+
+void write_error(std::string_view bytes) { write_all(STDERR_FILENO, bytes); }
+
+// Without SA_RESTART a write that waits on a full pipe returns when a signal arrives, so the
+// program can end without waiting for the reader; SA_RESETHAND lets a second signal end it at once.
+void defer_termination_signals() {
+  for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+    found_dispositions[i] = disposition_of(kTerminationSignals[i]);
+    if (!is_ignored(found_dispositions[i]))
+      set_action(kTerminationSignals[i], note_signal, SA_RESETHAND);
+  }
+  for (std::size_t i = 0; i < kIgnoredWhileRunning.size(); ++i) {
+    found_ignored[i] = disposition_of(kIgnoredWhileRunning[i]);
+    set_action(kIgnoredWhileRunning[i], SIG_IGN, 0);
+  }
+  found_alarm = disposition_of(kAlarm);
+  set_action(kAlarm, note_alarm, 0);
+}
+
+void restore_termination_signals() {
+  alarm(0);
+  for (std::size_t i = 0; i < kTerminationSignals.size(); ++i)
+    sigaction(kTerminationSignals[i], &found_dispositions[i], nullptr);
+  for (std::size_t i = 0; i < kIgnoredWhileRunning.size(); ++i)
+    sigaction(kIgnoredWhileRunning[i], &found_ignored[i], nullptr);
+  sigaction(kAlarm, &found_alarm, nullptr);
+}
+
+void end_by_signal(int signal) {
+  set_action(signal, SIG_DFL, 0);
+  std::raise(signal);
+  // Not reached: the default action of every termination signal ends the program.
+  // cppcheck-suppress unreachableCode
+  std::_Exit(128 + signal);
+}
+
+}  // namespace console::platform
