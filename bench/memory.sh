@@ -49,7 +49,7 @@ awk 'BEGIN {
 } | make_workload long_first_line ""
 head -c $((200 << 20)) /dev/zero | tr '\0' x | { printf '00, ,#,end // '; cat; echo; } |
   make_workload long_comment ""
-# A long command is held twice for a moment: as the line read and in the commands' text.
+# A long command after a short one.
 head -c $((100 << 20)) /dev/zero | tr '\0' x | { printf '00, ,#,end\n'; cat; printf ',a,b,c\n'; } |
   make_workload long_command ""
 mkdir -p "$work/long_tape_lines"

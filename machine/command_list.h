@@ -67,6 +67,20 @@ class CommandList {
     lines_.push_back(static_cast<std::uint32_t>(line));
   }
 
+  // Appends a long command. Where the text would have to grow for it, and the command's own buffer
+  // has room for the text in front of it, that buffer becomes the text: the command is then not
+  // held twice. Given room for twice the text, growing stays geometric.
+  void add(std::string&& command, std::uint64_t line) {
+    const std::size_t needed = text_.size() + command.size() + 1;
+    if (needed <= text_.capacity() || needed > command.capacity())
+      return add(std::string_view(command), line);
+    assert(has_room_for(command.size(), line) && command.find('\n') == std::string::npos);
+    command.insert(0, text_);
+    command.push_back('\n');
+    text_.swap(command);
+    lines_.push_back(static_cast<std::uint32_t>(line));
+  }
+
   std::size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
   // All commands, each with its line feed.

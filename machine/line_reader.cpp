@@ -75,7 +75,10 @@ std::optional<std::string_view> LineReader::next_long_line() {
   if (regular_) {
     const auto length = measure_line();
     if (!length) return std::nullopt;
-    long_line_.reserve(static_cast<std::size_t>(*length) + 1);  // and the tape's blank
+    // Room for the tape's blank, or for a command's line feed; and where the line is longer than
+    // a piece, for what the caller puts in front of it.
+    const auto bytes = static_cast<std::size_t>(*length);
+    long_line_.reserve(bytes + 1 + (bytes >= kPieceSize ? room_before_long_lines_ : 0));
   }
   bool cut = false;  // the rest of the line is not kept
   do {
@@ -148,7 +151,7 @@ std::optional<std::uint64_t> LineReader::measure_line() {
 }
 
 std::string LineReader::take_line() {
-  if (!line_.empty() && line_.data() == long_line_.data()) return std::move(long_line_);
+  if (gave_long_line()) return std::move(long_line_);
   std::string line;
   line.reserve(line_.size() + 1);
   line.assign(line_);

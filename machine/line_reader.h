@@ -28,6 +28,11 @@ class LineReader {
   // The last line that next() gave, as a string with room for one byte more, taken over from the
   // reader where the line was long: the tape line is held once, not twice.
   std::string take_line();
+  // Whether the last line that next() gave was long, and so take_line() gives it without a copy.
+  bool gave_long_line() const { return !line_.empty() && line_.data() == long_line_.data(); }
+  // A line longer than a piece read from now on comes with that much more room, for what the
+  // caller puts in front of it when it keeps it: the commands before a long command.
+  void leave_room_before_long_lines(std::size_t bytes) { room_before_long_lines_ = bytes; }
 
   // How many lines have been read, so the number of the line that next() gave last.
   std::size_t lines_read() const { return lines_read_; }
@@ -58,5 +63,6 @@ class LineReader {
   std::size_t end_ = 0;
   std::uint64_t consumed_ = 0;  // the file's bytes before piece_[begin_]
   std::size_t lines_read_ = 0;
+  std::size_t room_before_long_lines_ = 0;
   int error_ = 0;
 };

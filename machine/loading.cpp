@@ -64,7 +64,14 @@ void TuringMashine::load_commands() {
     if (command.empty()) continue;
     if (!kept.has_room_for(command.size(), reader.lines_read()))
       throw std::runtime_error(notes::too_large(src_file));
-    kept.add(command, reader.lines_read());
+    if (reader.gave_long_line()) {
+      std::string long_command = reader.take_line();
+      long_command.resize(command.size());
+      kept.add(std::move(long_command), reader.lines_read());
+    } else {
+      kept.add(command, reader.lines_read());
+    }
+    reader.leave_room_before_long_lines(2 * kept.text().size());
   }
   if (reader.error() != 0) {
     report_unreadable(src_file, reader);

@@ -8,7 +8,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "console/output.h"
@@ -66,13 +65,17 @@ void warn_about_unreachable(const CommandList& commands, const TransitionIndex& 
   quota.finish();
 }
 
-// The name as a beginner may mean it: without blanks at its ends, and in lower case.
-std::string loosely(std::string_view name) {
-  std::string loose(without_blanks(name));
-  std::transform(loose.begin(), loose.end(), loose.begin(), [](char byte) {
+// Whether a beginner may mean the two names as one: the same but for blanks at their ends and for
+// case. Compared in place: a name may be megabytes long.
+bool loosely_equal(std::string_view one, std::string_view other) {
+  one = without_blanks(one);
+  other = without_blanks(other);
+  const auto lower = [](char byte) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
-  });
-  return loose;
+  };
+  return one.size() == other.size() &&
+         std::equal(one.begin(), one.end(), other.begin(),
+                    [&lower](char a, char b) { return lower(a) == lower(b); });
 }
 
 // Whether some command goes on, without halting, to a state that has no commands. Cheap: one look
@@ -89,19 +92,40 @@ bool has_dead_ends(const TransitionIndex& index) {
   return false;
 }
 
-// States with commands, by their names as loosely read: the name and the line of its first command.
-std::unordered_map<std::string, notes::LookAlike> states_by_loose_name(
-    const CommandList& commands, const TransitionIndex& index) {
-  std::unordered_map<std::string, notes::LookAlike> states;
+struct DeadEnd {
+  std::size_t position;
+  std::string_view next_state;
+  std::optional<notes::LookAlike> look_alike;
+};
+
+// The commands that go on to a state without commands, as many as the quota lets be told; it
+// counts the rest.
+std::vector<DeadEnd> dead_ends_to_tell(const CommandList& commands, const TransitionIndex& index,
+                                       NoteQuota& quota) {
+  std::vector<DeadEnd> dead_ends;
+  std::size_t position = 0;
+  for (const std::string_view command : commands) {
+    console::stop_if_signalled_at(position);
+    const auto [state, read_letter, write_letter, next_state] = TuringMashine::fields_of(command);
+    if (write_letter != "#" && !index.has_commands(index.state_id(next_state)) && quota.take())
+      dead_ends.push_back({position, next_state, std::nullopt});
+    ++position;
+  }
+  return dead_ends;
+}
+
+// For each dead end, the first state with commands whose name is loosely the same, and its line.
+void find_look_alikes(const CommandList& commands, std::vector<DeadEnd>& dead_ends) {
   std::size_t position = 0;
   for (const std::string_view command : commands) {
     console::stop_if_signalled_at(position);
     const std::string_view state = TuringMashine::field_of(command, 0);
-    if (index.has_commands(index.state_id(state)))
-      states.emplace(loosely(state), notes::LookAlike{state, commands.line_of(position)});
+    for (DeadEnd& dead_end : dead_ends) {
+      if (!dead_end.look_alike && loosely_equal(state, dead_end.next_state))
+        dead_end.look_alike = notes::LookAlike{state, commands.line_of(position)};
+    }
     ++position;
   }
-  return states;
 }
 
 // Commands that go on to a state without commands, where the machine would meet an undefined
@@ -109,19 +133,12 @@ std::unordered_map<std::string, notes::LookAlike> states_by_loose_name(
 void warn_about_dead_ends(const CommandList& commands, const TransitionIndex& index,
                           std::string_view src_file) {
   if (!has_dead_ends(index)) return;
-  const auto states = states_by_loose_name(commands, index);
   NoteQuota quota(src_file, notes::kGoesNowhere);
-  std::size_t position = 0;
-  for (const std::string_view command : commands) {
-    console::stop_if_signalled_at(position);
-    const auto [state, read_letter, write_letter, next_state] = TuringMashine::fields_of(command);
-    if (write_letter != "#" && !index.has_commands(index.state_id(next_state)) && quota.take()) {
-      std::optional<notes::LookAlike> look_alike;
-      if (const auto alike = states.find(loosely(next_state)); alike != states.end())
-        look_alike = alike->second;
-      notes::goes_nowhere({src_file, commands.line_of(position), position}, next_state, look_alike);
-    }
-    ++position;
+  std::vector<DeadEnd> dead_ends = dead_ends_to_tell(commands, index, quota);
+  find_look_alikes(commands, dead_ends);
+  for (const DeadEnd& dead_end : dead_ends) {
+    notes::goes_nowhere({src_file, commands.line_of(dead_end.position), dead_end.position},
+                        dead_end.next_state, dead_end.look_alike);
   }
   quota.finish();
 }

@@ -95,6 +95,9 @@ TEST(LoadingTest, LinesLongerThanThePiecesTheFileIsReadIn) {
       {"a comment across a later piece's end",
        "ab\n" + std::string(2 * piece - 4, 'x') + "//" + long_line + "\nc",
        {"ab", std::string(2 * piece - 4, 'x'), "c"}},
+      {"long commands between short ones, their buffers taken over",
+       "ab\ncd\n" + long_line + "\nef\n" + long_line + "y\n" + long_line + "z // c\ng",
+       {"ab", "cd", long_line, "ef", long_line + "y", long_line + "z ", "g"}},
   };
   for (const auto& c : commands) {
     const TuringMashine machine = loaded_machine(c.src, "");
