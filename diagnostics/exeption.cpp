@@ -3,6 +3,7 @@
 #include "diagnostics/exeption.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "console/output.h"
@@ -69,7 +70,7 @@ Character character_at(std::string_view bytes) {
     if ((byte & 0xC0) != 0x80) return {};
     code = (code << 6) | (byte & 0x3F);
   }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
   if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
   return {code, length};
 }
