@@ -67,7 +67,7 @@ Output& out();
 // mistakes): ends the program when a termination signal has arrived, so that
 // it never waits for the next line. Loops over millions of commands call it once every
 // kItemsBetweenSignalChecks of them.
-inline constexpr std::size_t kItemsBetweenSignalChecks = std::size_t{1} << 16;
+inline constexpr std::size_t kItemsBetweenSignalChecks = std::size_t{1} << 12;
 inline void stop_if_signalled() {
   if (const int signal = platform::pending_signal()) stop_by_signal(signal);
 }

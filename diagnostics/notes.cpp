@@ -138,15 +138,32 @@ void no_such_state(std::string_view file, std::string_view state,
 }
 
 void no_command_for_letter(std::string_view file, std::string_view state, std::string_view letters,
-                           char letter) {
+                           char letter, const std::optional<LookAlike>& look_alike) {
   std::string shown;
   for (std::size_t i = 0; i < std::min(letters.size(), kLettersShown); ++i)
     shown += (i == 0 ? "" : ", ") + shown_letter(letters[i]);
   if (letters.size() > kLettersShown)
     shown += " and " + std::to_string(letters.size() - kLettersShown) + " more";
-  Exeption::note(std::string(file) + ": the state " + Exeption::quoted(state) +
-                 " has commands only for the " + (letters.size() == 1 ? "letter " : "letters ") +
-                 shown + ", none for " + shown_letter(letter));
+  std::string message =
+      std::string(file) + ": the state " + Exeption::quoted(state) + " has commands only for the " +
+      (letters.size() == 1 ? "letter " : "letters ") + shown + ", none for " + shown_letter(letter);
+  if (look_alike)
+    message += "; " + Exeption::quoted(look_alike->name) + " on line " +
+               std::to_string(look_alike->line) + " has one, and " + std::string(kComparedWhole);
+  Exeption::note(message);
+}
+
+void letter_meant_as_action(const Place& place, char letter) {
+  Exeption::note(where(place) + " writes the letter " + shown_letter(letter) +
+                 " on the tape, and no command reads it: to move, the write letter is \"<\" or "
+                 "\">\", and to halt it is \"#\"");
+}
+
+void left_end(const Place& place) {
+  Exeption::note(where(place) +
+                 " moves left from cell 0, the left end of the tape, so the head stays where it "
+                 "is (the tape never grows to the left); a tape that the machine reads leftwards "
+                 "needs a blank in front of it, as in \" 0110\"");
 }
 
 }  // namespace notes

@@ -61,8 +61,14 @@ void goes_nowhere(const Place& place, std::string_view next_state,
 // After an undefined transition: why no command applies.
 void no_such_state(std::string_view file, std::string_view state,
                    std::optional<std::string_view> look_alike);
-// letters: those the state has commands for, in order.
+// letters: those the state has commands for, in order; look_alike: a state of nearly the same name
+// that has a command for the letter.
 void no_command_for_letter(std::string_view file, std::string_view state, std::string_view letters,
-                           char letter);
+                           char letter, const std::optional<LookAlike>& look_alike);
+// The command writes a letter that looks like a move or a halt ("L", "R", "H"), and none reads it.
+void letter_meant_as_action(const Place& place, char letter);
+
+// During the run: the command moved left from cell 0, and the head stayed where it was.
+void left_end(const Place& place);
 
 }  // namespace notes

@@ -13,22 +13,37 @@ void TuringMashine::go(std::size_t step_limit) {
   const TransitionIndex index(commands);
   warn_about_commands(commands, index, src_file);
   TransitionIndex::Id current = index.state_id(state);
-  bool moved = false;  // until the first step, the state may be one that no command names
+  // Only the start state may be one that no command names; every next state has a number.
+  const auto name_of = [&](TransitionIndex::Id id) {
+    return id == TransitionIndex::kNoState ? std::string_view(state) : index.name_of(id);
+  };
   for (std::size_t steps = 0; !stopped && steps < step_limit; ++steps) {
     const auto* step = index.find(current, tape[head]);
     if (step == nullptr) {
-      const std::string_view name = moved ? index.name_of(current) : std::string_view(state);
-      Exeption::undefined_transition(name, tape[head]);
-      explain_undefined_transition(index, name, tape[head], src_file);
-      stopped = true;
+      stop_at_undefined_transition(index, name_of(current));
       break;
     }
     carry_out(step->action);
+    if (stayed_at_left_end) [[unlikely]]
+      tell_left_end(name_of(current));
     current = step->next_state;
-    moved = true;
     print_result();
   }
-  if (moved) state = index.name_of(current);
+  if (current != TransitionIndex::kNoState) state = index.name_of(current);
+}
+
+void TuringMashine::stop_at_undefined_transition(const TransitionIndex& index,
+                                                 std::string_view state_name) {
+  Exeption::undefined_transition(state_name, tape[head]);
+  explain_undefined_transition(commands, index, state_name, tape[head], src_file);
+  stopped = true;
+}
+
+// Said once a run, before the display of the step, which shows the head where it was.
+void TuringMashine::tell_left_end(std::string_view state_name) {
+  explain_left_end(commands, state_name, tape[head], src_file);
+  stayed_at_left_end = false;
+  left_end_told = true;
 }
 
 bool TuringMashine::test_of_execute(std::string_view command) const {

@@ -9,9 +9,14 @@ void TuringMashine::move_right() {
   if (head == tape.size()) tape.push_back(' ');
 }
 
-// Cell 0 is the left end for good: the tape never grows to the left.
+// Cell 0 is the left end for good: the tape never grows to the left. A move left there is noted
+// for the run to explain, the first time.
 void TuringMashine::move_left() {
-  if (head > 0) --head;
+  if (head > 0) {
+    --head;
+  } else if (!left_end_told) {
+    stayed_at_left_end = true;
+  }
 }
 
 void TuringMashine::print_result() const {

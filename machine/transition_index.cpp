@@ -131,6 +131,7 @@ void TransitionIndex::grow_name_table() {
   std::vector<Id> slots(name_slots_.size() * 2);
   const std::size_t mask = slots.size() - 1;
   for (std::size_t state = 0; state < names_.size(); ++state) {
+    console::stop_if_signalled_at(state);
     std::size_t at = hash_(name_of(static_cast<Id>(state))) & mask;
     while (slots[at] != 0) at = (at + 1) & mask;
     slots[at] = static_cast<Id>(state + 1);

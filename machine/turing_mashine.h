@@ -9,6 +9,8 @@
 
 #include "machine/command_list.h"
 
+class TransitionIndex;
+
 class TuringMashine {
  public:
   // The machine of "src.txt" and "input.txt" in the working directory, which run() loads.
@@ -68,11 +70,17 @@ class TuringMashine {
   void load_tape();
   // Writes the letter, or moves or halts for the marks '>', '<' and '#'.
   void carry_out(char action);
+  // The step's ends that the run explains on standard error.
+  void stop_at_undefined_transition(const TransitionIndex& index, std::string_view state_name);
+  void tell_left_end(std::string_view state_name);
 
   // Index of the cell under the head; inside the tape from the end of loading on.
   std::size_t head = 0;
   // Set by a malformed command, a halt or an undefined transition; never cleared.
   bool stopped = false;
+  // A move left from cell 0 that is yet to be explained, and whether one has been.
+  bool stayed_at_left_end = false;
+  bool left_end_told = false;
   std::string src_file;
   std::string input_file;
   // Name of the current state: any bytes, compared whole.

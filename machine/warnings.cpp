@@ -4,6 +4,7 @@
 #include "machine/warnings.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -151,16 +152,74 @@ void warn_about_commands(const CommandList& commands, const TransitionIndex& ind
   warn_about_dead_ends(commands, index, src_file);
 }
 
-void explain_undefined_transition(const TransitionIndex& index, std::string_view state, char letter,
-                                  std::string_view src_file) {
+namespace {
+
+using Fields = std::array<std::string_view, 4>;
+
+// cppcheck reads the members' uses through std::optional as none.
+struct Found {
+  std::size_t position;  // cppcheck-suppress unusedStructMember
+  Fields fields;         // cppcheck-suppress unusedStructMember
+};
+
+// The first command, in list order, whose fields the test holds for.
+template <class Test>
+std::optional<Found> first_command(const CommandList& commands, Test holds) {
+  std::size_t position = 0;
+  for (const std::string_view command : commands) {
+    console::stop_if_signalled_at(position);
+    const Fields fields = TuringMashine::fields_of(command);
+    if (holds(fields)) return Found{position, fields};
+    ++position;
+  }
+  return std::nullopt;
+}
+
+// A state that differs from this one only by case or blanks at its ends, with a command for the
+// letter.
+std::optional<notes::LookAlike> look_alike_for(const CommandList& commands, std::string_view state,
+                                               char letter) {
+  const auto found = first_command(commands, [&](const Fields& fields) {
+    return fields[1].front() == letter && fields[0] != state && loosely_equal(fields[0], state);
+  });
+  if (!found) return std::nullopt;
+  return notes::LookAlike{found->fields[0], commands.line_of(found->position)};
+}
+
+// "L", "R" and "H" written as letters were meant as moves or a halt, where no command reads them.
+void explain_letter_meant_as_action(const CommandList& commands, char letter,
+                                    std::string_view src_file) {
+  if (std::string_view("LRHlrh").find(letter) == std::string_view::npos) return;
+  const auto reads = [letter](const Fields& fields) { return fields[1].front() == letter; };
+  const auto writes = [letter](const Fields& fields) { return fields[2].front() == letter; };
+  if (first_command(commands, reads)) return;
+  if (const auto writer = first_command(commands, writes))
+    notes::letter_meant_as_action({src_file, commands.line_of(writer->position), writer->position},
+                                  letter);
+}
+
+}  // namespace
+
+void explain_undefined_transition(const CommandList& commands, const TransitionIndex& index,
+                                  std::string_view state, char letter, std::string_view src_file) {
   const Id id = index.state_id(state);
   if (!index.has_commands(id)) {
     notes::no_such_state(src_file, state, close_name(index, state));
-    return;
+  } else {
+    const auto transitions = index.transitions_of(id);
+    std::string letters;
+    std::transform(transitions.begin(), transitions.end(), std::back_inserter(letters),
+                   [](const auto& transition) { return static_cast<char>(transition.letter); });
+    notes::no_command_for_letter(src_file, state, letters, letter,
+                                 look_alike_for(commands, state, letter));
   }
-  const auto transitions = index.transitions_of(id);
-  std::string letters;
-  std::transform(transitions.begin(), transitions.end(), std::back_inserter(letters),
-                 [](const auto& transition) { return static_cast<char>(transition.letter); });
-  notes::no_command_for_letter(src_file, state, letters, letter);
+  explain_letter_meant_as_action(commands, letter, src_file);
+}
+
+void explain_left_end(const CommandList& commands, std::string_view state, char letter,
+                      std::string_view src_file) {
+  const auto mover = first_command(commands, [&](const Fields& fields) {
+    return fields[0] == state && fields[1].front() == letter;
+  });
+  if (mover) notes::left_end({src_file, commands.line_of(mover->position), mover->position});
 }

@@ -132,9 +132,9 @@ const Case kCases[] = {
       "src.txt:2: command 2: a comment starts with...", "src.txt:3: command 3: a comment starts...",
       "src.txt:4: command 4: a comment starts with..."}},
     {"a comma at the end of every line",
-     "00, ,<,q,\nq, ,#,end,\n",
+     "00, ,>,q,\nq, ,#,end,\n",
      "",
-     "0 errors\n \n^\n\n \n^\n\n \n^\n\nSuccess!\n",
+     "0 errors\n  \n ^\n\n  \n ^\n\n  \n ^\n\nSuccess!\n",
      {"src.txt:1: command 1: the comma at the end of the line is ignored; delete it (a spreadsheet "
       "may add one to every line)",
       "src.txt:2: command 2: the comma at the end of the line is ignored..."}},
@@ -174,7 +174,36 @@ const Case kCases[] = {
      "Success!\n",
      {R"(src.txt:1: command 1 goes to the state "done", which has no commands: the machine would )"
       R"(stop there with an undefined transition, and only the write letter "#" halts it)",
-      R"(src.txt: no command has the state "done")"}},
+      R"(src.txt: no command has the state "done")",
+      R"(src.txt:1: command 1 writes the letter "H" on the tape, and no command reads it: to move, )"
+      R"(the write letter is "<" or ">", and to halt it is "#")"}},
+    {"a move written as a letter",
+     "00, ,L,a\na,0,#,e\n",
+     "",
+     "0 errors\nL\n^\n\nError! Undefined transition from state [a] and the letter [L]\nL\n^\n\n"
+     "Success!\n",
+     {R"(src.txt: the state "a" has commands only for the letter "0", none for "L")",
+      R"(src.txt:1: command 1 writes the letter "L" on the tape, and no command reads it...)"}},
+    {"a move letter that a command reads is a letter",
+     "00, ,r,a\na,r,#,e\n",
+     "",
+     "0 errors\nr\n^\n\nr\n^\n\nr\n^\n\nSuccess!\n",
+     {}},
+    {"an indented command for one letter",
+     "00, ,<,flip\nflip,0,#,e\n\tflip,1,#,e\n",
+     "1",
+     "0 errors\n1 \n^\n\nError! Undefined transition from state [flip] and the letter [1]\n1 \n"
+     "^\n\nSuccess!\n",
+     {R"(src.txt: the state "flip" has commands only for the letter "0", none for "1"; "\tflip" on )"
+      R"(line 3 has one, and names are compared byte for byte...)"}},
+    {"a move left at the left end, said once",
+     "00, ,<,a\na,1,<,b\nb,1,<,c\nc,1,#,end\n",
+     "1",
+     "0 errors\n" + display("1 ", 0) + display("1 ", 0) + display("1 ", 0) + display("1 ", 0) +
+         display("1 ", 0) + "Success!\n",
+     {R"(src.txt:2: command 2 moves left from cell 0, the left end of the tape, so the head stays )"
+      R"(where it is (the tape never grows to the left); a tape that the machine reads leftwards )"
+      R"(needs a blank in front of it, as in " 0110")"}},
     {"a name that differs by case, on a branch never taken",
      "00, ,#,end\n00,a,<,Flip\nflip,a,#,q\n",
      "",
