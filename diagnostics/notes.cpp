@@ -79,6 +79,12 @@ void empty_tape_line(std::string_view file, std::size_t line) {
                  "before it are not read, so the tape holds only the blank");
 }
 
+void empty_tape(std::string_view file, bool file_is_empty) {
+  Exeption::note(std::string(file) +
+                 (file_is_empty ? ": the file is empty, so the tape holds only the blank"
+                                : ": no letters on any line, so the tape holds only the blank"));
+}
+
 void no_commands(std::string_view file, bool file_is_empty) {
   Exeption::note(std::string(file) + (file_is_empty
                                           ? ": the file is empty, so the machine has no commands"

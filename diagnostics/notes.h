@@ -27,6 +27,7 @@ inline constexpr std::string_view kGoesNowhere = "commands that go to a state wi
 void cannot_open(std::string_view file, std::string_view reason);
 void cannot_read(std::string_view file, std::string_view reason);
 void empty_tape_line(std::string_view file, std::size_t line);
+void empty_tape(std::string_view file, bool file_is_empty);
 void no_commands(std::string_view file, bool file_is_empty);
 // Why a command file cannot be run at all: the words of the failure that ends the program.
 std::string too_large(std::string_view file);

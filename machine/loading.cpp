@@ -50,6 +50,8 @@ void TuringMashine::load_tape() {
     tape.clear();
   } else if (tape.empty() && letters_before) {
     notes::empty_tape_line(input_file, reader.lines_read());
+  } else if (tape.empty() && reader.opened()) {
+    notes::empty_tape(input_file, reader.lines_read() == 0);
   }
   head = tape.size();
   tape.push_back(' ');

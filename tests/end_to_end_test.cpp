@@ -29,6 +29,7 @@ std::string display(const std::string& tape, std::size_t head) {
 }
 
 const std::string kShape = "a command is four fields, state,read letter,write letter,next state";
+const std::string kEmptyTape = "input.txt: the file is empty, so the tape holds only the blank";
 const std::string kComments = "// flips the bits\n\n// first the end\n";
 
 const Case kCases[] = {
@@ -49,7 +50,8 @@ const Case kCases[] = {
      "01, ,#,done\n",
      "",
      "0 errors\nError! Undefined transition from state [00] and the letter [ ]\n \n^\n\nSuccess!\n",
-     {R"(src.txt: no command has the state "00", the state that the machine starts in)"}},
+     {kEmptyTape,
+      R"(src.txt: no command has the state "00", the state that the machine starts in)"}},
     {"a state without commands for the letter",
      "00, ,<,q\nq,a,b,q\nq,b,a,q\n",
      "c",
@@ -80,7 +82,7 @@ const Case kCases[] = {
      "a,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\na,a,a,a\nx\n",
      "",
      "Error in 10 line\n1 errors\n",
-     {"src.txt:10: command 10: too few fields, 1 of 4; ..."}},
+     {kEmptyTape, "src.txt:10: command 10: too few fields, 1 of 4; ..."}},
     {"a letter of two bytes",
      kComments + "00, ,<,flip\nflip,0,1,step\nstep,0,<<,flip\n",
      "0",
@@ -90,44 +92,49 @@ const Case kCases[] = {
      "00,\xC3\xA9,a,b\n",
      "",
      "Error in 1 line\n1 errors\n",
-     {"src.txt:1: command 1: the read letter \"\xC3\xA9\" is 2 bytes; a letter is exactly one "
+     {kEmptyTape,
+      "src.txt:1: command 1: the read letter \"\xC3\xA9\" is 2 bytes; a letter is exactly one "
       "byte, and a character outside ASCII takes several"}},
     {"blanks",
      "00, ,#,done\n   \n\t// note\n",
      "",
      "Error in 2 line\nError in 3 line\n2 errors\n",
-     {"src.txt:2: command 2: only blanks on the line, and a line that is not empty is a command; "
+     {kEmptyTape,
+      "src.txt:2: command 2: only blanks on the line, and a line that is not empty is a command; "
       "delete them (also any before a \"//\" comment)",
       "src.txt:3: command 3: only blanks on the line..."}},
     {"an empty next state",
      "00,a,b,\n",
      "",
      "Error in 1 line\n1 errors\n",
-     {"src.txt:1: command 1: the next state is empty: the line ends with the comma after the write "
+     {kEmptyTape,
+      "src.txt:1: command 1: the next state is empty: the line ends with the comma after the write "
       "letter"}},
     {"an empty letter: three fields",
      "00,,b,01\n",
      "",
      "Error in 1 line\n1 errors\n",
-     {"src.txt:1: command 1: too few fields, 3 of 4; " + kShape +
-      R"(, and a blank letter is written as a space: "00, ,<,q")"}},
+     {kEmptyTape, "src.txt:1: command 1: too few fields, 3 of 4; " + kShape +
+                      R"(, and a blank letter is written as a space: "00, ,<,q")"}},
     {"the blank letter forgotten",
      "00,<,flip\n",
      "",
      "Error in 1 line\n1 errors\n",
-     {"src.txt:1: command 1: too few fields, 3 of 4; ..."}},
+     {kEmptyTape, "src.txt:1: command 1: too few fields, 3 of 4; ..."}},
     {"a comma written as an empty letter",
      "00,,b,c,01\n",
      "",
      "Error in 1 line\n1 errors\n",
-     {R"(src.txt:1: command 1: the read letter ",b" is 2 bytes; a letter is exactly one byte )"
+     {kEmptyTape,
+      R"(src.txt:1: command 1: the read letter ",b" is 2 bytes; a letter is exactly one byte )"
       R"((a comma right after a separating comma is data: ",," is the letter comma; the blank )"
       R"(is written as a space: ", ,"))"}},
     {"comments of other languages",
      "# a comment\n; another\n-- and one more\n% and the last\n",
      "",
      "Error in 1 line\nError in 2 line\nError in 3 line\nError in 4 line\n4 errors\n",
-     {R"(src.txt:1: command 1: a comment starts with "//" here; other languages' comments are )"
+     {kEmptyTape,
+      R"(src.txt:1: command 1: a comment starts with "//" here; other languages' comments are )"
       "read as commands",
       "src.txt:2: command 2: a comment starts with...", "src.txt:3: command 3: a comment starts...",
       "src.txt:4: command 4: a comment starts with..."}},
@@ -135,7 +142,8 @@ const Case kCases[] = {
      "00, ,>,q,\nq, ,#,end,\n",
      "",
      "0 errors\n  \n ^\n\n  \n ^\n\n  \n ^\n\nSuccess!\n",
-     {"src.txt:1: command 1: the comma at the end of the line is ignored; delete it (a spreadsheet "
+     {kEmptyTape,
+      "src.txt:1: command 1: the comma at the end of the line is ignored; delete it (a spreadsheet "
       "may add one to every line)",
       "src.txt:2: command 2: the comma at the end of the line is ignored..."}},
 
@@ -163,7 +171,8 @@ const Case kCases[] = {
      "",
      "0 errors\n0\n^\n\nError! Undefined transition from state [<] and the letter [0]\n0\n^\n\n"
      "Success!\n",
-     {R"(src.txt:1: command 1: the text after the next state "<" is ignored: ",flip"; a step )"
+     {kEmptyTape,
+      R"(src.txt:1: command 1: the text after the next state "<" is ignored: ",flip"; a step )"
       "either writes or moves, so writing and moving take two commands",
       R"(src.txt:1: command 1 goes to the state "<", which has no commands...)",
       R"(src.txt: no command has the state "<")"}},
@@ -172,7 +181,8 @@ const Case kCases[] = {
      "",
      "0 errors\nH\n^\n\nError! Undefined transition from state [done] and the letter [H]\nH\n^\n\n"
      "Success!\n",
-     {R"(src.txt:1: command 1 goes to the state "done", which has no commands: the machine would )"
+     {kEmptyTape,
+      R"(src.txt:1: command 1 goes to the state "done", which has no commands: the machine would )"
       R"(stop there with an undefined transition, and only the write letter "#" halts it)",
       R"(src.txt: no command has the state "done")",
       R"(src.txt:1: command 1 writes the letter "H" on the tape, and no command reads it: to move, )"
@@ -182,13 +192,13 @@ const Case kCases[] = {
      "",
      "0 errors\nL\n^\n\nError! Undefined transition from state [a] and the letter [L]\nL\n^\n\n"
      "Success!\n",
-     {R"(src.txt: the state "a" has commands only for the letter "0", none for "L")",
+     {kEmptyTape, R"(src.txt: the state "a" has commands only for the letter "0", none for "L")",
       R"(src.txt:1: command 1 writes the letter "L" on the tape, and no command reads it...)"}},
     {"a move letter that a command reads is a letter",
      "00, ,r,a\na,r,#,e\n",
      "",
      "0 errors\nr\n^\n\nr\n^\n\nr\n^\n\nSuccess!\n",
-     {}},
+     {kEmptyTape}},
     {"an indented command for one letter",
      "00, ,<,flip\nflip,0,#,e\n\tflip,1,#,e\n",
      "1",
@@ -208,7 +218,8 @@ const Case kCases[] = {
      "00, ,#,end\n00,a,<,Flip\nflip,a,#,q\n",
      "",
      "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
-     {R"(src.txt:2: command 2 goes to the state "Flip", which has no commands...; "flip" on line 3 )"
+     {kEmptyTape,
+      R"(src.txt:2: command 2 goes to the state "Flip", which has no commands...; "flip" on line 3 )"
       "has commands..."}},
 
     // The files as editors and systems leave them.
@@ -222,6 +233,16 @@ const Case kCases[] = {
      "ab",
      "0 errors\nab \n  ^\n\nSuccess!\n",
      {"src.txt: no commands: every line is empty or a comment"}},
+    {"an empty tape file",
+     "00, ,#,end\n",
+     "",
+     "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
+     {kEmptyTape}},
+    {"a tape file of empty lines",
+     "00, ,#,end\n",
+     "\r\n\n",
+     "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
+     {"input.txt: no letters on any line, so the tape holds only the blank"}},
     {"no command file",
      std::nullopt,
      "ab",

@@ -13,7 +13,7 @@ namespace {
 TEST(NotesTest, StandRightAfterTheOutputTheyExplain) {
   const ScratchDir dir;
   dir.write("src.txt", "00,a\n00, ,#,done\n00,ab,b,c\n");
-  dir.write("input.txt", "");
+  dir.write("input.txt", "a");
   RunLimit limit;
   limit.error_with_output = true;
   const ProgramRun run = run_program(dir.path(), limit);
@@ -33,9 +33,9 @@ TEST(NotesTest, AFewOfEachKindThenHowManyMore) {
   for (int i = 0; i < 100'000; ++i) src += "00, ,<,again\n";
   const ScratchDir dir;
   dir.write("src.txt", src);
-  dir.write("input.txt", "");
+  dir.write("input.txt", "a");
   const ProgramRun run = run_program(dir.path());
-  EXPECT_EQ(run.out, "0 errors\n \n^\n\n \n^\n\nSuccess!\n");
+  EXPECT_EQ(run.out, "0 errors\na \n ^\n\na \n ^\n\nSuccess!\n");
   const std::vector<std::string> lines = lines_of(run.err);
   ASSERT_EQ(lines.size(), 6U) << run.err;
   EXPECT_EQ(lines[0].rfind("turing: src.txt:2: command 2 is never used: command 1, on line 1,", 0),

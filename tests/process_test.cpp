@@ -101,7 +101,7 @@ TEST(ProcessTest, ATerminationSignalEndsAWriteThatWaitsOnAFullPipe) {
 TEST(ProcessTest, AReaderThatGoesAwayWhileSigpipeIsIgnoredIsAWriteError) {
   const ScratchDir dir;
   dir.write("src.txt", kNeverHalts);
-  dir.write("input.txt", "");
+  dir.write("input.txt", "a");
   StartedProgram::Setup setup;
   setup.ignored_signals = {SIGPIPE};
   setup.err_path = dir.path() / "err";
@@ -138,7 +138,7 @@ class CommandPipe {
  public:
   explicit CommandPipe(const ScratchDir& dir) : path_(dir.path() / "src.txt") {
     made_ = mkfifo(path_.c_str(), 0600) == 0;
-    dir.write("input.txt", "");
+    dir.write("input.txt", "a");
   }
   ~CommandPipe() { close_writer(); }
   CommandPipe(const CommandPipe&) = delete;
