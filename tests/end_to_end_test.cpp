@@ -134,8 +134,7 @@ const Case kCases[] = {
      "",
      "Error in 1 line\nError in 2 line\nError in 3 line\nError in 4 line\n4 errors\n",
      {kEmptyTape,
-      R"(src.txt:1: command 1: a comment starts with "//" here; other languages' comments are )"
-      "read as commands",
+      R"(src.txt:1: command 1: a comment starts with "//" here; other languages' comments...)",
       "src.txt:2: command 2: a comment starts with...", "src.txt:3: command 3: a comment starts...",
       "src.txt:4: command 4: a comment starts with..."}},
     {"a comma at the end of every line",
