@@ -165,6 +165,16 @@ void letter_meant_as_action(const Place& place, char letter) {
                  "\">\", and to halt it is \"#\"");
 }
 
+void never_halts(std::string_view file, std::size_t earlier, std::size_t later) {
+  const std::string since = earlier == 0 ? "at the start" : "after step " + std::to_string(earlier);
+  Exeption::note(std::string(file) + ": the machine never halts: after step " +
+                 std::to_string(later) + " it has the same state, head and tape as " + since +
+                 ", so it repeats " +
+                 (later - earlier == 1 ? std::string("that step")
+                                       : "those " + std::to_string(later - earlier) + " steps") +
+                 " for ever; stop it with Ctrl-C");
+}
+
 void left_end(const Place& place) {
   Exeption::note(where(place) +
                  " moves left from cell 0, the left end of the tape, so the head stays where it "

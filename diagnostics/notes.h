@@ -71,5 +71,7 @@ void letter_meant_as_action(const Place& place, char letter);
 
 // During the run: the command moved left from cell 0, and the head stayed where it was.
 void left_end(const Place& place);
+// During the run: after step later the machine is as it was after step earlier (0: at the start).
+void never_halts(std::string_view file, std::size_t earlier, std::size_t later);
 
 }  // namespace notes

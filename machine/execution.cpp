@@ -1,35 +1,90 @@
 // The execution loop: each step carries out the first command, in list order, that applies.
+#include <algorithm>
 #include <cassert>
+#include <string>
 
 #include "diagnostics/exeption.h"
+#include "diagnostics/notes.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
 #include "machine/warnings.h"
 
+namespace {
+
+// Windows of checked steps: the one that starts after step 2^k checks the next 2^k / 16 steps, at
+// least 16, so the checks take about a seventeenth of the steps.
+constexpr std::size_t kShortestWindow = 16;
+constexpr std::size_t kWindowShare = 16;
+// A larger tape is not copied to be compared: that would double the memory.
+constexpr std::size_t kLargestTapeCompared = std::size_t{1} << 20;
+
+std::size_t doubled(std::size_t steps) {
+  return steps > TuringMashine::kNoStepLimit / 2 ? TuringMashine::kNoStepLimit : 2 * steps;
+}
+
+}  // namespace
+
 // The index gives, for the current state and letter, the very command that a scan from the first
 // command would find, so a step costs the same however long the list is.
+//
+// A machine whose whole configuration (state, head and tape) comes back never halts. Brent's
+// method finds such a cycle: the configuration after step 2^k is kept and compared with those of
+// the window of steps that follows, the tape only where state and head match. A cycle is found
+// once it is entered before a window starts and its period fits the window.
 void TuringMashine::go(std::size_t step_limit) {
   if (commands.empty() || stopped) return;
   const TransitionIndex index(commands);
   warn_about_commands(commands, index, src_file);
   TransitionIndex::Id current = index.state_id(state);
-  // Only the start state may be one that no command names; every next state has a number.
+  std::size_t steps = 0;
+  bool proven = false;
+  for (std::size_t window = 1; !stopped && steps < step_limit; window = doubled(window)) {
+    const std::size_t bound = proven ? step_limit : std::min(step_limit, window);
+    steps = run_unchecked(index, current, steps, bound);
+    if (stopped || steps == step_limit || tape.size() > kLargestTapeCompared) continue;
+    const std::size_t kept_step = steps;
+    const TransitionIndex::Id kept_state = current;
+    const std::size_t kept_head = head;
+    const std::string kept_tape = tape;
+    const std::size_t end =
+        std::min(step_limit, steps + std::max(kShortestWindow, window / kWindowShare));
+    for (; !stopped && steps < end; ++steps) {
+      step(index, current);
+      if (!stopped && !proven && current == kept_state && head == kept_head && tape == kept_tape) {
+        proven = true;
+        notes::never_halts(src_file, kept_step, steps + 1);
+      }
+    }
+  }
+  if (current != TransitionIndex::kNoState) state = index.name_of(current);
+}
+
+// The plain loop, apart, so that its few variables stay in registers.
+[[gnu::noinline]] std::size_t TuringMashine::run_unchecked(const TransitionIndex& index,
+                                                           TransitionIndex::Id& current,
+                                                           std::size_t steps, std::size_t bound) {
+  TransitionIndex::Id at = current;
+  for (; !stopped && steps < bound; ++steps) step(index, at);
+  current = at;
+  return steps;
+}
+
+// One step: carries out the command for the state and the letter under the head, or stops at an
+// undefined transition. Only the start state may be one that no command names.
+void TuringMashine::step(const TransitionIndex& index, TransitionIndex::Id& current) {
   const auto name_of = [&](TransitionIndex::Id id) {
     return id == TransitionIndex::kNoState ? std::string_view(state) : index.name_of(id);
   };
-  for (std::size_t steps = 0; !stopped && steps < step_limit; ++steps) {
-    const auto* step = index.find(current, tape[head]);
-    if (step == nullptr) {
-      stop_at_undefined_transition(index, name_of(current));
-      break;
-    }
-    carry_out(step->action);
-    if (stayed_at_left_end) [[unlikely]]
-      tell_left_end(name_of(current));
-    current = step->next_state;
-    print_result();
+  const auto* command = index.find(current, tape[head]);
+  if (command == nullptr) {
+    stop_at_undefined_transition(index, name_of(current));
+    return;
   }
-  if (current != TransitionIndex::kNoState) state = index.name_of(current);
+  carry_out(command->action);
+  if (stayed_at_left_end) [[unlikely]]
+    tell_left_end(name_of(current));
+  current = command->next_state;
+  print_result();
 }
 
 void TuringMashine::stop_at_undefined_transition(const TransitionIndex& index,

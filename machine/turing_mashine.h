@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -70,6 +71,11 @@ class TuringMashine {
   void load_tape();
   // Writes the letter, or moves or halts for the marks '>', '<' and '#'.
   void carry_out(char action);
+  // The steps (execution.cpp): the plain loop up to the bound, and one step, inline in both loops
+  // (a call per step costs a tenth of the run).
+  std::size_t run_unchecked(const TransitionIndex& index, std::uint32_t& current, std::size_t steps,
+                            std::size_t bound);
+  inline void step(const TransitionIndex& index, std::uint32_t& current);
   // The step's ends that the run explains on standard error.
   void stop_at_undefined_transition(const TransitionIndex& index, std::string_view state_name);
   void tell_left_end(std::string_view state_name);

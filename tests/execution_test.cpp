@@ -158,3 +158,61 @@ TEST(ExecutionTest, TheIndexChoosesTheCommandThatAScanWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// The notes that go() writes in at most that many steps.
+std::string notes_of_run(const std::string& src, const std::string& input, std::size_t steps) {
+  TuringMashine machine = loaded_machine(src, input);
+  const console::Capture capture;
+  machine.go(steps);
+  return capture.notes();
+}
+
+const std::string kNeverHalts = "src.txt: the machine never halts: ";
+
+// A machine whose state, head and tape come back never halts, and is said to; one that halts, or
+// that never repeats itself (a counter that counts for ever), is not.
+TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
+  const std::string flip_bits =
+      "00, ,<,flip\nflip,0,1,step\nflip,1,0,step\nstep,0,<,flip\nstep,1,<,flip\nflip, ,#,done\n";
+  // Bounces between two walls 100 cells apart: a cycle of 202 steps.
+  const std::string bouncer = "00, ,<,start\nstart,x,<,L\nL,a,<,L\nL,x,>,R\nR,a,>,R\nR,x,<,L\n";
+  const std::string walls = "x" + std::string(100, 'a') + "x";
+  // Counts in binary, the lowest digit first, right of the mark x.
+  const std::string counter =
+      "00, ,<,ret\ninc,0,1,ret\ninc, ,1,ret\ninc,1,0,c\nc,0,>,inc\n"
+      "ret,1,<,ret\nret,0,<,ret\nret,x,>,inc\n";
+  const struct {
+    const char* name;
+    std::string src;
+    std::string input;
+    std::string said;  // the start of the note, or nothing
+    std::size_t steps = 100'000;
+  } cases[] = {
+      {"a tape without its blank in front", flip_bits, "0110",
+       "after step 21 it has the same state, head and tape as after step 17, so it repeats those 4 "
+       "steps for ever; stop it with Ctrl-C"},
+      {"a cycle of 202 steps", bouncer, walls, "after step "},
+      {"a halting machine", flip_bits, " 0110", ""},
+      {"a counter that counts for ever", counter, "x", ""},
+      {"a machine that runs away to the right", "00, ,>,00\n", "", "", 3'000},
+      {"a machine that stays where it is", "00, ,<,00\n", "",
+       "after step 2 it has the same state, head and tape as after step 1, so it repeats that "
+       "step for ever"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string notes = notes_of_run(c.src, c.input, c.steps);
+    const std::size_t at = notes.find(kNeverHalts);
+    if (c.said.empty()) {
+      EXPECT_EQ(at, std::string::npos) << notes;
+    } else {
+      ASSERT_NE(at, std::string::npos) << notes;
+      EXPECT_EQ(notes.substr(at + kNeverHalts.size(), c.said.size()), c.said);
+      EXPECT_EQ(notes.find(kNeverHalts, at + 1), std::string::npos) << "said once";
+    }
+  }
+}
+
+}  // namespace
