@@ -12,7 +12,8 @@
 namespace {
 
 // Windows of checked steps: the one that starts after step 2^k checks the next 2^k / 16 steps, at
-// least 16, so the checks take about a seventeenth of the steps.
+// least 16 (so the first few follow each other), so the checks take about a seventeenth of the
+// steps.
 constexpr std::size_t kShortestWindow = 16;
 constexpr std::size_t kWindowShare = 16;
 // A larger tape is not copied to be compared: that would double the memory.
