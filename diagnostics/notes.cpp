@@ -62,6 +62,16 @@ std::string what_is_wrong(Malformation what, std::string_view letter, std::size_
   return "the next state is empty: the line ends with the comma after the write letter";
 }
 
+// "1 cell", "3 cells".
+std::string counted(std::size_t count, std::string_view thing) {
+  return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
+
+// "that step", "those 4 steps".
+std::string those_steps(std::size_t count) {
+  return count == 1 ? std::string("that step") : "those " + counted(count, "step");
+}
+
 }  // namespace
 
 void cannot_open(std::string_view file, std::string_view reason) {
@@ -169,10 +179,23 @@ void never_halts(std::string_view file, std::size_t earlier, std::size_t later) 
   const std::string since = earlier == 0 ? "at the start" : "after step " + std::to_string(earlier);
   Exeption::note(std::string(file) + ": the machine never halts: after step " +
                  std::to_string(later) + " it has the same state, head and tape as " + since +
-                 ", so it repeats " +
-                 (later - earlier == 1 ? std::string("that step")
-                                       : "those " + std::to_string(later - earlier) + " steps") +
+                 ", so it repeats " + those_steps(later - earlier) +
                  " for ever; stop it with Ctrl-C");
+}
+
+void never_halts_further_right(std::string_view file, const FurtherRight& repeat) {
+  const std::string behind =
+      repeat.looked_back == 0
+          ? "it never went back left of where it was then"
+          : "the " + counted(repeat.looked_back, "cell") +
+                " left of the head, as far as it went back in between, hold what those left of it "
+                "held then";
+  Exeption::note(
+      std::string(file) + ": the machine never halts: after step " + std::to_string(repeat.later) +
+      " it is in the same state as after step " + std::to_string(repeat.earlier) +
+      ", with the head " + counted(repeat.shift, "cell") +
+      " further right on a blank just added to the tape, and " + behind + ", so it repeats " +
+      those_steps(repeat.later - repeat.earlier) + " further right for ever; stop it with Ctrl-C");
 }
 
 void left_end(const Place& place) {

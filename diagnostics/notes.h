@@ -73,5 +73,15 @@ void letter_meant_as_action(const Place& place, char letter);
 void left_end(const Place& place);
 // During the run: after step later the machine is as it was after step earlier (0: at the start).
 void never_halts(std::string_view file, std::size_t earlier, std::size_t later);
+// During the run: after step later the machine is in the state it was in after step earlier, with
+// its head shift cells further right on a blank just added to the tape, and the looked_back cells
+// left of the head (as far as it went back in between) as those left of it were then.
+struct FurtherRight {
+  std::size_t earlier;
+  std::size_t later;
+  std::size_t shift;
+  std::size_t looked_back;
+};
+void never_halts_further_right(std::string_view file, const FurtherRight& repeat);
 
 }  // namespace notes

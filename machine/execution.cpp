@@ -5,6 +5,7 @@
 
 #include "diagnostics/exeption.h"
 #include "diagnostics/notes.h"
+#include "machine/cycles.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
 #include "machine/warnings.h"
@@ -16,8 +17,6 @@ namespace {
 // steps.
 constexpr std::size_t kShortestWindow = 16;
 constexpr std::size_t kWindowShare = 16;
-// A larger tape is not copied to be compared: that would double the memory.
-constexpr std::size_t kLargestTapeCompared = std::size_t{1} << 20;
 
 std::size_t doubled(std::size_t steps) {
   return steps > TuringMashine::kNoStepLimit / 2 ? TuringMashine::kNoStepLimit : 2 * steps;
@@ -28,10 +27,8 @@ std::size_t doubled(std::size_t steps) {
 // The index gives, for the current state and letter, the very command that a scan from the first
 // command would find, so a step costs the same however long the list is.
 //
-// A machine whose whole configuration (state, head and tape) comes back never halts. Brent's
-// method finds such a cycle: the configuration after step 2^k is kept and compared with those of
-// the window of steps that follows, the tape only where state and head match. A cycle is found
-// once it is entered before a window starts and its period fits the window.
+// Now and then a window of steps is checked for a proof that the machine never halts; once one is
+// found, the plain loop runs to the end.
 void TuringMashine::go(std::size_t step_limit) {
   if (commands.empty() || stopped) return;
   const TransitionIndex index(commands);
@@ -39,25 +36,52 @@ void TuringMashine::go(std::size_t step_limit) {
   TransitionIndex::Id current = index.state_id(state);
   std::size_t steps = 0;
   bool proven = false;
+  TranslatedCycleFinder further_right;
   for (std::size_t window = 1; !stopped && steps < step_limit; window = doubled(window)) {
     const std::size_t bound = proven ? step_limit : std::min(step_limit, window);
     steps = run_unchecked(index, current, steps, bound);
-    if (stopped || steps == step_limit || tape.size() > kLargestTapeCompared) continue;
-    const std::size_t kept_step = steps;
-    const TransitionIndex::Id kept_state = current;
-    const std::size_t kept_head = head;
-    const std::string kept_tape = tape;
+    if (stopped || steps == step_limit || tape.size() > kLargestTapeCopied) continue;
     const std::size_t end =
         std::min(step_limit, steps + std::max(kShortestWindow, window / kWindowShare));
-    for (; !stopped && steps < end; ++steps) {
-      step(index, current);
-      if (!stopped && !proven && current == kept_state && head == kept_head && tape == kept_tape) {
-        proven = true;
-        notes::never_halts(src_file, kept_step, steps + 1);
-      }
-    }
+    proven = run_checked(index, current, steps, end, further_right);
   }
   if (current != TransitionIndex::kNoState) state = index.name_of(current);
+}
+
+// A machine whose whole configuration (state, head and tape) comes back never halts. Brent's
+// method finds such a cycle: the configuration at the window's start is kept and compared with
+// those of the window's steps, the tape only where state and head match. A cycle is found once it
+// is entered before a window starts and its period fits the window. The window also looks for a
+// machine that repeats itself further right. Returns whether it has proven either; the rest of
+// the window is then left to the plain loop.
+bool TuringMashine::run_checked(const TransitionIndex& index, TransitionIndex::Id& current,
+                                std::size_t& steps, std::size_t end,
+                                TranslatedCycleFinder& further_right) {
+  const std::size_t kept_step = steps;
+  const TransitionIndex::Id kept_state = current;
+  const std::size_t kept_head = head;
+  const std::string kept_tape = tape;
+  further_right.restart();
+  TransitionIndex::Id at = current;
+  std::size_t made = steps;
+  bool proven = false;
+  while (!stopped && !proven && made < end) {
+    const std::size_t cells = tape.size();
+    step(index, at);
+    ++made;
+    if (stopped) break;
+    if (at == kept_state && head == kept_head && tape == kept_tape) {
+      notes::never_halts(src_file, kept_step, made);
+      proven = true;
+    } else if (const auto repeat =
+                   further_right.after_step(made, at, head, tape, tape.size() != cells)) {
+      notes::never_halts_further_right(src_file, *repeat);
+      proven = true;
+    }
+  }
+  current = at;
+  steps = made;
+  return proven;
 }
 
 // The plain loop, apart, so that its few variables stay in registers.

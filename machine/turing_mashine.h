@@ -11,6 +11,7 @@
 #include "machine/command_list.h"
 
 class TransitionIndex;
+class TranslatedCycleFinder;
 
 class TuringMashine {
  public:
@@ -75,6 +76,9 @@ class TuringMashine {
   // (a call per step costs a tenth of the run).
   std::size_t run_unchecked(const TransitionIndex& index, std::uint32_t& current, std::size_t steps,
                             std::size_t bound);
+  // A window of steps that also looks for a proof that the machine never halts.
+  bool run_checked(const TransitionIndex& index, std::uint32_t& current, std::size_t& steps,
+                   std::size_t end, TranslatedCycleFinder& further_right);
   inline void step(const TransitionIndex& index, std::uint32_t& current);
   // The step's ends that the run explains on standard error.
   void stop_at_undefined_transition(const TransitionIndex& index, std::string_view state_name);

@@ -351,6 +351,13 @@ TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {
   const ProgramRun run = run_program(dir.path(), {expected.size()});
   ASSERT_GE(run.out.size(), expected.size());
   EXPECT_EQ(run.out.substr(0, expected.size()), expected);
+  EXPECT_EQ(
+      run.err,
+      "turing: " + kEmptyTape +
+          "\nturing: src.txt: the machine never halts: after step 3 it is in the same state as "
+          "after step 2, with the head 1 cell further right on a blank just added to the tape, "
+          "and it never went back left of where it was then, so it repeats that step further "
+          "right for ever; stop it with Ctrl-C\n");
   EXPECT_EQ(run.exit_code, -1);
 }
 

@@ -7,6 +7,7 @@
 #include "console/output.h"
 #include "diagnostics/exeption.h"
 #include "machine/turing_mashine.h"
+#include "tests/machines.h"
 #include "tests/scratch.h"
 
 namespace {
@@ -161,45 +162,74 @@ TEST(ExecutionTest, TheIndexChoosesTheCommandThatAScanWould) {
 
 namespace {
 
-// The notes that go() writes in at most that many steps.
+// The notes of loading and of at most that many steps (whose trace the capture holds whole).
 std::string notes_of_run(const std::string& src, const std::string& input, std::size_t steps) {
-  TuringMashine machine = loaded_machine(src, input);
   const console::Capture capture;
+  TuringMashine machine = loaded_machine(src, input);
   machine.go(steps);
   return capture.notes();
 }
 
 const std::string kNeverHalts = "src.txt: the machine never halts: ";
 
-// A machine whose state, head and tape come back never halts, and is said to; one that halts, or
-// that never repeats itself (a counter that counts for ever), is not.
+// A machine whose state, head and tape come back never halts, and is said to; so is one that comes
+// back to the same state on a new blank further right with the cells it went back over as before.
+// One that halts, or that never repeats itself (a counter that counts for ever), is not.
 TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
   const std::string flip_bits =
       "00, ,<,flip\nflip,0,1,step\nflip,1,0,step\nstep,0,<,flip\nstep,1,<,flip\nflip, ,#,done\n";
   // Bounces between two walls 100 cells apart: a cycle of 202 steps.
   const std::string bouncer = "00, ,<,start\nstart,x,<,L\nL,a,<,L\nL,x,>,R\nR,a,>,R\nR,x,<,L\n";
   const std::string walls = "x" + std::string(100, 'a') + "x";
-  // Counts in binary, the lowest digit first, right of the mark x.
-  const std::string counter =
-      "00, ,<,ret\ninc,0,1,ret\ninc, ,1,ret\ninc,1,0,c\nc,0,>,inc\n"
-      "ret,1,<,ret\nret,0,<,ret\nret,x,>,inc\n";
+  // Writes "a" on each new blank, steps back two cells and on to the next new blank.
+  const std::string two_back =
+      "00,a,>,00\n00, ,a,r1\nr1,a,<,l1\nl1,a,<,l2\nl2,a,>,m1\nm1,a,>,m2\nm2,a,>,00\n";
+  // Writes "a" on each new blank, goes back to the mark 101 cells behind and moves it one cell on.
+  const std::string drags_a_mark =
+      "00, ,a,L\nL,a,<,L\nL,m,a,M\nM,a,>,N\nN,a,m,R\nR,m,>,R\nR,a,>,R\nR, ,a,L\n";
+  // Moves left twice from cell 1, staying at cell 0 on the second move, marks cell 0 and goes right
+  // to a new blank in the state it had on cell 1; there, two moves left find the mark, and it
+  // halts. Shifted right, the run would not have met the left end, so this is no repeat.
+  const std::string meets_the_left_end =
+      "00, , ,s\ns, ,>,A\nA, ,<,B\nB, ,<,C\nC, ,m,C2\nC2,m,>,D\nD, ,>,A\nC,m,#,halt\n";
+  // Comes back to the state it had on a new blank, one cell further right, but with a blank where
+  // the letter "a" stood two cells behind; there, it stops at an undefined transition.
+  const std::string other_letters_behind =
+      "00, , ,s\ns, ,>,A\nA, ,<,B\nB, ,<,C\nC,a,b,C1\nC1,b,>,D\nD, ,>,E\nE, ,>,A\n";
   const struct {
     const char* name;
     std::string src;
     std::string input;
-    std::string said;  // the start of the note, or nothing
+    std::string said;  // a part of the note, or nothing when there must be none
     std::size_t steps = 100'000;
   } cases[] = {
       {"a tape without its blank in front", flip_bits, "0110",
        "after step 21 it has the same state, head and tape as after step 17, so it repeats those 4 "
        "steps for ever; stop it with Ctrl-C"},
-      {"a cycle of 202 steps", bouncer, walls, "after step "},
-      {"a halting machine", flip_bits, " 0110", ""},
-      {"a counter that counts for ever", counter, "x", ""},
-      {"a machine that runs away to the right", "00, ,>,00\n", "", "", 3'000},
+      {"a cycle of 202 steps", bouncer, walls, ", so it repeats those 202 steps for ever"},
       {"a machine that stays where it is", "00, ,<,00\n", "",
        "after step 2 it has the same state, head and tape as after step 1, so it repeats that "
        "step for ever"},
+      {"a machine that runs away to the right", "00, ,>,00\n", "",
+       "after step 3 it is in the same state as after step 2, with the head 1 cell further right "
+       "on a blank just added to the tape, and it never went back left of where it was then, so "
+       "it repeats that step further right for ever; stop it with Ctrl-C",
+       1'000},
+      {"a machine that steps back between new blanks", two_back, "aa",
+       "after step 12 it is in the same state as after step 6, with the head 1 cell further right "
+       "on a blank just added to the tape, and the 2 cells left of the head, as far as it went "
+       "back in between, hold what those left of it held then, so it repeats those 6 steps "
+       "further right for ever",
+       1'000},
+      {"a repeat further right of 206 steps", drags_a_mark, "m" + std::string(100, 'a'),
+       "1 cell further right on a blank just added to the tape, and the 101 cells left of the "
+       "head, as far as it went back in between, hold what those left of it held then, so it "
+       "repeats those 206 steps further right for ever",
+       10'000},
+      {"a halting machine", flip_bits, " 0110", ""},
+      {"a counter that counts for ever", kCounter, kCounterTape, ""},
+      {"a machine that halts after meeting the left end", meets_the_left_end, "", ""},
+      {"a machine that halts after other letters behind", other_letters_behind, "xa", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,7 +239,8 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
       EXPECT_EQ(at, std::string::npos) << notes;
     } else {
       ASSERT_NE(at, std::string::npos) << notes;
-      EXPECT_EQ(notes.substr(at + kNeverHalts.size(), c.said.size()), c.said);
+      const std::string note = notes.substr(at, notes.find('\n', at) - at);
+      EXPECT_NE(note.find(c.said), std::string::npos) << note;
       EXPECT_EQ(notes.find(kNeverHalts, at + 1), std::string::npos) << "said once";
     }
   }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "tests/machines.h"
 #include "tests/program.h"
 #include "tests/scratch.h"
 
@@ -130,8 +131,8 @@ TEST(HostileInputTest, AFullOrClosedStandardOutputIsAWriteError) {
 TEST(HostileInputTest, ALimitOnFileSizeIsAWriteError) {
   if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "Windows has no limit on file size";
   const ScratchDir dir;
-  dir.write("src.txt", "00, ,>,00\n");
-  dir.write("input.txt", "a");
+  dir.write("src.txt", kCounter);
+  dir.write("input.txt", kCounterTape);
   constexpr std::size_t kLimit = 100'000;
   const ProgramRun result = run_with_output_to(dir.path(), (dir.path() / "trace").string(), kLimit);
   EXPECT_EQ(result.err, "turing: write error: File too large\n");
@@ -142,7 +143,7 @@ TEST(HostileInputTest, ALimitOnFileSizeIsAWriteError) {
 // SIGPIPE ends the program quietly; Windows has no SIGPIPE, and there it is a write error, as it is
 // on POSIX where SIGPIPE is ignored.
 TEST(HostileInputTest, AReaderThatGoesAwayEndsTheProgram) {
-  const ProgramRun result = run("00, ,>,00\n", "a", {1, 0});
+  const ProgramRun result = run(kCounter, kCounterTape, {1, 0});
   if (std::getenv("TURING_RUNNER") != nullptr) {
     EXPECT_EQ(result.err, "turing: write error: Broken pipe\n");
     EXPECT_EQ(result.exit_code, 1);

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/machines.h"
 #include "tests/program.h"
 #include "tests/scratch.h"
 
@@ -100,8 +101,8 @@ TEST(ProcessTest, ATerminationSignalEndsAWriteThatWaitsOnAFullPipe) {
 // other, not a reason to run on for ever.
 TEST(ProcessTest, AReaderThatGoesAwayWhileSigpipeIsIgnoredIsAWriteError) {
   const ScratchDir dir;
-  dir.write("src.txt", kNeverHalts);
-  dir.write("input.txt", "a");
+  dir.write("src.txt", kCounter);
+  dir.write("input.txt", kCounterTape);
   StartedProgram::Setup setup;
   setup.ignored_signals = {SIGPIPE};
   setup.err_path = dir.path() / "err";
