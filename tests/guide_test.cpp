@@ -26,11 +26,13 @@ std::string block_after(const std::vector<std::string>& lines, const std::string
   return block;
 }
 
-ProgramRun run(const std::optional<std::string>& src, const std::string& input) {
+// A machine that never halts is stopped once it has printed output_bytes.
+ProgramRun run(const std::optional<std::string>& src, const std::string& input,
+               std::size_t output_bytes = kOutputCap) {
   const ScratchDir dir;
   if (src) dir.write("src.txt", *src);
   dir.write("input.txt", input);
-  return run_program(dir.path());
+  return run_program(dir.path(), {output_bytes});
 }
 
 const std::string kFlipBits = read_file(TURING_EXAMPLES "/flip_bits/src.txt");
@@ -57,6 +59,7 @@ struct Row {
   std::optional<std::string> src;  // none: there is no src.txt
   std::string input;
   int message = -1;  // which of the row's messages these files make; -1: all
+  std::size_t output_bytes = kOutputCap;  // where a machine that never halts is stopped
 };
 
 const Row kRows[] = {
@@ -74,6 +77,8 @@ const Row kRows[] = {
     {"`00, ,L,flip`", "00, ,<,flip\nflip,0,L,flip\n", " 0"},
     // The same move left at cell 0, on a tape that then halts.
     {"`0110` in `input.txt`", replaced(kFlipBits, "flip,1,0,step", "flip,1,#,done"), "0"},
+    {"`00, ,>,00`", "00, ,>,00\n", "", 0, 10'000},
+    {"`00, ,>,00`", kFlipBits, "0110", 1, 10'000},
     {"the same state and letter twice",
      "00, ,<,q\n//\n01,a,b,q\n//\nq,a,#,q\nr,a,b,q\nr,b,a,q\ns,a,b,q\nq,a,b,q\n", "a"},
     {"a state without a command for the letter under the head",
@@ -127,7 +132,7 @@ TEST(GuideTest, ShowsTheMessagesThatTheProgramWrites) {
     SCOPED_TRACE(row.mistake);
     const std::vector<std::string> messages = messages_of(lines, row.mistake);
     ASSERT_FALSE(messages.empty()) << "no row of the guide begins with " << row.mistake;
-    const ProgramRun printed = run(row.src, row.input);
+    const ProgramRun printed = run(row.src, row.input, row.output_bytes);
     if (row.message >= 0) {
       ASSERT_LT(static_cast<std::size_t>(row.message), messages.size());
       expect_said(messages[static_cast<std::size_t>(row.message)], printed.err);
