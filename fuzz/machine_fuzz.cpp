@@ -1,7 +1,7 @@
 // Fuzzes the whole program on arbitrary pairs of command file and tape file, with a bound on the
 // steps, and checks what must always hold: the head inside the tape, a tape that never shrinks,
-// one report per malformed command before a count line that agrees, well-formed displays, and
-// notes that are whole lines.
+// one report per malformed command before a count line that agrees, well-formed displays, notes
+// that are whole lines, and no machine said never to halt that halts.
 #include <unistd.h>
 
 #include <cstddef>
@@ -112,9 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(is_display(lines, at));
     at += 3;
   }
-  // Every note is a line of its own: whatever bytes the files hold, none ends a note early.
+  // Every note is a line of its own: whatever bytes the files hold, none ends a note early. A
+  // proof that the machine never halts holds: it made every step it was allowed.
+  const std::string never_halts =
+      "turing: " + (scratch() / "src.txt").string() + ": the machine never halts: ";
   for (const std::string_view note : lines_of(capture.notes())) {
     check(note.substr(0, 8) == "turing: ");
+    if (note.substr(0, never_halts.size()) == never_halts) check(!machine.is_stopped());
   }
   return 0;
 }
