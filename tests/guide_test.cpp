@@ -58,7 +58,7 @@ struct Row {
   std::string mistake;
   std::optional<std::string> src;  // none: there is no src.txt
   std::string input;
-  int message = -1;  // which of the row's messages these files make; -1: all
+  int message = -1;                       // which of the row's messages these files make; -1: all
   std::size_t output_bytes = kOutputCap;  // where a machine that never halts is stopped
 };
 
