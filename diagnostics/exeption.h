@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+// The class name is spelled as the program has always spelled it, its established interface: keep
+// it.
 class Exeption {
  public:
   Exeption() = delete;
@@ -37,6 +39,8 @@ class NoteQuota {
 
   // Whether this note is one to write.
   bool take() { return ++seen_ <= kMost; }
+  // For notes that were counted apart: how many were found in all, the first kMost written.
+  void found_in_all(std::size_t count) { seen_ = count; }
   // Writes the line that counts the notes left out, if any were.
   void finish() const;
 

@@ -145,11 +145,12 @@ void goes_nowhere(const Place& place, std::string_view next_state,
 }
 
 void no_such_state(std::string_view file, std::string_view state,
-                   std::optional<std::string_view> look_alike) {
+                   const std::optional<LookAlike>& look_alike) {
   std::string message = std::string(file) + ": no command has the state " + Exeption::quoted(state);
   if (state == "00") message += ", the state that the machine starts in";
   if (look_alike)
-    message += ", but " + Exeption::quoted(*look_alike) + " has; " + std::string(kComparedWhole);
+    message += ", but " + Exeption::quoted(look_alike->name) + " on line " +
+               std::to_string(look_alike->line) + " has; " + std::string(kComparedWhole);
   Exeption::note(message);
 }
 
@@ -175,18 +176,20 @@ void letter_meant_as_action(const Place& place, char letter) {
                  "\">\", and to halt it is \"#\"");
 }
 
-void never_halts(std::string_view file, std::size_t earlier, std::size_t later) {
-  const std::string since = earlier == 0 ? "at the start" : "after step " + std::to_string(earlier);
+void never_halts(std::string_view file, const Repeat& repeat) {
   Exeption::note(std::string(file) + ": the machine never halts: after step " +
-                 std::to_string(later) + " it has the same state, head and tape as " + since +
-                 ", so it repeats " + those_steps(later - earlier) +
-                 " for ever; stop it with Ctrl-C");
+                 std::to_string(repeat.later) +
+                 " it has the same state, head and tape as after step " +
+                 std::to_string(repeat.earlier) + ", so it repeats " +
+                 those_steps(repeat.later - repeat.earlier) + " for ever; stop it with Ctrl-C");
 }
 
-void never_halts_further_right(std::string_view file, const FurtherRight& repeat) {
+void never_halts(std::string_view file, const FurtherRight& repeat) {
   const std::string behind =
-      repeat.looked_back == 0
-          ? "it never went back left of where it was then"
+      repeat.looked_back == 0 ? "it never went back left of where it was then"
+      : repeat.looked_back == 1
+          ? "the 1 cell left of the head, as far as it went back in between, holds what the one "
+            "left of it held then"
           : "the " + counted(repeat.looked_back, "cell") +
                 " left of the head, as far as it went back in between, hold what those left of it "
                 "held then";

@@ -36,10 +36,10 @@ std::string too_large(std::string_view file);
 enum class Malformation {
   kOnlyBlanks,
   kForeignComment,  // begins as a comment does in other languages
+  kTooFewFields,    // the count is given
   kEmptyState,
   kLongReadLetter,   // the letter is the field given
   kLongWriteLetter,  // likewise
-  kTooFewFields,     // the count is given
   kEmptyNextState,
 };
 void malformed(const Place& place, Malformation what, std::string_view letter = {},
@@ -61,7 +61,7 @@ void goes_nowhere(const Place& place, std::string_view next_state,
 
 // After an undefined transition: why no command applies.
 void no_such_state(std::string_view file, std::string_view state,
-                   std::optional<std::string_view> look_alike);
+                   const std::optional<LookAlike>& look_alike);
 // letters: those the state has commands for, in order; look_alike: a state of nearly the same name
 // that has a command for the letter.
 void no_command_for_letter(std::string_view file, std::string_view state, std::string_view letters,
@@ -71,8 +71,12 @@ void letter_meant_as_action(const Place& place, char letter);
 
 // During the run: the command moved left from cell 0, and the head stayed where it was.
 void left_end(const Place& place);
-// During the run: after step later the machine is as it was after step earlier (0: at the start).
-void never_halts(std::string_view file, std::size_t earlier, std::size_t later);
+// During the run: after step later the machine is as it was after step earlier.
+struct Repeat {
+  std::size_t earlier;
+  std::size_t later;
+};
+void never_halts(std::string_view file, const Repeat& repeat);
 // During the run: after step later the machine is in the state it was in after step earlier, with
 // its head shift cells further right on a blank just added to the tape, and the looked_back cells
 // left of the head (as far as it went back in between) as those left of it were then.
@@ -82,6 +86,6 @@ struct FurtherRight {
   std::size_t shift;
   std::size_t looked_back;
 };
-void never_halts_further_right(std::string_view file, const FurtherRight& repeat);
+void never_halts(std::string_view file, const FurtherRight& repeat);
 
 }  // namespace notes

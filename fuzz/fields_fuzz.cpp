@@ -1,11 +1,13 @@
 // Fuzzes the comma rule: every field of an arbitrary line is checked against a small model that
 // reads the line byte by byte, and validation's verdict against the field lengths.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "machine/fields.h"
 #include "machine/turing_mashine.h"
 
 namespace {
@@ -27,6 +29,16 @@ std::string model_field(std::string_view line, int field) {
   return result;
 }
 
+std::size_t separators(std::string_view line) {
+  std::size_t count = 0;
+  bool after_separator = false;
+  for (const char byte : line) {
+    after_separator = byte == ',' && !after_separator;
+    count += after_separator ? 1 : 0;
+  }
+  return count;
+}
+
 void check(bool holds) {
   if (!holds) std::abort();
 }
@@ -37,11 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A command never holds a line feed: lines end there.
   std::string_view line(reinterpret_cast<const char*>(data), size);
   line = line.substr(0, line.find('\n'));
-  const auto fields = TuringMashine::fields_of(line);
+  const fields::Split split = fields::split(line);
   for (int field = 0; field < 6; ++field) {
     const std::string expected = model_field(line, field);
     check(TuringMashine::get(line, field) == expected);
-    if (field < 4) check(fields[static_cast<std::size_t>(field)] == expected);
+    if (field < 4) check(split.fields[static_cast<std::size_t>(field)] == expected);
   }
+  check(split.count == std::min<std::size_t>(4, separators(line) + 1));
   return 0;
 }

@@ -1,25 +1,30 @@
-// Finds a machine that repeats itself further and further right: see the header.
+// Finds a machine that comes back to where it was, or repeats itself further right: see the header.
 #include "machine/cycles.h"
 
 #include <cassert>
 #include <string_view>
 
-std::optional<notes::FurtherRight> TranslatedCycleFinder::at_record(std::size_t steps,
-                                                                    std::uint32_t state,
-                                                                    std::size_t head,
-                                                                    const std::string& tape) {
-  assert(head + 1 == tape.size());
-  if (!first) {
-    if (tape.size() > kLargestTapeCopied) return std::nullopt;
-    first = Record{steps, state, head};
-    first_tape = tape;
-    lowest = head;
-    return std::nullopt;
+void CycleFinder::start_window(std::size_t steps, const Configuration& now) {
+  assert(now.tape.size() <= kLargestTapeCopied);
+  start_ = {steps, now.state, now.head};
+  start_tape_ = now.tape;
+  record_.reset();
+}
+
+bool CycleFinder::at_record(std::size_t steps, const Configuration& now) {
+  assert(now.head + 1 == now.tape.size());
+  if (!record_) {
+    if (now.tape.size() > kLargestTapeCopied) return false;
+    record_ = Kept{steps, now.state, now.head};
+    record_tape_ = now.tape;
+    lowest_ = now.head;
+    return false;
   }
-  if (state != first->state || lowest == 0) return std::nullopt;
-  const std::size_t looked_back = first->head - lowest;
-  const std::string_view then(first_tape.data() + lowest, looked_back);
-  const std::string_view now(tape.data() + head - looked_back, looked_back);
-  if (then != now) return std::nullopt;
-  return notes::FurtherRight{first->steps, steps, head - first->head, looked_back};
+  if (now.state != record_->state || lowest_ == 0) return false;
+  const std::size_t looked_back = record_->head - lowest_;
+  const std::string_view then(record_tape_.data() + lowest_, looked_back);
+  const std::string_view later(now.tape.data() + now.head - looked_back, looked_back);
+  if (then != later) return false;
+  proof_ = notes::FurtherRight{record_->steps, steps, now.head - record_->head, looked_back};
+  return true;
 }

@@ -1,54 +1,76 @@
-// What the proofs that a machine never halts share, and the second of them: the machine comes
-// back to the same state further right, on a blank just added to the tape, with the cells it went
-// back over as they were. (The first, an exact repeat, is part of the run's loop.)
+// The proofs that a machine never halts, behind one interface: a window of checked steps starts,
+// and after each of its steps the finder may have a proof for the note to say.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "diagnostics/notes.h"
 
 // A larger tape is not copied to be compared: that would double the memory.
 inline constexpr std::size_t kLargestTapeCopied = std::size_t{1} << 20;
 
-// A record step leaves the head on the blank that the tape has just grown by. Take two record
-// steps in the same state, and the lowest cell the head was on from the first to the second, at
-// least cell 1. If the cells from there to the first record hold, at the first, what the same
-// number of cells up to the second record holds now, then everything right of them is blank in
-// both, so the machine does from the second record what it did from the first, shifted right, and
-// meets a third record like them: it never halts. (Cell 0 is left out as the head may stay there
-// on a move left, where a shifted head would go on.)
-//
-// The first record of a window of checked steps is kept, with a copy of the tape, and each later
-// record in its state is compared with it; a cycle is found once a window holds two of its records.
-class TranslatedCycleFinder {
- public:
-  // Forgets the record kept: a new window of checked steps begins.
-  void restart() { first.reset(); }
+// What was proven: the machine came back to a configuration exactly, or further right.
+using NeverHalts = std::variant<notes::Repeat, notes::FurtherRight>;
 
-  // After each checked step, with the number of steps made; record: the step grew the tape.
-  std::optional<notes::FurtherRight> after_step(std::size_t steps, std::uint32_t state,
-                                                std::size_t head, const std::string& tape,
-                                                bool record) {
-    if (head < lowest) lowest = head;
-    if (!record) return std::nullopt;
-    return at_record(steps, state, head, tape);
+// A configuration of the machine: its state (a number of the transition index), head and tape.
+struct Configuration {
+  std::uint32_t state;
+  std::size_t head;
+  const std::string& tape;
+};
+
+// Exact repeat: a machine whose whole configuration comes back never halts. Brent's method finds
+// such a cycle: the configuration at a window's start is kept and compared with those of the
+// window's steps, the tape only where state and head match. A cycle is found once it is entered
+// before a window starts and its period fits the window.
+//
+// Repeat further right: a record step leaves the head on the blank that the tape has just grown
+// by. Take two record steps in the same state, and the lowest cell the head was on from the first
+// to the second, at least cell 1. If the cells from there to the first record hold, at the first,
+// what the same number of cells up to the second record holds now, then everything right of them
+// is blank in both, so the machine does from the second record what it did from the first, shifted
+// right, and meets a third record like them: it never halts. (Cell 0 is left out as the head may
+// stay there on a move left, where a shifted head would go on.) The first record of a window is
+// kept, with a copy of the tape, and each later record in its state is compared with it; a cycle
+// is found once a window holds two of its records.
+class CycleFinder {
+ public:
+  // A window of checked steps begins after that many steps; the tape is at most
+  // kLargestTapeCopied.
+  void start_window(std::size_t steps, const Configuration& now);
+
+  // After each checked step, with the number of steps made and whether the step grew the tape:
+  // whether the steps so far prove that the machine never halts.
+  bool after_step(std::size_t steps, const Configuration& now, bool grew) {
+    if (now.state == start_.state && now.head == start_.head && now.tape == start_tape_) {
+      proof_ = notes::Repeat{start_.steps, steps};
+      return true;
+    }
+    if (now.head < lowest_) lowest_ = now.head;
+    return grew && at_record(steps, now);
   }
+  // What the steps prove, once after_step() has said that they do.
+  const NeverHalts& proof() const { return proof_; }
 
  private:
-  std::optional<notes::FurtherRight> at_record(std::size_t steps, std::uint32_t state,
-                                               std::size_t head, const std::string& tape);
+  bool at_record(std::size_t steps, const Configuration& now);
 
-  struct Record {
+  struct Kept {
     std::size_t steps;
     std::uint32_t state;
     std::size_t head;
   };
-  std::optional<Record> first;
-  // The tape as it was at the first record; its buffer is reused from window to window.
-  std::string first_tape;
+  // The configuration at the window's start, its tape's buffer reused from window to window.
+  Kept start_{};
+  std::string start_tape_;
+  // The window's first record, its tape likewise.
+  std::optional<Kept> record_;
+  std::string record_tape_;
   // The lowest cell the head has been on since the first record.
-  std::size_t lowest = 0;
+  std::size_t lowest_ = 0;
+  NeverHalts proof_;
 };

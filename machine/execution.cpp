@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <variant>
 
 #include "diagnostics/exeption.h"
 #include "diagnostics/notes.h"
 #include "machine/cycles.h"
+#include "machine/fields.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
 #include "machine/warnings.h"
@@ -24,63 +26,47 @@ std::size_t doubled(std::size_t steps) {
 
 }  // namespace
 
+void TuringMashine::go(std::size_t step_limit) {
+  if (commands.empty() || stopped) return;
+  go(TransitionIndex(commands), step_limit);
+}
+
 // The index gives, for the current state and letter, the very command that a scan from the first
 // command would find, so a step costs the same however long the list is.
 //
 // Now and then a window of steps is checked for a proof that the machine never halts; once one is
-// found, the plain loop runs to the end.
-void TuringMashine::go(std::size_t step_limit) {
+// found and said, the plain loop runs to the end.
+void TuringMashine::go(const TransitionIndex& index, std::size_t step_limit) {
   if (commands.empty() || stopped) return;
-  const TransitionIndex index(commands);
-  warn_about_commands(commands, index, src_file);
   TransitionIndex::Id current = index.state_id(state);
   std::size_t steps = 0;
   bool proven = false;
-  TranslatedCycleFinder further_right;
+  CycleFinder cycles;
   for (std::size_t window = 1; !stopped && steps < step_limit; window = doubled(window)) {
     const std::size_t bound = proven ? step_limit : std::min(step_limit, window);
     steps = run_unchecked(index, current, steps, bound);
     if (stopped || steps == step_limit || tape.size() > kLargestTapeCopied) continue;
     const std::size_t end =
         std::min(step_limit, steps + std::max(kShortestWindow, window / kWindowShare));
-    proven = run_checked(index, current, steps, end, further_right);
+    proven = run_checked(index, current, steps, end, cycles);
   }
   if (current != TransitionIndex::kNoState) state = index.name_of(current);
 }
 
-// A machine whose whole configuration (state, head and tape) comes back never halts. Brent's
-// method finds such a cycle: the configuration at the window's start is kept and compared with
-// those of the window's steps, the tape only where state and head match. A cycle is found once it
-// is entered before a window starts and its period fits the window. The window also looks for a
-// machine that repeats itself further right. Returns whether it has proven either; the rest of
-// the window is then left to the plain loop.
+// A window of steps that also looks for a proof that the machine never halts, and says it. Returns
+// whether it has found one; the rest of the window is then left to the plain loop.
 bool TuringMashine::run_checked(const TransitionIndex& index, TransitionIndex::Id& current,
-                                std::size_t& steps, std::size_t end,
-                                TranslatedCycleFinder& further_right) {
-  const std::size_t kept_step = steps;
-  const TransitionIndex::Id kept_state = current;
-  const std::size_t kept_head = head;
-  const std::string kept_tape = tape;
-  further_right.restart();
-  TransitionIndex::Id at = current;
-  std::size_t made = steps;
+                                std::size_t& steps, std::size_t end, CycleFinder& cycles) {
+  cycles.start_window(steps, {current, head, tape});
   bool proven = false;
-  while (!stopped && !proven && made < end) {
+  while (!stopped && !proven && steps < end) {
     const std::size_t cells = tape.size();
-    step(index, at);
-    ++made;
-    if (stopped) break;
-    if (at == kept_state && head == kept_head && tape == kept_tape) {
-      notes::never_halts(src_file, kept_step, made);
-      proven = true;
-    } else if (const auto repeat =
-                   further_right.after_step(made, at, head, tape, tape.size() != cells)) {
-      notes::never_halts_further_right(src_file, *repeat);
-      proven = true;
-    }
+    step(index, current);
+    ++steps;
+    proven = !stopped && cycles.after_step(steps, {current, head, tape}, tape.size() != cells);
   }
-  current = at;
-  steps = made;
+  if (proven)
+    std::visit([this](const auto& proof) { notes::never_halts(src_file, proof); }, cycles.proof());
   return proven;
 }
 
@@ -97,17 +83,17 @@ bool TuringMashine::run_checked(const TransitionIndex& index, TransitionIndex::I
 // One step: carries out the command for the state and the letter under the head, or stops at an
 // undefined transition. Only the start state may be one that no command names.
 void TuringMashine::step(const TransitionIndex& index, TransitionIndex::Id& current) {
-  const auto name_of = [&](TransitionIndex::Id id) {
-    return id == TransitionIndex::kNoState ? std::string_view(state) : index.name_of(id);
-  };
+  assert(head < tape.size());
   const auto* command = index.find(current, tape[head]);
   if (command == nullptr) {
-    stop_at_undefined_transition(index, name_of(current));
+    stop_at_undefined_transition(index, current == TransitionIndex::kNoState
+                                            ? std::string_view(state)
+                                            : index.name_of(current));
     return;
   }
   carry_out(command->action);
   if (stayed_at_left_end) [[unlikely]]
-    tell_left_end(name_of(current));
+    tell_left_end(index.command_of(*command));
   current = command->next_state;
   print_result();
 }
@@ -120,23 +106,26 @@ void TuringMashine::stop_at_undefined_transition(const TransitionIndex& index,
 }
 
 // Said once a run, before the display of the step, which shows the head where it was.
-void TuringMashine::tell_left_end(std::string_view state_name) {
-  explain_left_end(commands, state_name, tape[head], src_file);
+void TuringMashine::tell_left_end(std::size_t position) {
+  notes::left_end({src_file, commands.line_of(position), position});
   stayed_at_left_end = false;
   left_end_told = true;
 }
 
 bool TuringMashine::test_of_execute(std::string_view command) const {
-  const std::string_view read_letter = field_of(command, 1);
-  return field_of(command, 0) == state && !read_letter.empty() && read_letter.front() == tape[head];
+  const fields::Split split = fields::split(command);
+  const std::string_view read_letter = split.fields[fields::kReadLetter];
+  return split.fields[fields::kState] == state && !read_letter.empty() &&
+         read_letter.front() == tape[head];
 }
 
 // Only for a well-formed command: validation lets no other one run.
 void TuringMashine::execute_command(std::string_view command) {
-  const std::string_view write_letter = field_of(command, 2);
+  const fields::Split split = fields::split(command);
+  const std::string_view write_letter = split.fields[fields::kWriteLetter];
   assert(write_letter.size() == 1);
   carry_out(write_letter.front());
-  state = field_of(command, 3);
+  state = split.fields[fields::kNextState];
   print_result();
 }
 

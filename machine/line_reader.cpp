@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "console/output.h"
 #include "console/platform.h"
 
 namespace {
@@ -35,8 +34,6 @@ LineReader::LineReader(const std::string& path, std::string_view cut)
 
 bool LineReader::fill() {
   if (begin_ < end_) return true;
-  // Reading a large file takes a while: a termination signal must not wait for it.
-  console::stop_if_signalled();
   if (!file_ || error_ != 0) return false;
   errno = 0;
   end_ = std::fread(piece_.data(), 1, piece_.size(), file_.get());

@@ -7,14 +7,11 @@
 
 #include "console/output.h"
 #include "diagnostics/notes.h"
+#include "machine/fields.h"
 #include "machine/line_reader.h"
 #include "machine/turing_mashine.h"
 
 namespace {
-
-// A comment runs from the first of these to the end of its line. The reader leaves out what
-// follows it on a long line; uncomment() cuts it from every line.
-constexpr std::string_view kCommentStart = "//";
 
 // Tells why a file reads as empty: it could not be opened, or not read to its end.
 void report_unreadable(const std::string& path, const LineReader& reader) {
@@ -59,10 +56,11 @@ void TuringMashine::load_tape() {
 
 // A line is a command unless nothing is left of it once its comment is cut off.
 void TuringMashine::load_commands() {
-  LineReader reader(src_file, kCommentStart);
+  // The reader leaves out a comment on a long line; uncomment() cuts it from every line.
+  LineReader reader(src_file, fields::kCommentStart);
   CommandList kept;
   while (const auto line = reader.next()) {
-    const std::string_view command = uncomment(*line);
+    const std::string_view command = fields::uncomment(*line);
     if (command.empty()) continue;
     if (!kept.has_room_for(command.size(), reader.lines_read()))
       throw std::runtime_error(notes::too_large(src_file));
@@ -82,8 +80,4 @@ void TuringMashine::load_commands() {
     notes::no_commands(src_file, reader.lines_read() == 0);
   }
   commands = std::move(kept);
-}
-
-std::string_view TuringMashine::uncomment(std::string_view line) {
-  return line.substr(0, line.find(kCommentStart));
 }

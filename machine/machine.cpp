@@ -1,6 +1,8 @@
 // The machine object and its run: the fixed order of the phases.
 #include "console/output.h"
+#include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
+#include "machine/warnings.h"
 
 TuringMashine::TuringMashine() : TuringMashine("src.txt", "input.txt") {}
 
@@ -11,7 +13,11 @@ void TuringMashine::run() {
   load();
   errors_test();
   if (stopped) return;
-  go();
+  if (!commands.empty()) {
+    const TransitionIndex index(commands);
+    warn_about_commands(commands, index, src_file);
+    go(index);
+  }
   print_result();
   console::out().write("Success!");
   console::out().end_line();

@@ -7,16 +7,17 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <tuple>
 #include <utility>
 
 #include "console/output.h"
-#include "machine/field_rule.h"
-#include "machine/turing_mashine.h"
+#include "machine/command_walk.h"
+#include "machine/fields.h"
 
 namespace {
 
-// Room for as many names as there are commands, up to 48K of them: a list of that size seldom
-// grows the table. A longer one grows it as names come, since it may well have few states.
+// Room for as many names as there are commands, up to 48K (49,152) of them: a list of that size
+// seldom grows the table. A longer one grows it as names come, since it may well have few states.
 std::size_t initial_name_table_size(std::size_t commands) {
   return std::bit_ceil(std::min<std::size_t>(commands, std::size_t{48} << 10) * 4 / 3 + 1);
 }
@@ -29,19 +30,25 @@ TransitionIndex::TransitionIndex(const CommandList& commands)
   number_states();
   group_by_state();
   keep_first_per_letter();
+#ifndef NDEBUG
+  for (std::size_t state = 0; state < state_count(); ++state) {
+    const auto transitions = transitions_of(static_cast<Id>(state));
+    assert(std::adjacent_find(transitions.begin(), transitions.end(),
+                              [](const auto& a, const auto& b) { return a.letter >= b.letter; }) ==
+           transitions.end());  // one per letter, sorted
+  }
+#endif
 }
 
 // Numbers the states in order of their first command and counts each one's commands into
 // begin_[s + 1].
 void TransitionIndex::number_states() {
   begin_.push_back(0);
-  std::size_t counted = 0;
-  for (const std::string_view command : *commands_) {
-    console::stop_if_signalled_at(counted++);
-    const Id state = number(TuringMashine::field_of(command, 0));
+  for_each_command<1>(*commands_, [this](const Command& command) {
+    const Id state = number(command.state());
     if (state + 1 == begin_.size()) begin_.push_back(0);
     ++begin_[state + 1];
-  }
+  });
 }
 
 // Places every command's transition into its state's stretch, keeping list order within it.
@@ -52,23 +59,24 @@ void TransitionIndex::group_by_state() {
   for (std::size_t state = 1; state < begin_.size(); ++state)
     start += std::exchange(begin_[state], start);
   transitions_.resize(commands_->size());
+  command_of_.resize(commands_->size());
   // The states were numbered in order of their first commands: those need no lookup.
   const std::size_t states = begin_.size() - 1;
   Id first_unseen = 0;
-  std::size_t placed = 0;
-  for (const std::string_view command : *commands_) {
-    console::stop_if_signalled_at(placed++);
-    const auto [name, read_letter, write_letter, next_name] = TuringMashine::fields_of(command);
-    assert(read_letter.size() == 1 && write_letter.size() == 1);  // validated commands only
+  for_each_command(*commands_, [&](const Command& command) {
+    const std::string_view name = command.state();
+    assert(command.read_letter().size() == 1 && command.write_letter().size() == 1);  // validated
     const bool first = first_unseen < states && names_[first_unseen] == commands_->offset_of(name);
     const Id state = first ? first_unseen++ : number_of(name);
     // Many commands stay in their state, as a head moves along: their next state needs no lookup.
-    const Id next_state = next_name == name ? state : number(next_name);
+    const Id next_state = command.next_state() == name ? state : number(command.next_state());
     // A state that only ever is a next state has no transitions: its stretch is empty, at the end.
     if (next_state + 1 == begin_.size()) begin_.push_back(static_cast<Id>(transitions_.size()));
-    transitions_[begin_[state + 1]++] = {
-        next_state, static_cast<unsigned char>(read_letter.front()), write_letter.front()};
-  }
+    const Id place = begin_[state + 1]++;
+    transitions_[place] = {next_state, static_cast<unsigned char>(command.read_letter().front()),
+                           command.write_letter().front()};
+    command_of_[place] = static_cast<Id>(command.position);
+  });
 }
 
 // Only the first command for each state and letter is kept: a scan would never reach the others.
@@ -84,21 +92,32 @@ void TransitionIndex::keep_first_per_letter() {
       std::size_t& seen = seen_in[transitions_[i].letter];
       if (seen == state + 1) continue;
       seen = state + 1;
-      transitions_[kept++] = transitions_[i];
+      transitions_[kept] = transitions_[i];
+      command_of_[kept++] = command_of_[i];
     }
-    std::sort(transitions_.begin() + begin_[state], transitions_.begin() + kept,
-              [](const Transition& a, const Transition& b) { return a.letter < b.letter; });
+    sort_by_letter(begin_[state], kept);
     start = end;
   }
   begin_.back() = kept;
   transitions_.resize(kept);
+  command_of_.resize(kept);
+}
+
+// Sorts the transitions from first to last, at most one per letter, with their commands.
+void TransitionIndex::sort_by_letter(Id first, Id last) {
+  if (last - first < 2) return;
+  std::array<std::pair<Transition, Id>, 256> sorted;
+  for (Id i = first; i < last; ++i) sorted[i - first] = {transitions_[i], command_of_[i]};
+  std::sort(sorted.begin(), sorted.begin() + (last - first),
+            [](const auto& a, const auto& b) { return a.first.letter < b.first.letter; });
+  for (Id i = first; i < last; ++i) std::tie(transitions_[i], command_of_[i]) = sorted[i - first];
 }
 
 // The commands spell a state's name where its number was first given: as a state or as a next
 // state.
 std::string_view TransitionIndex::name_of(Id state) const {
   const std::string_view rest = commands_->text().substr(names_[state]);
-  return rest.substr(0, field_rule::field_length(rest, true));
+  return rest.substr(0, fields::field_length(rest, true));
 }
 
 // Whether the state has that name: its bytes, then the end of a field. For a name as the commands
@@ -106,7 +125,7 @@ std::string_view TransitionIndex::name_of(Id state) const {
 bool TransitionIndex::is_named(Id state, std::string_view name) const {
   const std::string_view rest = commands_->text().substr(names_[state]);
   return rest.size() > name.size() && rest.substr(0, name.size()) == name &&
-         field_rule::ends_field(rest[name.size()]);
+         fields::ends_field(rest[name.size()]);
 }
 
 std::size_t TransitionIndex::name_slot(std::string_view name) const {
@@ -122,7 +141,6 @@ TransitionIndex::Id TransitionIndex::number(std::string_view name) {
   if (slot == 0) {
     names_.push_back(static_cast<Id>(commands_->offset_of(name)));
     slot = static_cast<Id>(names_.size());
-    has_padded_names_ = has_padded_names_ || field_rule::is_padded(name);
   }
   return slot - 1;
 }
@@ -146,5 +164,5 @@ TransitionIndex::Id TransitionIndex::number_of(std::string_view name) const {
 
 // Only a name as the commands can spell it may be looked up in the table.
 TransitionIndex::Id TransitionIndex::state_id(std::string_view name) const {
-  return field_rule::is_whole_name(name) ? number_of(name) : kNoState;
+  return fields::is_whole_name(name) ? number_of(name) : kNoState;
 }

@@ -50,12 +50,15 @@ class TransitionIndex {
   std::size_t position_of(const Transition* transition) const {
     return static_cast<std::size_t>(transition - transitions_.data());
   }
-  // Whether any name begins or ends with a blank, a tab or a carriage return.
-  bool has_padded_names() const { return has_padded_names_; }
+  // The position, among the commands, of the command that the transition stands for.
+  std::size_t command_of(const Transition& transition) const {
+    return command_of_[position_of(&transition)];
+  }
   // How many commands a scan never reaches, since an earlier one has their state and letter.
   std::size_t unreachable_commands() const { return commands_->size() - transitions_.size(); }
 
-  // The first command of the state for that letter, or nullptr when none applies.
+  // The first command of the state for that letter, in list order, or nullptr when none applies:
+  // the one that a scan from the first command carries out.
   const Transition* find(Id state, char letter) const {
     if (state == kNoState) return nullptr;
     const Transition* first = transitions_.data() + begin_[state];
@@ -82,6 +85,7 @@ class TransitionIndex {
   void number_states();
   void group_by_state();
   void keep_first_per_letter();
+  void sort_by_letter(Id first, Id last);
 
   const CommandList* commands_;
   NameHash hash_;
@@ -93,5 +97,6 @@ class TransitionIndex {
   // one per letter, sorted by letter; none for a state that only ever is a next state.
   std::vector<Id> begin_;
   std::vector<Transition> transitions_;
-  bool has_padded_names_ = false;
+  // By transition: its command's position. Apart, so that a step reads only the transitions.
+  std::vector<Id> command_of_;
 };

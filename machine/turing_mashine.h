@@ -11,8 +11,10 @@
 #include "machine/command_list.h"
 
 class TransitionIndex;
-class TranslatedCycleFinder;
+class CycleFinder;
 
+// The class name is spelled as the program has always spelled it, its established interface: keep
+// it.
 class TuringMashine {
  public:
   // The machine of "src.txt" and "input.txt" in the working directory, which run() loads.
@@ -25,19 +27,11 @@ class TuringMashine {
 
   // Loading (loading.cpp): the commands, then the tape.
   void load();
-  // The line up to its first "//".
-  static std::string_view uncomment(std::string_view line);
 
-  // Command fields (fields.cpp): field 0 is the state, 1 the read letter, 2 the write letter,
-  // 3 the next state. A comma directly after a separating comma is data, so a comma can be a
-  // letter.
+  // Command fields (fields.cpp, by the rule of fields.h): field 0 is the state, 1 the read letter,
+  // 2 the write letter, 3 the next state.
+  static std::string_view uncomment(std::string_view line);
   static std::string get(std::string_view command, int field);
-  // The same field, as a view into the command.
-  static std::string_view field_of(std::string_view command, int field);
-  // All four fields at once, in one pass.
-  static std::array<std::string_view, 4> fields_of(std::string_view command);
-  // How many of the four fields the command has: one more than its separators, at most 4.
-  static std::size_t field_count(std::string_view command);
   static std::string get_state(std::string_view command);
   static std::string get_read_letter(std::string_view command);
   static std::string get_write_letter(std::string_view command);
@@ -48,9 +42,10 @@ class TuringMashine {
 
   // Execution (execution.cpp). Runs until a halt or an undefined transition, or until step_limit
   // steps have been made (a bound for tools that try out arbitrary machines). Only for commands
-  // that validation found well formed.
+  // that validation found well formed; the index must be of this machine's commands.
   static constexpr std::size_t kNoStepLimit = std::numeric_limits<std::size_t>::max();
   void go(std::size_t step_limit = kNoStepLimit);
+  void go(const TransitionIndex& index, std::size_t step_limit = kNoStepLimit);
   bool test_of_execute(std::string_view command) const;
   void execute_command(std::string_view command);
 
@@ -78,11 +73,11 @@ class TuringMashine {
                             std::size_t bound);
   // A window of steps that also looks for a proof that the machine never halts.
   bool run_checked(const TransitionIndex& index, std::uint32_t& current, std::size_t& steps,
-                   std::size_t end, TranslatedCycleFinder& further_right);
+                   std::size_t end, CycleFinder& cycles);
   inline void step(const TransitionIndex& index, std::uint32_t& current);
   // The step's ends that the run explains on standard error.
   void stop_at_undefined_transition(const TransitionIndex& index, std::string_view state_name);
-  void tell_left_end(std::string_view state_name);
+  void tell_left_end(std::size_t position);
 
   // Index of the cell under the head; inside the tape from the end of loading on.
   std::size_t head = 0;

@@ -156,7 +156,7 @@ const Case kCases[] = {
       R"(stop there with an undefined transition, and only the write letter "#" halts it; "flip" )"
       R"(on line 2 has commands, and names are compared byte for byte, and blanks before a "//" )"
       "comment stay in the command",
-      R"(src.txt: no command has the state "flip ", but "flip" has; ...)"}},
+      R"(src.txt: no command has the state "flip ", but "flip" on line 2 has; ...)"}},
     {"an indented state",
      "00, ,<,flip\n  flip,0,#,done\n",
      "0",
@@ -164,7 +164,32 @@ const Case kCases[] = {
      "^\n\nSuccess!\n",
      {R"(src.txt:1: command 1 goes to the state "flip", which has no commands...; "  flip" on )"
       "line 2 has commands...",
-      R"(src.txt: no command has the state "flip", but "  flip" has...)"}},
+      R"(src.txt: no command has the state "flip", but "  flip" on line 2 has...)"}},
+    // The note before the run and the note at the stop name the same look-alike.
+    {"a next state that differs by case",
+     "00, ,<,Flip\nflip,0,#,done\n",
+     "0",
+     "0 errors\n0 \n^\n\nError! Undefined transition from state [Flip] and the letter [0]\n0 \n"
+     "^\n\nSuccess!\n",
+     {R"(src.txt:1: command 1 goes to the state "Flip", which has no commands...; "flip" on line )"
+      "2 has commands...",
+      R"(src.txt: no command has the state "Flip", but "flip" on line 2 has; names are compared )"
+      R"(byte for byte, and blanks before a "//" comment stay in the command)"}},
+    // A command that is never carried out gets no note beyond "never used", whatever else is there.
+    {"a command never used that goes nowhere",
+     "00, ,#,x\n00, ,a,nowhere\n",
+     "",
+     "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
+     {kEmptyTape,
+      "src.txt:2: command 2 is never used: command 1, on line 1, has the same state "
+      R"("00" and read letter " ", and the first command that applies is the one )"
+      "carried out"}},
+    {"a command never used that goes nowhere, beside one that does",
+     "00, ,#,x\n00, ,a,nowhere\n00,b,c,gone\n",
+     "",
+     "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
+     {kEmptyTape, "src.txt:2: command 2 is never used...",
+      R"(src.txt:3: command 3 goes to the state "gone", which has no commands...)"}},
     {"five fields",
      "00, ,0,<,flip\n",
      "",
@@ -237,6 +262,11 @@ const Case kCases[] = {
      "",
      "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
      {kEmptyTape}},
+    {"a tape file of one empty line",
+     "00, ,#,end\n",
+     "\n",
+     "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
+     {"input.txt: no letters on any line, so the tape holds only the blank"}},
     {"a tape file of empty lines",
      "00, ,#,end\n",
      "\r\n\n",

@@ -1,0 +1,116 @@
+// The format of a command line: where its comment starts, where each of its four fields ends, and
+// which names a person may mean as one. The one definition that loading, validation, the
+// transition index, the notes and the machine use.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace fields {
+
+// A comment runs from the first of these to the end of its line.
+inline constexpr std::string_view kCommentStart = "//";
+
+// The line up to its comment.
+constexpr std::string_view uncomment(std::string_view line) {
+  return line.substr(0, line.find(kCommentStart));
+}
+
+// A field ends at a comma, or at the end of its command (in a command list, the line feed that
+// closes it). Most bytes of a name lie above the comma, so one comparison settles them.
+constexpr bool ends_field(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  return value <= ',' && (value == ',' || value == '\n');
+}
+
+// The length of the field at the start of text. The byte right after a separator belongs to the
+// field whatever it is, which is what lets a comma be a letter: so a field after a separator is
+// searched from its second byte on. The state has no separator before it, so it never holds a
+// comma.
+constexpr std::size_t field_length(std::string_view text, bool after_separator) {
+  std::size_t end = after_separator && !text.empty() ? 1 : 0;
+  // Lines are short: a plain loop beats a call to memchr here.
+  while (end < text.size() && !ends_field(text[end])) ++end;
+  return end;
+}
+
+// The four fields: the state, the read letter, the write letter and the next state.
+using Fields = std::array<std::string_view, 4>;
+inline constexpr std::size_t kState = 0;
+inline constexpr std::size_t kReadLetter = 1;
+inline constexpr std::size_t kWriteLetter = 2;
+inline constexpr std::size_t kNextState = 3;
+
+// A command taken apart, in one pass.
+struct Split {
+  Fields fields;
+  std::size_t count = 0;   // how many fields it has: one more than its separators, at most 4
+  std::string_view after;  // the bytes after the next state, which no step reads
+};
+
+// The command holds no line feed. Only the first `wanted` fields are taken, where fewer are
+// needed; the count and the bytes after the next state then stay unknown. Every command is split
+// on the way to the run, so this is kept to plain pointers.
+constexpr Split split(std::string_view command, std::size_t wanted = 4) {
+  Split split;
+  const char* const end = command.data() + command.size();
+  const char* begin = command.data();
+  while (true) {
+    const char* field_end = begin + (split.count > 0 && begin != end ? 1 : 0);
+    while (field_end != end && !ends_field(*field_end)) ++field_end;
+    split.fields[split.count++] =
+        std::string_view(begin, static_cast<std::size_t>(field_end - begin));
+    begin = field_end;
+    if (split.count == wanted || begin == end) break;
+    ++begin;  // the separator
+  }
+  if (split.count == split.fields.size())
+    split.after = std::string_view(begin, static_cast<std::size_t>(end - begin));
+  return split;
+}
+
+// Field n, for any n: empty where the command has fewer separators.
+constexpr std::string_view field(std::string_view command, std::size_t n) {
+  std::size_t begin = 0;
+  for (std::size_t k = 0;; ++k) {
+    const std::string_view rest = command.substr(begin);
+    const std::string_view value = rest.substr(0, field_length(rest, k > 0));
+    if (k == n) return value;
+    begin += value.size() + 1;
+    if (begin > command.size()) return {};
+  }
+}
+
+// Names. The bytes that nobody sees at the ends of a name, and that still belong to it: a common
+// cause of two names that look alike and are not.
+constexpr bool is_blank(char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; }
+
+constexpr std::string_view trimmed(std::string_view name) {
+  while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);
+  while (!name.empty() && is_blank(name.back())) name.remove_suffix(1);
+  return name;
+}
+
+// Whether the name is one that commands can spell as a state or a next state: not empty, and
+// whole, so that no field rule cuts it short.
+constexpr bool is_whole_name(std::string_view name) {
+  return !name.empty() && field_length(name, true) == name.size();
+}
+
+// Whether a beginner may mean two different names as one: the same but for blanks at their ends
+// and for case. Compared in place: a name may be megabytes long.
+constexpr bool look_alike(std::string_view one, std::string_view other) {
+  if (one == other) return false;
+  one = trimmed(one);
+  other = trimmed(other);
+  const auto lower = [](char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+  };
+  return !one.empty() && one.size() == other.size() &&
+         std::equal(one.begin(), one.end(), other.begin(),
+                    [&lower](char a, char b) { return lower(a) == lower(b); });
+}
+
+}  // namespace fields
