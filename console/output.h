@@ -64,9 +64,9 @@ Output& out();
 [[noreturn]] void stop_by_signal(int signal);
 
 // For the phases that print nothing for a while (validating, building the index, looking for
-// mistakes): ends the program when a termination signal has arrived, so that
-// it never waits for the next line. Loops over millions of commands call it once every
-// kItemsBetweenSignalChecks of them.
+// mistakes): ends the program when a termination signal has arrived, so that it never waits for
+// the next line. The walk over the commands calls it by the bytes it passes; loops over states
+// call it once every kItemsBetweenSignalChecks of them.
 inline constexpr std::size_t kItemsBetweenSignalChecks = std::size_t{1} << 12;
 inline void stop_if_signalled() {
   if (const int signal = platform::pending_signal()) stop_by_signal(signal);
@@ -90,10 +90,10 @@ class SignalsEndAtOnce {
   SignalsEndAtOnce& operator=(const SignalsEndAtOnce&) = delete;
 };
 
-// While it lives, everything buffered is written out when the program is ended by SIGINT, SIGTERM
-// or SIGHUP (it then ends as the signal would) or by an uncaught exception (it then says why on
-// standard error, "out of memory" for the usual one, and ends with status 1). It flushes when it
-// goes.
+// While it lives, everything buffered is written out when the program is ended by SIGINT, SIGTERM,
+// SIGHUP or SIGXCPU (it then ends as the signal would) or by an uncaught exception (it then says
+// why on standard error, "out of memory" for the usual one, and ends with status 1). It flushes
+// when it goes.
 class OutputGuard {
  public:
   OutputGuard();

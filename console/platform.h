@@ -17,7 +17,7 @@ bool output_is_terminal();
 // Writes every byte to standard output: 0, or the errno of the write that failed (a full disk, a
 // closed output, a reader gone while SIGPIPE is ignored). Once a termination signal has arrived,
 // it writes only what the reader takes at once, and gives up the rest. On Windows, where no
-// SIGPIPE ends the program, a reader that went away ends it here, quietly.
+// SIGPIPE ends the program, a reader that went away is a write error like any other.
 int write_output(std::string_view bytes);
 
 // Goes on reading the file at that offset from its start, however large; false where it cannot.
@@ -27,9 +27,10 @@ bool seek(std::FILE* file, std::uint64_t offset);
 void write_error(std::string_view bytes);
 
 // From now on SIGINT, SIGTERM, and SIGHUP and SIGXCPU where the system has them, are only noted,
-// the first time each arrives; the program ends on them itself once its output is written. A
-// second signal ends it at once. A signal that the program was started with ignored stays ignored.
-// SIGXFSZ is ignored, so that a write past a limit on file size fails and is reported.
+// the first time each arrives; the program ends on them itself once its output is written. The
+// same signal a second time ends it at once. A signal that the program was started with ignored
+// stays ignored. SIGXFSZ is ignored, so that a write past a limit on file size fails and is
+// reported.
 void defer_termination_signals();
 // The signals are handled again as they were before defer_termination_signals().
 void restore_termination_signals();

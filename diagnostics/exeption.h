@@ -21,11 +21,6 @@ class Exeption {
   // trace. Standard output is written out first, so that where both go to one place, the line
   // stands right after the output it explains.
   static void note(std::string_view message);
-
-  // The bytes in double quotes, as a note shows them: tabs, carriage returns and other control
-  // bytes escaped, so that every byte can be seen; bytes outside ASCII as they are. More than 60
-  // bytes are cut short, after a whole character, and their length is said: "abc..."... (75 bytes).
-  static std::string quoted(std::string_view bytes);
 };
 
 // Notes of one kind, a handful at most: a generated file with a million of the same mistake must

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "diagnostics/exeption.h"
+#include "diagnostics/quoting.h"
 
 namespace notes {
 
@@ -23,12 +24,12 @@ std::string where(const Place& place) {
 }
 
 std::string shown_letter(char letter) {
-  return Exeption::quoted(std::string_view(&letter, 1)) + (letter == ' ' ? " (the blank)" : "");
+  return in_quotes(std::string_view(&letter, 1)) + (letter == ' ' ? " (the blank)" : "");
 }
 
 std::string letter_problem(std::string_view which, std::string_view letter) {
-  std::string problem = std::string("the ") + std::string(which) + " letter " +
-                        Exeption::quoted(letter) + " is " + std::to_string(letter.size()) +
+  std::string problem = std::string("the ") + std::string(which) + " letter " + in_quotes(letter) +
+                        " is " + std::to_string(letter.size()) +
                         " bytes; a letter is exactly one byte";
   const auto outside_ascii = [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; };
   if (std::any_of(letter.begin(), letter.end(), outside_ascii))
@@ -119,8 +120,8 @@ void text_after_next_state(const Place& place, std::string_view next_state, std:
                    "spreadsheet may add one to every line)");
     return;
   }
-  Exeption::note(where(place) + ": the text after the next state " + Exeption::quoted(next_state) +
-                 " is ignored: " + Exeption::quoted(text) +
+  Exeption::note(where(place) + ": the text after the next state " + in_quotes(next_state) +
+                 " is ignored: " + in_quotes(text) +
                  "; a step either writes or moves, so writing and moving take two commands");
 }
 
@@ -128,28 +129,27 @@ void never_used(const Place& place, const Place& earlier, std::string_view state
                 std::string_view read_letter) {
   Exeption::note(where(place) + " is never used: command " + std::to_string(earlier.position + 1) +
                  ", on line " + std::to_string(earlier.line) + ", has the same state " +
-                 Exeption::quoted(state) + " and read letter " + Exeption::quoted(read_letter) +
+                 in_quotes(state) + " and read letter " + in_quotes(read_letter) +
                  ", and the first command that applies is the one carried out");
 }
 
 void goes_nowhere(const Place& place, std::string_view next_state,
                   const std::optional<LookAlike>& look_alike) {
-  std::string message = where(place) + " goes to the state " + Exeption::quoted(next_state) +
+  std::string message = where(place) + " goes to the state " + in_quotes(next_state) +
                         ", which has no commands: the machine would stop there with an undefined "
                         "transition, and only the write letter \"#\" halts it";
   if (look_alike)
-    message += "; " + Exeption::quoted(look_alike->name) + " on line " +
-               std::to_string(look_alike->line) + " has commands, and " +
-               std::string(kComparedWhole);
+    message += "; " + in_quotes(look_alike->name) + " on line " + std::to_string(look_alike->line) +
+               " has commands, and " + std::string(kComparedWhole);
   Exeption::note(message);
 }
 
 void no_such_state(std::string_view file, std::string_view state,
                    const std::optional<LookAlike>& look_alike) {
-  std::string message = std::string(file) + ": no command has the state " + Exeption::quoted(state);
+  std::string message = std::string(file) + ": no command has the state " + in_quotes(state);
   if (state == "00") message += ", the state that the machine starts in";
   if (look_alike)
-    message += ", but " + Exeption::quoted(look_alike->name) + " on line " +
+    message += ", but " + in_quotes(look_alike->name) + " on line " +
                std::to_string(look_alike->line) + " has; " + std::string(kComparedWhole);
   Exeption::note(message);
 }
@@ -162,11 +162,11 @@ void no_command_for_letter(std::string_view file, std::string_view state, std::s
   if (letters.size() > kLettersShown)
     shown += " and " + std::to_string(letters.size() - kLettersShown) + " more";
   std::string message =
-      std::string(file) + ": the state " + Exeption::quoted(state) + " has commands only for the " +
+      std::string(file) + ": the state " + in_quotes(state) + " has commands only for the " +
       (letters.size() == 1 ? "letter " : "letters ") + shown + ", none for " + shown_letter(letter);
   if (look_alike)
-    message += "; " + Exeption::quoted(look_alike->name) + " on line " +
-               std::to_string(look_alike->line) + " has one, and " + std::string(kComparedWhole);
+    message += "; " + in_quotes(look_alike->name) + " on line " + std::to_string(look_alike->line) +
+               " has one, and " + std::string(kComparedWhole);
   Exeption::note(message);
 }
 

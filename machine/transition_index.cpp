@@ -157,6 +157,17 @@ void TransitionIndex::grow_name_table() {
   name_slots_ = std::move(slots);
 }
 
+std::size_t TransitionIndex::longest_probe() const {
+  const std::size_t mask = name_slots_.size() - 1;
+  std::size_t longest = 0;
+  for (std::size_t at = 0; at < name_slots_.size(); ++at) {
+    if (name_slots_[at] == 0) continue;
+    const std::size_t home = hash_(name_of(name_slots_[at] - 1)) & mask;
+    longest = std::max(longest, (at - home) & mask);
+  }
+  return longest;
+}
+
 TransitionIndex::Id TransitionIndex::number_of(std::string_view name) const {
   const Id slot = name_slots_[name_slot(name)];
   return slot == 0 ? kNoState : slot - 1;

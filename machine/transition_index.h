@@ -54,6 +54,9 @@ class TransitionIndex {
   std::size_t command_of(const Transition& transition) const {
     return command_of_[position_of(&transition)];
   }
+  // The most slots past its own that a name's lookup looks at: small whatever the names, since
+  // they are placed by a keyed hash.
+  std::size_t longest_probe() const;
   // How many commands a scan never reaches, since an earlier one has their state and letter.
   std::size_t unreachable_commands() const { return commands_->size() - transitions_.size(); }
 

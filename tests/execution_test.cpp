@@ -1,4 +1,5 @@
-// The execution loop: fresh scans from the first command, halts and undefined transitions.
+// The execution loop: the same choice as a scan from the first command, halts, undefined
+// transitions, and the proofs that a machine never halts.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -196,6 +197,10 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
   // the letter "a" stood two cells behind; there, it stops at an undefined transition.
   const std::string other_letters_behind =
       "00, , ,s\ns, ,>,A\nA, ,<,B\nB, ,<,C\nC,a,b,C1\nC1,b,>,D\nD, ,>,E\nE, ,>,A\n";
+  // Comes back to state A on a new blank, one cell further right, having gone back to the cell
+  // just left of where it was then, which now holds "z" instead of "y": there, it is stuck.
+  const std::string other_letter_just_behind =
+      "00, ,y,S\nS,y,>,A\nA, ,<,B\nB,y,>,C\nC, ,z,D\nD,z,>,A\n";
   const struct {
     const char* name;
     std::string src;
@@ -230,6 +235,8 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
       {"a counter that counts for ever", kCounter, kCounterTape, ""},
       {"a machine that halts after meeting the left end", meets_the_left_end, "", ""},
       {"a machine that halts after other letters behind", other_letters_behind, "xa", ""},
+      {"a machine that halts after another letter just behind", other_letter_just_behind, "x", "",
+       1'000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

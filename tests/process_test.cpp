@@ -85,16 +85,29 @@ TEST(ProcessTest, AnInterruptThatTheCallerIgnoresDoesNotEndTheWaitForAKey) {
   EXPECT_EQ(program.result().exit_code, 0);
 }
 
-// `timeout 1 turing | sleep 3`: the program must not wait for a reader that does not read.
+// `timeout 1 turing | sleep 3`: the program must not wait for a reader that does not read, nor
+// then for a key, also when the signal comes in the machine's last write.
 TEST(ProcessTest, ATerminationSignalEndsAWriteThatWaitsOnAFullPipe) {
-  const ScratchDir dir;
-  dir.write("src.txt", kNeverHalts);
-  dir.write("input.txt", "");
-  StartedProgram program(dir.path(), {});
-  ASSERT_TRUE(program.wait_for_full_output());
-  program.send(SIGTERM);
-  EXPECT_TRUE(program.ends());
-  EXPECT_EQ(program.result().end_signal, SIGTERM);
+  const struct {
+    const char* name;
+    const char* src;
+    std::string input;
+  } cases[] = {
+      {"a machine that never halts", kNeverHalts, ""},
+      {"a machine that halts with its trace not yet written", "00, ,#,1\n",
+       std::string(30'000, 'a')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDir dir;
+    dir.write("src.txt", c.src);
+    dir.write("input.txt", c.input);
+    StartedProgram program(dir.path(), {});
+    ASSERT_TRUE(program.wait_for_full_output());
+    program.send(SIGTERM);
+    EXPECT_TRUE(program.ends());
+    EXPECT_EQ(program.result().end_signal, SIGTERM);
+  }
 }
 
 // As services run it: with SIGPIPE ignored, a reader that goes away is a write error like any

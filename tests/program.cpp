@@ -32,8 +32,6 @@ Pipe make_pipe() {
   return {ends[0], ends[1]};
 }
 
-// The program built beside the tests, unless TURING_PROGRAM names another; TURING_RUNNER, when
-// set, runs it (as Wine runs the Windows build).
 // In the child: every signal the program may meet at its default action and none blocked, as a
 // shell started from a terminal leaves them, whatever the test runner set.
 void default_signals() {
@@ -44,6 +42,8 @@ void default_signals() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+// In the child, in that directory: the program built beside the tests, unless TURING_PROGRAM names
+// another; TURING_RUNNER, when set, runs it (as Wine runs the Windows build).
 [[noreturn]] void exec_program(const std::filesystem::path& dir) {
   const char* const chosen = std::getenv("TURING_PROGRAM");
   const char* const program = chosen != nullptr ? chosen : TURING_PROGRAM;
@@ -200,6 +200,9 @@ ProgramRun run_into_file(const std::filesystem::path& dir, int stop_signal) {
   if (child == 0) {
     default_signals();
     close(STDIN_FILENO);
+    // A program that is not stopped in time must not fill the disk: past 64 MiB a write fails.
+    const rlimit cap{rlim_t{64} << 20, rlim_t{64} << 20};
+    setrlimit(RLIMIT_FSIZE, &cap);
     const int fd = open(trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, STDOUT_FILENO);
     close(fd);
@@ -327,11 +330,14 @@ bool StartedProgram::read_at_least(std::size_t bytes) {
   return true;
 }
 
+// A pipe is filled a page at a time, and a write that does not fit the last page's rest starts a
+// new page: so a pipe that takes no more may hold up to a page less than its capacity.
 bool StartedProgram::wait_for_full_output() const {
   const int capacity = fcntl(output_, F_GETPIPE_SZ);
+  const long page = sysconf(_SC_PAGESIZE);
   return Deadline().wait_until([&] {
     int held = 0;
-    return ioctl(output_, FIONREAD, &held) == 0 && held >= capacity;
+    return ioctl(output_, FIONREAD, &held) == 0 && held > capacity - page;
   });
 }
 

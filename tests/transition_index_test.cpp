@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -43,9 +45,9 @@ std::string text_of(const std::vector<std::string>& lines) {
   return text;
 }
 
-// More names than the name table first has room for (it starts with room for 48K), so that it
-// grows while they are numbered. A map keeps the first next state for each state and letter: that
-// is what the index must find.
+// More names than the name table first has room for (for a list this long it starts with 128K
+// slots, room for 96K names), so that it grows while they are numbered. A map keeps the first next
+// state for each state and letter: that is what the index must find.
 TEST(TransitionIndexTest, NumbersEveryNameOfALongList) {
   std::mt19937 random(1214);
   const auto name = [](std::size_t k) {
@@ -109,6 +111,53 @@ TEST(TransitionIndexTest, KnowsNoNameThatRunsPastAComma) {
 }
 
 }  // namespace
+
+// Names made to fall into one slot of a table of 64K under FNV-1a without a key: the low 16 bits
+// of its hash are those of its offset basis and prime, so the last byte can fix them.
+std::vector<std::string> names_colliding_under_fnv1a(std::size_t count) {
+  constexpr std::uint16_t kPrime = 0x1b3;
+  constexpr std::uint16_t kBasis = 0x2325;
+  const auto step = [](std::uint16_t hash, unsigned char byte) {
+    return static_cast<std::uint16_t>((hash ^ byte) * kPrime);
+  };
+  std::uint16_t inverse = 1;  // of kPrime, modulo 2^16, by Newton's iteration
+  for (int i = 0; i < 5; ++i)
+    inverse = static_cast<std::uint16_t>(inverse * (2 - kPrime * inverse));
+  const std::uint16_t wanted = static_cast<std::uint16_t>(0x1234 * inverse);
+  const auto allowed = [](unsigned b) {
+    return b > 0 && b < 256 &&
+           std::string_view(",/\n\r").find(static_cast<char>(b)) == std::string_view::npos;
+  };
+  std::vector<std::string> names;
+  for (std::size_t i = 0; names.size() < count; ++i) {
+    const std::string prefix = std::string("s").append(std::to_string(i));
+    std::uint16_t hash = kBasis;
+    for (const char byte : prefix) hash = step(hash, static_cast<unsigned char>(byte));
+    for (unsigned second = 1; second < 256; ++second) {
+      const unsigned last = step(hash, static_cast<unsigned char>(second)) ^ wanted;
+      if (allowed(second) && allowed(last)) {
+        std::string name = prefix;
+        name.push_back(static_cast<char>(second));
+        name.push_back(static_cast<char>(last));
+        names.push_back(name);
+        break;
+      }
+    }
+  }
+  return names;
+}
+
+// A file of names prepared to fall into one slot of an unkeyed table still loads in linear time:
+// no lookup looks far past its own slot.
+TEST(TransitionIndexTest, PreparedNamesDoNotCrowdOneSlot) {
+  std::vector<std::string> lines;
+  for (const std::string& name : names_colliding_under_fnv1a(40'000))
+    lines.push_back(command(name, 'a', 'b', name));
+  const TuringMashine machine = loaded_machine(text_of(lines), "");
+  const TransitionIndex index(machine.command_lines());
+  EXPECT_EQ(index.state_count(), 40'000U);
+  EXPECT_LT(index.longest_probe(), 1'000U);
+}
 
 // Names are placed by a hash whose key is drawn for every index, so that nobody can prepare names
 // that fall into one slot. Two keys agree on a name with a chance of 2^-64.

@@ -32,7 +32,7 @@ folder=$(echo "$unpacked"/turing-*-windows-x86_64)
 for file in turing.exe README.md LICENSE.txt examples/binary_increment/src.txt; do
   [[ -f $folder/$file ]] || { echo "the zip has no $file"; exit 1; }
 done
-# Bounded in time and in size (ulimit -f counts blocks of 512 bytes), as any run of a machine.
+# Bounded in time and in size (ulimit -f counts blocks of 1,024 bytes in bash), as any run of a machine.
 example=$folder/examples/binary_increment
 (cd "$example" && ulimit -f 2048 && timeout 120 "$wine" "$folder/turing.exe" </dev/null) >"$unpacked/trace"
 cmp "$unpacked/trace" "$example/expected_output.txt"
