@@ -29,12 +29,13 @@ std::string model_field(std::string_view line, int field) {
   return result;
 }
 
-std::size_t separators(std::string_view line) {
+// The number of separators: the byte after one is data, whatever it is.
+std::size_t count_separators(std::string_view line) {
   std::size_t count = 0;
-  bool after_separator = false;
-  for (const char byte : line) {
-    after_separator = byte == ',' && !after_separator;
-    count += after_separator ? 1 : 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line[at] != ',') continue;
+    ++count;
+    ++at;
   }
   return count;
 }
@@ -55,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(TuringMashine::get(line, field) == expected);
     if (field < 4) check(split.fields[static_cast<std::size_t>(field)] == expected);
   }
-  check(split.count == std::min<std::size_t>(4, separators(line) + 1));
+  check(split.count == std::min<std::size_t>(4, count_separators(line) + 1));
   return 0;
 }

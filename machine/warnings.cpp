@@ -125,9 +125,10 @@ void warn_about_dead_ends(const CommandList& commands, const TransitionIndex& in
     if (transition.action != '#' && !index.has_commands(transition.next_state))
       dead_ends.add(transition);
   });
-  std::vector<std::string_view> next_states;
-  for (const Transition* dead_end : dead_ends.kept())
-    next_states.push_back(index.name_of(dead_end->next_state));
+  std::vector<std::string_view> next_states(dead_ends.kept().size());
+  std::transform(
+      dead_ends.kept().begin(), dead_ends.kept().end(), next_states.begin(),
+      [&index](const Transition* dead_end) { return index.name_of(dead_end->next_state); });
   const auto look_alike = look_alikes(commands, index, next_states);
   for (std::size_t k = 0; k < next_states.size(); ++k) {
     notes::goes_nowhere(place_of(commands, index.command_of(*dead_ends.kept()[k]), src_file),
@@ -167,9 +168,10 @@ void explain_undefined_transition(const CommandList& commands, const TransitionI
     notes::no_such_state(src_file, state, look_alikes(commands, index, {state}).front());
   } else {
     const auto transitions = index.transitions_of(id);
-    std::string letters;
-    for (const Transition& transition : transitions)
-      letters.push_back(static_cast<char>(transition.letter));
+    std::string letters(transitions.size(), ' ');
+    std::transform(
+        transitions.begin(), transitions.end(), letters.begin(),
+        [](const Transition& transition) { return static_cast<char>(transition.letter); });
     notes::no_command_for_letter(src_file, state, letters, letter,
                                  look_alikes(commands, index, {state}, letter).front());
   }

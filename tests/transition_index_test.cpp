@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -123,7 +124,7 @@ std::vector<std::string> names_colliding_under_fnv1a(std::size_t count) {
   std::uint16_t inverse = 1;  // of kPrime, modulo 2^16, by Newton's iteration
   for (int i = 0; i < 5; ++i)
     inverse = static_cast<std::uint16_t>(inverse * (2 - kPrime * inverse));
-  const std::uint16_t wanted = static_cast<std::uint16_t>(0x1234 * inverse);
+  const auto wanted = static_cast<std::uint16_t>(0x1234 * inverse);
   const auto allowed = [](unsigned b) {
     return b > 0 && b < 256 &&
            std::string_view(",/\n\r").find(static_cast<char>(b)) == std::string_view::npos;
@@ -150,9 +151,10 @@ std::vector<std::string> names_colliding_under_fnv1a(std::size_t count) {
 // A file of names prepared to fall into one slot of an unkeyed table still loads in linear time:
 // no lookup looks far past its own slot.
 TEST(TransitionIndexTest, PreparedNamesDoNotCrowdOneSlot) {
-  std::vector<std::string> lines;
-  for (const std::string& name : names_colliding_under_fnv1a(40'000))
-    lines.push_back(command(name, 'a', 'b', name));
+  const std::vector<std::string> names = names_colliding_under_fnv1a(40'000);
+  std::vector<std::string> lines(names.size());
+  std::transform(names.begin(), names.end(), lines.begin(),
+                 [](const std::string& name) { return command(name, 'a', 'b', name); });
   const TuringMashine machine = loaded_machine(text_of(lines), "");
   const TransitionIndex index(machine.command_lines());
   EXPECT_EQ(index.state_count(), 40'000U);
