@@ -116,15 +116,15 @@ TEST(TransitionIndexTest, KnowsNoNameThatRunsPastAComma) {
 // Names made to fall into one slot of a table of 64K under FNV-1a without a key: the low 16 bits
 // of its hash are those of its offset basis and prime, so the last byte can fix them.
 std::vector<std::string> names_colliding_under_fnv1a(std::size_t count) {
-  constexpr std::uint16_t kPrime = 0x1b3;
+  // In unsigned arithmetic, which wraps; only the low 16 bits are kept.
+  constexpr std::uint32_t kPrime = 0x1b3;
   constexpr std::uint16_t kBasis = 0x2325;
   const auto step = [](std::uint16_t hash, unsigned char byte) {
-    return static_cast<std::uint16_t>((hash ^ byte) * kPrime);
+    return static_cast<std::uint16_t>((std::uint32_t{hash} ^ byte) * kPrime);
   };
-  std::uint16_t inverse = 1;  // of kPrime, modulo 2^16, by Newton's iteration
-  for (int i = 0; i < 5; ++i)
-    inverse = static_cast<std::uint16_t>(inverse * (2 - kPrime * inverse));
-  const auto wanted = static_cast<std::uint16_t>(0x1234 * inverse);
+  std::uint32_t inverse = 1;  // of kPrime, modulo 2^16, by Newton's iteration
+  for (int i = 0; i < 5; ++i) inverse = (inverse * (2U - kPrime * inverse)) & 0xFFFFU;
+  const auto wanted = static_cast<std::uint16_t>(0x1234U * inverse);
   const auto allowed = [](unsigned b) {
     return b > 0 && b < 256 &&
            std::string_view(",/\n\r").find(static_cast<char>(b)) == std::string_view::npos;
