@@ -26,10 +26,7 @@ std::size_t doubled(std::size_t steps) {
 
 }  // namespace
 
-void TuringMashine::go(std::size_t step_limit) {
-  if (commands.empty() || stopped) return;
-  go(TransitionIndex(commands), step_limit);
-}
+void TuringMashine::go(std::size_t step_limit) { go(TransitionIndex(commands), step_limit); }
 
 // The index gives, for the current state and letter, the very command that a scan from the first
 // command would find, so a step costs the same however long the list is.

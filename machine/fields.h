@@ -25,15 +25,20 @@ constexpr bool ends_field(char byte) {
   return value <= ',' && (value == ',' || value == '\n');
 }
 
-// The length of the field at the start of text. The byte right after a separator belongs to the
-// field whatever it is, which is what lets a comma be a letter: so a field after a separator is
-// searched from its second byte on. The state has no separator before it, so it never holds a
-// comma.
+// Where the field that starts at begin ends, before end. The byte right after a separator belongs
+// to the field whatever it is, which is what lets a comma be a letter: so a field after a
+// separator is searched from its second byte on. The state has no separator before it, so it never
+// holds a comma. Lines are short: a plain loop beats a call to memchr here.
+constexpr const char* field_end(const char* begin, const char* end, bool after_separator) {
+  const char* at = begin + (after_separator && begin != end ? 1 : 0);
+  while (at != end && !ends_field(*at)) ++at;
+  return at;
+}
+
+// The length of the field at the start of text.
 constexpr std::size_t field_length(std::string_view text, bool after_separator) {
-  std::size_t end = after_separator && !text.empty() ? 1 : 0;
-  // Lines are short: a plain loop beats a call to memchr here.
-  while (end < text.size() && !ends_field(text[end])) ++end;
-  return end;
+  const char* const begin = text.data();
+  return static_cast<std::size_t>(field_end(begin, begin + text.size(), after_separator) - begin);
 }
 
 // The four fields: the state, the read letter, the write letter and the next state.
@@ -58,11 +63,10 @@ constexpr Split split(std::string_view command, std::size_t wanted = 4) {
   const char* const end = command.data() + command.size();
   const char* begin = command.data();
   while (true) {
-    const char* field_end = begin + (split.count > 0 && begin != end ? 1 : 0);
-    while (field_end != end && !ends_field(*field_end)) ++field_end;
+    const char* const field_ends = field_end(begin, end, split.count > 0);
     split.fields[split.count++] =
-        std::string_view(begin, static_cast<std::size_t>(field_end - begin));
-    begin = field_end;
+        std::string_view(begin, static_cast<std::size_t>(field_ends - begin));
+    begin = field_ends;
     if (split.count == wanted || begin == end) break;
     ++begin;  // the separator
   }
@@ -73,13 +77,13 @@ constexpr Split split(std::string_view command, std::size_t wanted = 4) {
 
 // Field n, for any n: empty where the command has fewer separators.
 constexpr std::string_view field(std::string_view command, std::size_t n) {
-  std::size_t begin = 0;
+  const char* const end = command.data() + command.size();
+  const char* begin = command.data();
   for (std::size_t k = 0;; ++k) {
-    const std::string_view rest = command.substr(begin);
-    const std::string_view value = rest.substr(0, field_length(rest, k > 0));
-    if (k == n) return value;
-    begin += value.size() + 1;
-    if (begin > command.size()) return {};
+    const char* const field_ends = field_end(begin, end, k > 0);
+    if (k == n) return std::string_view(begin, static_cast<std::size_t>(field_ends - begin));
+    if (field_ends == end) return {};
+    begin = field_ends + 1;  // past the separator
   }
 }
 

@@ -13,11 +13,9 @@ void TuringMashine::run() {
   load();
   errors_test();
   if (stopped) return;
-  if (!commands.empty()) {
-    const TransitionIndex index(commands);
-    warn_about_commands(commands, index, src_file);
-    go(index);
-  }
+  const TransitionIndex index(commands);
+  warn_about_commands(commands, index, src_file);
+  go(index);
   print_result();
   console::out().write("Success!");
   console::out().end_line();

@@ -30,14 +30,20 @@ TransitionIndex::TransitionIndex(const CommandList& commands)
   number_states();
   group_by_state();
   keep_first_per_letter();
-#ifndef NDEBUG
+  assert(one_per_letter_sorted());  // find() relies on it
+}
+
+bool TransitionIndex::one_per_letter_sorted() const {
   for (std::size_t state = 0; state < state_count(); ++state) {
     const auto transitions = transitions_of(static_cast<Id>(state));
-    assert(std::adjacent_find(transitions.begin(), transitions.end(),
-                              [](const auto& a, const auto& b) { return a.letter >= b.letter; }) ==
-           transitions.end());  // one per letter, sorted
+    const auto out_of_order = [](const Transition& a, const Transition& b) {
+      return a.letter >= b.letter;
+    };
+    if (std::adjacent_find(transitions.begin(), transitions.end(), out_of_order) !=
+        transitions.end())
+      return false;
   }
-#endif
+  return true;
 }
 
 // Numbers the states in order of their first command and counts each one's commands into

@@ -45,14 +45,9 @@ class TransitionIndex {
     if (state == kNoState) return {};
     return {transitions_.data() + begin_[state], transitions_.data() + begin_[state + 1]};
   }
-  // Every transition has a number below this.
-  std::size_t transition_count() const { return transitions_.size(); }
-  std::size_t position_of(const Transition* transition) const {
-    return static_cast<std::size_t>(transition - transitions_.data());
-  }
   // The position, among the commands, of the command that the transition stands for.
   std::size_t command_of(const Transition& transition) const {
-    return command_of_[position_of(&transition)];
+    return command_of_[static_cast<std::size_t>(&transition - transitions_.data())];
   }
   // The most slots past its own that a name's lookup looks at: small whatever the names, since
   // they are placed by a keyed hash.
@@ -89,6 +84,8 @@ class TransitionIndex {
   void group_by_state();
   void keep_first_per_letter();
   void sort_by_letter(Id first, Id last);
+  // Whether every state has at most one transition per letter, sorted by letter.
+  bool one_per_letter_sorted() const;
 
   const CommandList* commands_;
   NameHash hash_;

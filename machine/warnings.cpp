@@ -31,7 +31,7 @@ void for_each_transition(const TransitionIndex& index, Visit visit) {
   for (std::size_t state = 0; state < index.state_count(); ++state) {
     console::stop_if_signalled_at(state);
     for (const Transition& transition : index.transitions_of(static_cast<Id>(state)))
-      visit(static_cast<Id>(state), transition);
+      visit(transition);
   }
 }
 
@@ -98,7 +98,7 @@ void warn_about_unused(const CommandList& commands, const TransitionIndex& index
   const std::size_t unused = index.unreachable_commands();
   if (unused == 0) return;
   std::vector<bool> used(commands.size());
-  for_each_transition(index, [&used, &index](Id, const Transition& transition) {
+  for_each_transition(index, [&used, &index](const Transition& transition) {
     used[index.command_of(transition)] = true;
   });
   std::size_t told = 0;
@@ -121,7 +121,7 @@ void warn_about_unused(const CommandList& commands, const TransitionIndex& index
 void warn_about_dead_ends(const CommandList& commands, const TransitionIndex& index,
                           std::string_view src_file) {
   Earliest dead_ends(index);
-  for_each_transition(index, [&](Id, const Transition& transition) {
+  for_each_transition(index, [&](const Transition& transition) {
     if (transition.action != '#' && !index.has_commands(transition.next_state))
       dead_ends.add(transition);
   });
@@ -145,7 +145,7 @@ void explain_letter_meant_as_action(const CommandList& commands, const Transitio
   if (std::string_view("LRHlrh").find(letter) == std::string_view::npos) return;
   bool read = false;
   std::optional<std::size_t> writer;
-  for_each_transition(index, [&](Id, const Transition& transition) {
+  for_each_transition(index, [&](const Transition& transition) {
     read = read || transition.letter == static_cast<unsigned char>(letter);
     if (transition.action == letter && (!writer || index.command_of(transition) < *writer))
       writer = index.command_of(transition);

@@ -185,6 +185,8 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
   // Writes "a" on each new blank, steps back two cells and on to the next new blank.
   const std::string two_back =
       "00,a,>,00\n00, ,a,r1\nr1,a,<,l1\nl1,a,<,l2\nl2,a,>,m1\nm1,a,>,m2\nm2,a,>,00\n";
+  // Writes "a" on each new blank, steps back one cell and on to the next new blank.
+  const std::string one_back = "00,a,>,00\n00, ,a,r1\nr1,a,<,l1\nl1,a,>,m1\nm1,a,>,00\n";
   // Writes "a" on each new blank, goes back to the mark 101 cells behind and moves it one cell on.
   const std::string drags_a_mark =
       "00, ,a,L\nL,a,<,L\nL,m,a,M\nM,a,>,N\nN,a,m,R\nR,m,>,R\nR,a,>,R\nR, ,a,L\n";
@@ -225,6 +227,12 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
        "on a blank just added to the tape, and the 2 cells left of the head, as far as it went "
        "back in between, hold what those left of it held then, so it repeats those 6 steps "
        "further right for ever",
+       1'000},
+      {"a machine that steps back one cell between new blanks", one_back, "a",
+       "after step 8 it is in the same state as after step 4, with the head 1 cell further right "
+       "on a blank just added to the tape, and the 1 cell left of the head, as far as it went back "
+       "in between, holds what the one left of it held then, so it repeats those 4 steps further "
+       "right for ever",
        1'000},
       {"a repeat further right of 206 steps", drags_a_mark, "m" + std::string(100, 'a'),
        "1 cell further right on a blank just added to the tape, and the 101 cells left of the "

@@ -37,7 +37,8 @@ manual=$(gzip -dc "$work/prefix/share/man/man1/turing.1.gz")
 grep -q '^\.TH TURING 1' <<<"$manual" || { echo "the manual page does not read back"; exit 1; }
 
 example=$work/prefix/share/doc/turing/examples/palindrome
-(cd "$example" && "$work/prefix/bin/turing" </dev/null) >"$work/trace"
+# Bounded in time and in size (ulimit -f counts blocks of 1,024 bytes in bash).
+(cd "$example" && ulimit -f 2048 && timeout 60 "$work/prefix/bin/turing" </dev/null) >"$work/trace"
 cmp "$work/trace" "$example/expected_output.txt"
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)

@@ -175,10 +175,9 @@ ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::strin
       dup2(fd, STDOUT_FILENO);
       close(fd);
     }
-    if (file_size_limit != 0) {
-      const rlimit limit{file_size_limit, file_size_limit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
+    const rlim_t cap = file_size_limit != 0 ? file_size_limit : kFileCap;
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_FSIZE, &limit);
     dup2(err.write, STDERR_FILENO);
     close(err.read);
     close(err.write);
@@ -200,8 +199,8 @@ ProgramRun run_into_file(const std::filesystem::path& dir, int stop_signal) {
   if (child == 0) {
     default_signals();
     close(STDIN_FILENO);
-    // A program that is not stopped in time must not fill the disk: past 64 MiB a write fails.
-    const rlimit cap{rlim_t{64} << 20, rlim_t{64} << 20};
+    // A program that is not stopped in time must not fill the disk.
+    const rlimit cap{kFileCap, kFileCap};
     setrlimit(RLIMIT_FSIZE, &cap);
     const int fd = open(trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, STDOUT_FILENO);

@@ -40,6 +40,8 @@ class Deadline {
 
 // The most output that a test collects from one run; past it the program is stopped.
 inline constexpr std::size_t kOutputCap = std::size_t{1} << 30;
+// The most that a run may write into a file: past it a write fails (a limit on file size).
+inline constexpr std::size_t kFileCap = std::size_t{64} << 20;
 
 struct ProgramRun {
   std::string out;
@@ -64,8 +66,8 @@ struct RunLimit {
 ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit = {});
 
 // Runs the program with its standard output going to that path (such as /dev/full, or a file that
-// it creates), or closed when the path is empty; under a limit on file size (ulimit -f), in bytes,
-// when one is given. Collects standard error.
+// it creates), or closed when the path is empty; under a limit on file size (ulimit -f), in bytes:
+// the one given, or kFileCap. Collects standard error.
 ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path,
                               std::size_t file_size_limit = 0);
 

@@ -16,9 +16,9 @@ awk '/^```sh$/ { block = ""; inside = 1; next }
      /^```$/ && inside { inside = 0; if (block !~ /apt-get|cmake|ctest|windows\/|fuzz\//) printf "%s", block; next }
      inside { block = block $0 "\n" }' "$source/README.md" >"$work/commands.sh"
 
-# The output is capped (ulimit -f counts blocks of 1,024 bytes in bash): a program that does not
-# stop must not fill the disk.
-if ! (cd "$work" && ulimit -f 65536 && bash -e commands.sh </dev/null >"$work/out" 2>&1); then
+# Bounded in time and in size (ulimit -f counts blocks of 1,024 bytes in bash): a program that does
+# not stop must neither hang the test nor fill the disk.
+if ! (cd "$work" && ulimit -f 65536 && timeout 300 bash -e commands.sh </dev/null >"$work/out" 2>&1); then
   echo "a command of the guide failed:"
   cat "$work/commands.sh" "$work/out"
   exit 1

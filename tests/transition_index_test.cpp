@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -148,10 +149,21 @@ std::vector<std::string> names_colliding_under_fnv1a(std::size_t count) {
   return names;
 }
 
+// 64-bit FNV-1a, as an unkeyed table would hash the names.
+std::uint64_t fnv1a(std::string_view bytes) {
+  return std::accumulate(bytes.begin(), bytes.end(), std::uint64_t{0xcbf29ce484222325U},
+                         [](std::uint64_t hash, char byte) {
+                           return (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3U;
+                         });
+}
+
 // A file of names prepared to fall into one slot of an unkeyed table still loads in linear time:
 // no lookup looks far past its own slot.
 TEST(TransitionIndexTest, PreparedNamesDoNotCrowdOneSlot) {
   const std::vector<std::string> names = names_colliding_under_fnv1a(40'000);
+  ASSERT_TRUE(std::all_of(names.begin(), names.end(), [](const std::string& name) {
+    return (fnv1a(name) & 0xFFFF) == 0x1234U;
+  }));
   std::vector<std::string> lines(names.size());
   std::transform(names.begin(), names.end(), lines.begin(),
                  [](const std::string& name) { return command(name, 'a', 'b', name); });
