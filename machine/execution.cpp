@@ -28,78 +28,98 @@ std::size_t doubled(std::size_t steps) {
 
 void TuringMashine::go(std::size_t step_limit) { go(TransitionIndex(commands), step_limit); }
 
+void TuringMashine::go(const TransitionIndex& index, std::size_t step_limit) {
+  if (commands.empty() || stopped) return;
+  run_steps<true>(index, step_limit);
+}
+
+TuringMashine::Result TuringMashine::run_quietly(const TransitionIndex& index,
+                                                 const Bounds& bounds) {
+  cell_limit = bounds.cells;
+  std::size_t steps = stopped ? 0 : run_steps<false>(index, bounds.steps);
+  if (!stopped) stop(Ending::kLimit);
+  if (ending == Ending::kStuck) steps -= steps > 0 ? 1 : 0;
+  return {ending, steps};
+}
+
 // The index gives, for the current state and letter, the very command that a scan from the first
 // command would find, so a step costs the same however long the list is.
 //
 // Now and then a window of steps is checked for a proof that the machine never halts; once one is
-// found and said, the plain loop runs to the end.
-void TuringMashine::go(const TransitionIndex& index, std::size_t step_limit) {
-  if (commands.empty() || stopped) return;
+// found, a shown run says it and the plain loop runs to the end, a quiet one stops there.
+template <bool kShown>
+std::size_t TuringMashine::run_steps(const TransitionIndex& index, std::size_t step_limit) {
   TransitionIndex::Id current = index.state_id(state);
   std::size_t steps = 0;
   bool proven = false;
   CycleFinder cycles;
   for (std::size_t window = 1; !stopped && steps < step_limit; window = doubled(window)) {
     const std::size_t bound = proven ? step_limit : std::min(step_limit, window);
-    steps = run_unchecked(index, current, steps, bound);
+    steps = run_unchecked<kShown>(index, current, steps, bound);
     if (stopped || steps == step_limit || tape.size() > kLargestTapeCopied) continue;
     const std::size_t end =
         std::min(step_limit, steps + std::max(kShortestWindow, window / kWindowShare));
-    proven = run_checked(index, current, steps, end, cycles);
+    proven = run_checked<kShown>(index, current, steps, end, cycles);
+    if (proven && !kShown) stop(Ending::kNeverHalts);
   }
   if (current != TransitionIndex::kNoState) state = index.name_of(current);
+  return steps;
 }
 
 // A window of steps that also looks for a proof that the machine never halts, and says it. Returns
 // whether it has found one; the rest of the window is then left to the plain loop.
+template <bool kShown>
 bool TuringMashine::run_checked(const TransitionIndex& index, TransitionIndex::Id& current,
                                 std::size_t& steps, std::size_t end, CycleFinder& cycles) {
   cycles.start_window(steps, {current, head, tape});
   bool proven = false;
   while (!stopped && !proven && steps < end) {
     const std::size_t cells = tape.size();
-    step(index, current);
+    step<kShown>(index, current);
     ++steps;
     proven = !stopped && cycles.after_step(steps, {current, head, tape}, tape.size() != cells);
   }
-  if (proven)
+  if (proven && kShown)
     std::visit([this](const auto& proof) { notes::never_halts(src_file, proof); }, cycles.proof());
   return proven;
 }
 
 // The plain loop, apart, so that its few variables stay in registers.
+template <bool kShown>
 [[gnu::noinline]] std::size_t TuringMashine::run_unchecked(const TransitionIndex& index,
                                                            TransitionIndex::Id& current,
                                                            std::size_t steps, std::size_t bound) {
   TransitionIndex::Id at = current;
-  for (; !stopped && steps < bound; ++steps) step(index, at);
+  for (; !stopped && steps < bound; ++steps) step<kShown>(index, at);
   current = at;
   return steps;
 }
 
 // One step: carries out the command for the state and the letter under the head, or stops at an
 // undefined transition. Only the start state may be one that no command names.
+template <bool kShown>
 void TuringMashine::step(const TransitionIndex& index, TransitionIndex::Id& current) {
   assert(head < tape.size());
   const auto* command = index.find(current, tape[head]);
   if (command == nullptr) {
-    stop_at_undefined_transition(index, current == TransitionIndex::kNoState
-                                            ? std::string_view(state)
-                                            : index.name_of(current));
+    if (kShown) report_undefined_transition(index, current);
+    stop(Ending::kStuck);
     return;
   }
   carry_out(command->action);
+  current = command->next_state;
+  if (!kShown) return;
   if (stayed_at_left_end) [[unlikely]]
     tell_left_end(index.command_of(*command));
-  current = command->next_state;
   print_result();
 }
 
-void TuringMashine::stop_at_undefined_transition(const TransitionIndex& index,
-                                                 std::string_view state_name) {
+void TuringMashine::report_undefined_transition(const TransitionIndex& index,
+                                                TransitionIndex::Id current) {
+  const std::string_view state_name =
+      current == TransitionIndex::kNoState ? std::string_view(state) : index.name_of(current);
   Exeption::undefined_transition(state_name, tape[head]);
   explain_undefined_transition(commands, index, state_name, tape[head], src_file);
-  stopped = true;
 }
 
 // Said once a run, before the display of the step, which shows the head where it was.
@@ -135,9 +155,14 @@ void TuringMashine::carry_out(char action) {
       move_left();
       break;
     case '#':
-      stopped = true;
+      stop(Ending::kHalt);
       break;
     default:
       change_letter(action);
   }
+}
+
+void TuringMashine::stop(Ending why) {
+  stopped = true;
+  ending = why;
 }

@@ -41,17 +41,16 @@ void TuringMashine::load_tape() {
     letters_before = letters_before || letters;
     letters = !line->empty();
   }
-  tape = reader.take_line();
+  std::string line = reader.take_line();
   if (reader.error() != 0) {
     report_unreadable(input_file, reader);
-    tape.clear();
-  } else if (tape.empty() && letters_before) {
+    line.clear();
+  } else if (line.empty() && letters_before) {
     notes::empty_tape_line(input_file, reader.lines_read());
-  } else if (tape.empty() && reader.opened()) {
+  } else if (line.empty() && reader.opened()) {
     notes::empty_tape(input_file, reader.lines_read() == 0);
   }
-  head = tape.size();
-  tape.push_back(' ');
+  set_tape(std::move(line));
 }
 
 // A line is a command unless nothing is left of it once its comment is cut off.

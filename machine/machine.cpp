@@ -9,6 +9,12 @@ TuringMashine::TuringMashine() : TuringMashine("src.txt", "input.txt") {}
 TuringMashine::TuringMashine(std::string src_file, std::string input_file)
     : src_file(std::move(src_file)), input_file(std::move(input_file)) {}
 
+TuringMashine TuringMashine::on_tape(std::string_view line) {
+  TuringMashine machine({}, {});
+  machine.set_tape(std::string(line));
+  return machine;
+}
+
 void TuringMashine::run() {
   load();
   errors_test();

@@ -1,12 +1,26 @@
 // The tape operations and the tape display: the tape, a caret under the head, an empty line.
+#include <string>
+#include <utility>
+
 #include "console/output.h"
 #include "machine/turing_mashine.h"
 
+void TuringMashine::set_tape(std::string line) {
+  tape = std::move(line);
+  head = tape.size();
+  tape.push_back(' ');
+}
+
 void TuringMashine::change_letter(char letter) { tape[head] = letter; }
 
+// The tape grows by a blank as the head passes its right end; in a quiet run, growing to its
+// bound stops the run after this step.
 void TuringMashine::move_right() {
   ++head;
-  if (head == tape.size()) tape.push_back(' ');
+  if (head < tape.size()) return;
+  tape.push_back(' ');
+  if (tape.size() >= cell_limit) [[unlikely]]
+    stop(Ending::kLimit);
 }
 
 // Cell 0 is the left end for good: the tape never grows to the left. A move left there is noted

@@ -20,6 +20,8 @@ class TuringMashine {
   // The machine of "src.txt" and "input.txt" in the working directory, which run() loads.
   TuringMashine();
   TuringMashine(std::string src_file, std::string input_file);
+  // A machine on the tape that a tape file's last line gives, for run_quietly(); it has no files.
+  static TuringMashine on_tape(std::string_view line);
 
   // Loads both files, validates the commands and, when all are well formed, runs the machine,
   // prints the final tape and "Success!".
@@ -46,6 +48,21 @@ class TuringMashine {
   static constexpr std::size_t kNoStepLimit = std::numeric_limits<std::size_t>::max();
   void go(std::size_t step_limit = kNoStepLimit);
   void go(const TransitionIndex& index, std::size_t step_limit = kNoStepLimit);
+
+  // A run without the display and without notes, for tools that want only how it ended: by a halt,
+  // at an undefined transition, at a proof that it never halts, or at a bound (after that many
+  // steps, or once the tape has grown to that many cells). The machine keeps its final tape, head
+  // and state. The index holds the commands; the machine's own list is not read.
+  enum class Ending { kHalt, kStuck, kNeverHalts, kLimit };
+  struct Bounds {
+    std::size_t steps = kNoStepLimit;
+    std::size_t cells = std::numeric_limits<std::size_t>::max();
+  };
+  struct Result {
+    Ending ending;
+    std::size_t steps;  // the commands carried out, a halting one included
+  };
+  Result run_quietly(const TransitionIndex& index, const Bounds& bounds);
   bool test_of_execute(std::string_view command) const;
   void execute_command(std::string_view command);
 
@@ -65,24 +82,40 @@ class TuringMashine {
  private:
   void load_commands();
   void load_tape();
+  // The tape of a tape file's last line: the line and a blank, the head on the blank.
+  void set_tape(std::string line);
   // Writes the letter, or moves or halts for the marks '>', '<' and '#'.
   void carry_out(char action);
-  // The steps (execution.cpp): the plain loop up to the bound, and one step, inline in both loops
-  // (a call per step costs a tenth of the run).
+  void stop(Ending why);
+  // The steps (execution.cpp), shown (the display and the notes) or quiet: the run in windows,
+  // the plain loop up to the bound, and one step, inline in both loops (a call per step costs a
+  // tenth of the run). Each returns the number of steps made, the last one included when it found
+  // no command.
+  template <bool kShown>
+  std::size_t run_steps(const TransitionIndex& index, std::size_t step_limit);
+  template <bool kShown>
   std::size_t run_unchecked(const TransitionIndex& index, std::uint32_t& current, std::size_t steps,
                             std::size_t bound);
   // A window of steps that also looks for a proof that the machine never halts.
+  template <bool kShown>
   bool run_checked(const TransitionIndex& index, std::uint32_t& current, std::size_t& steps,
                    std::size_t end, CycleFinder& cycles);
+  template <bool kShown>
   inline void step(const TransitionIndex& index, std::uint32_t& current);
-  // The step's ends that the run explains on standard error.
-  void stop_at_undefined_transition(const TransitionIndex& index, std::string_view state_name);
+  // What a shown run says of a step: no command applies (on standard output and error), the head
+  // stayed at the left end (on standard error).
+  void report_undefined_transition(const TransitionIndex& index, std::uint32_t current);
   void tell_left_end(std::size_t position);
 
   // Index of the cell under the head; inside the tape from the end of loading on.
   std::size_t head = 0;
-  // Set by a malformed command, a halt or an undefined transition; never cleared.
+  // Set by a malformed command, a halt or an undefined transition (and in a quiet run by a proof
+  // or a bound); never cleared.
   bool stopped = false;
+  // Why a run stopped, once it has.
+  Ending ending = Ending::kStuck;
+  // A quiet run's bound on the tape; growing to it stops the run.
+  std::size_t cell_limit = std::numeric_limits<std::size_t>::max();
   // A move left from cell 0 that is yet to be explained, and whether one has been.
   bool stayed_at_left_end = false;
   bool left_end_told = false;

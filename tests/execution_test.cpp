@@ -7,6 +7,7 @@
 
 #include "console/output.h"
 #include "diagnostics/exeption.h"
+#include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
 #include "tests/machines.h"
 #include "tests/scratch.h"
@@ -156,6 +157,88 @@ TEST(ExecutionTest, TheIndexChoosesTheCommandThatAScanWould) {
     ASSERT_EQ(indexed.current_state(), scanned.current_state());
     ASSERT_EQ(indexed.tape_cells(), scanned.tape_cells());
     ASSERT_EQ(indexed.head_cell(), scanned.head_cell());
+  }
+}
+
+// The number of tape displays in a trace: each ends with its caret line and an empty line.
+std::size_t displays_in(const std::string& trace) {
+  std::size_t count = 0;
+  for (std::size_t at = trace.find("^\n\n"); at != std::string::npos;
+       at = trace.find("^\n\n", at + 1))
+    ++count;
+  return count;
+}
+
+// A quiet run ends with the configuration that the shown run displays after as many steps, and
+// ends as the trace says.
+TEST(ExecutionTest, AQuietRunEndsWhereTheTraceSays) {
+  using Ending = TuringMashine::Ending;
+  std::mt19937 random(20261215);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const std::string src = random_machine(random);
+    const std::string input = std::string("ab ,\x80#\xff").substr(0, trial % 8);
+    SCOPED_TRACE(src);
+    TuringMashine quiet = loaded_machine(src, input);
+    TuringMashine shown = quiet;
+    const TuringMashine::Result result =
+        quiet.run_quietly(TransitionIndex(quiet.command_lines()), {.steps = 300, .cells = 12});
+    // Finding no command is a step of the shown loop, though it displays nothing.
+    const std::size_t tried = result.steps + (result.ending == Ending::kStuck ? 1 : 0);
+    const std::string trace = printed_by([&] { shown.go(tried); });
+    ASSERT_EQ(displays_in(trace), result.steps);
+    ASSERT_EQ(quiet.tape_cells(), shown.tape_cells());
+    ASSERT_EQ(quiet.head_cell(), shown.head_cell());
+    ASSERT_EQ(quiet.current_state(), shown.current_state());
+    const bool undefined = trace.find("Error! Undefined transition") != std::string::npos;
+    ASSERT_EQ(result.ending == Ending::kStuck, undefined);
+    ASSERT_EQ(result.ending == Ending::kHalt, shown.is_stopped() && !undefined);
+    if (result.ending == Ending::kLimit) {
+      ASSERT_TRUE(result.steps == 300 || quiet.tape_cells().size() == 12);
+    }
+  }
+}
+
+// Each way a quiet run ends, with its steps and final configuration.
+TEST(ExecutionTest, AQuietRunEndsAtAHaltNoCommandAProofOrABound) {
+  using Ending = TuringMashine::Ending;
+  const struct {
+    const char* name;
+    const char* src;
+    const char* input;
+    TuringMashine::Bounds bounds;
+    Ending ending;
+    std::size_t steps;
+    const char* tape;
+    std::size_t head;
+  } kRuns[] = {
+      {"halt", "00, ,<,01\n01,1,0,02\n02,0,#,03\n", "11", {}, Ending::kHalt, 3, "10 ", 1},
+      {"no command at the start", "01, ,>,00\n", "11", {}, Ending::kStuck, 0, "11 ", 2},
+      {"no commands at all", "", "11", {}, Ending::kStuck, 0, "11 ", 2},
+      {"no command after a step", "00, ,<,01\n", "1", {}, Ending::kStuck, 1, "1 ", 0},
+      {"a repeat", "00, ,<,01\n01,a,>,00\n", "a", {}, Ending::kNeverHalts, 3, "a ", 0},
+      {"the step bound", kCounter, kCounterTape, {.steps = 50}, Ending::kLimit, 50, nullptr, 0},
+      {"the tape bound", "00, ,>,00\n", "ab", {.cells = 6}, Ending::kLimit, 3, "ab    ", 5},
+      {"a halt on the last step allowed",
+       "00, ,#,00\n",
+       "",
+       {.steps = 1},
+       Ending::kHalt,
+       1,
+       " ",
+       0},
+  };
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(run.name);
+    TuringMashine machine = loaded_machine(run.src, run.input);
+    const console::Capture capture;
+    const auto result = machine.run_quietly(TransitionIndex(machine.command_lines()), run.bounds);
+    EXPECT_EQ(result.ending, run.ending);
+    EXPECT_EQ(result.steps, run.steps);
+    if (run.tape != nullptr) {
+      EXPECT_EQ(machine.tape_cells(), run.tape);
+      EXPECT_EQ(machine.head_cell(), run.head);
+    }
+    EXPECT_EQ(capture.text() + capture.notes(), "");
   }
 }
 
