@@ -4,20 +4,18 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
-// A field longer than this is shown by its start and its length: a note stays a line to read.
-constexpr std::size_t kShownBytes = 60;
-
-// Where to cut the bytes for showing: at most kShownBytes, and not inside a UTF-8 character.
-std::size_t shown_length(std::string_view bytes) {
-  if (bytes.size() <= kShownBytes) return bytes.size();
-  std::size_t length = kShownBytes;
+// Where to cut the bytes for showing: at most the bytes shown, and not inside a UTF-8 character.
+std::size_t shown_length(std::string_view bytes, std::size_t shown_at_most) {
+  if (bytes.size() <= shown_at_most) return bytes.size();
+  std::size_t length = shown_at_most;
   const auto continues = [&bytes](std::size_t at) {
     return (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
   };
-  while (length > kShownBytes - 3 && continues(length)) --length;
+  while (length + 3 > shown_at_most && length > 0 && continues(length)) --length;
   return length;
 }
 
@@ -55,17 +53,47 @@ bool shows(char32_t code) {
            code == 0x3000 || code == 0xFEFF);
 }
 
+constexpr std::string_view kDigits = "0123456789abcdef";
+
 void append_escaped(std::string& text, unsigned char byte) {
-  constexpr std::string_view kDigits = "0123456789abcdef";
   text += "\\x";
   text.push_back(kDigits[byte >> 4]);
   text.push_back(kDigits[byte & 0xf]);
 }
 
+// The value of a hex digit, either case, or -1.
+int hex_value(char digit) {
+  const std::size_t at = kDigits.find(static_cast<char>(digit | 0x20));
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// The escape that follows a backslash at the front of the text: the byte, and how many bytes the
+// escape takes after the backslash; 0 for one that in_quotes() does not write.
+std::pair<char, std::size_t> unescaped(std::string_view text) {
+  if (text.empty()) return {0, 0};
+  switch (text.front()) {
+    case '"':
+    case '\\':
+      return {text.front(), 1};
+    case 't':
+      return {'\t', 1};
+    case 'r':
+      return {'\r', 1};
+    case 'x': {
+      const int high = text.size() > 1 ? hex_value(text[1]) : -1;
+      const int low = text.size() > 2 ? hex_value(text[2]) : -1;
+      if (high < 0 || low < 0) return {0, 0};
+      return {static_cast<char>(high * 16 + low), 3};
+    }
+    default:
+      return {0, 0};
+  }
+}
+
 }  // namespace
 
-std::string in_quotes(std::string_view bytes) {
-  const std::size_t shown = shown_length(bytes);
+std::string in_quotes(std::string_view bytes, std::size_t shown_at_most) {
+  const std::size_t shown = shown_length(bytes, shown_at_most);
   std::string text = "\"";
   std::string_view rest = bytes.substr(0, shown);
   while (!rest.empty()) {
@@ -93,4 +121,33 @@ std::string in_quotes(std::string_view bytes) {
   text.push_back('"');
   if (shown < bytes.size()) text += "... (" + std::to_string(bytes.size()) + " bytes)";
   return text;
+}
+
+Unquoted from_quotes(std::string_view text) {
+  Unquoted quote;
+  if (text.empty() || text.front() != '"') {
+    quote.problem = "a quote was expected here, in double quotes: \"ab\"";
+    return quote;
+  }
+  for (std::size_t at = 1; at < text.size(); ++at) {
+    if (text[at] == '"') {
+      quote.rest = text.substr(at + 1);
+      return quote;
+    }
+    if (text[at] != '\\') {
+      quote.bytes.push_back(text[at]);
+      continue;
+    }
+    const auto [byte, length] = unescaped(text.substr(at + 1));
+    if (length == 0) {
+      quote.problem = "unknown escape " + in_quotes(text.substr(at, 2)) +
+                      " in the quote: a backslash starts \\\", \\\\, \\t, \\r or \\x and two hex "
+                      "digits";
+      return quote;
+    }
+    quote.bytes.push_back(byte);
+    at += length;
+  }
+  quote.problem = "the quote is not closed: a double quote ends it (\\\" stands for one in it)";
+  return quote;
 }

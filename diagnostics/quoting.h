@@ -1,6 +1,9 @@
-// How a note shows a name, a letter or a tape: quoted, with every byte visible.
+// How a note shows a name, a letter or a tape: quoted, with every byte visible; and how such a
+// quote is read back.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -8,5 +11,17 @@
 // not show as themselves (spaces other than the ASCII one, characters of no width, bytes that
 // begin no UTF-8 character) escaped as \t, \r or \xNN; '"' and '\' with a backslash; other
 // characters as they are. More than 60 bytes are cut short, after a whole character, and their
-// length is said: "abc..."... (75 bytes).
-std::string in_quotes(std::string_view bytes);
+// length is said: "abc..."... (75 bytes); kWhole quotes them all.
+inline constexpr std::size_t kShownBytes = 60;
+inline constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
+std::string in_quotes(std::string_view bytes, std::size_t shown_at_most = kShownBytes);
+
+// Reads a quote from the front of the text as in_quotes() writes it uncut: the bytes and the text
+// after the closing quote, or what is wrong with the quote. A byte stands for itself, but for '"'
+// and '\', which are written \" and \\; \t, \r and \xNN (two hex digits) stand for their byte.
+struct Unquoted {
+  std::string bytes;
+  std::string_view rest;
+  std::string problem;  // empty when the quote is well formed
+};
+Unquoted from_quotes(std::string_view text);

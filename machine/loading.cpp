@@ -74,6 +74,7 @@ void TuringMashine::load_commands() {
   }
   if (reader.error() != 0) {
     report_unreadable(src_file, reader);
+    unreadable = true;
     kept = CommandList();
   } else if (kept.empty() && reader.opened()) {
     notes::no_commands(src_file, reader.lines_read() == 0);

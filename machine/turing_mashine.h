@@ -27,8 +27,12 @@ class TuringMashine {
   // prints the final tape and "Success!".
   void run();
 
-  // Loading (loading.cpp): the commands, then the tape.
+  // Loading (loading.cpp): the commands, then the tape; each alone for tools that need only one.
   void load();
+  void load_commands();
+  void load_tape();
+  // Whether the command file could not be opened or read to its end (the commands are then none).
+  bool commands_unreadable() const { return unreadable; }
 
   // Command fields (fields.cpp, by the rule of fields.h): field 0 is the state, 1 the read letter,
   // 2 the write letter, 3 the next state.
@@ -41,6 +45,9 @@ class TuringMashine {
 
   // Validation (validation.cpp): reports every malformed command, then the count line.
   void errors_test();
+  // Says on standard error why the first malformed command is malformed, for tools that give one
+  // reason; nothing when every command is well formed.
+  void explain_first_malformed() const;
 
   // Execution (execution.cpp). Runs until a halt or an undefined transition, or until step_limit
   // steps have been made (a bound for tools that try out arbitrary machines). Only for commands
@@ -80,8 +87,6 @@ class TuringMashine {
   const CommandList& command_lines() const { return commands; }
 
  private:
-  void load_commands();
-  void load_tape();
   // The tape of a tape file's last line: the line and a blank, the head on the blank.
   void set_tape(std::string line);
   // Writes the letter, or moves or halts for the marks '>', '<' and '#'.
@@ -114,6 +119,7 @@ class TuringMashine {
   bool stopped = false;
   // Why a run stopped, once it has.
   Ending ending = Ending::kStuck;
+  bool unreadable = false;
   // A quiet run's bound on the tape; growing to it stops the run.
   std::size_t cell_limit = std::numeric_limits<std::size_t>::max();
   // A move left from cell 0 that is yet to be explained, and whether one has been.

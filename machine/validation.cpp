@@ -49,6 +49,14 @@ void explain(const notes::Place& place, const Command& command) {
 
 }  // namespace
 
+void TuringMashine::explain_first_malformed() const {
+  for_each_command(commands, [&](const Command& command) {
+    if (well_formed(command)) return true;
+    explain({src_file, commands.line_of(command.position), command.position}, command);
+    return false;
+  });
+}
+
 void TuringMashine::errors_test() {
   NoteQuota explained(src_file, notes::kMalformedCommands);
   NoteQuota ignored(src_file, notes::kIgnoredText);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 TEST(QuotingTest, ShowsEveryByte) {
@@ -33,6 +35,41 @@ TEST(QuotingTest, ShowsEveryByte) {
        "\"" + std::string(59, 'a') + "\"... (62 bytes)"},
   };
   for (const auto& c : cases) EXPECT_EQ(in_quotes(c.bytes), c.shown);
+}
+
+// Every quote that in_quotes() writes whole reads back as its bytes, whatever the bytes.
+TEST(QuotingTest, AWholeQuoteReadsBackAsItsBytes) {
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::string bytes(static_cast<std::size_t>(trial % 90), '\0');
+    for (char& b : bytes) b = static_cast<char>(byte(random));
+    const std::string quote = in_quotes(bytes, kWhole);
+    const std::string text = quote + " rest";
+    const Unquoted read = from_quotes(text);
+    ASSERT_EQ(read.problem, "") << quote;
+    ASSERT_EQ(read.bytes, bytes) << quote;
+    ASSERT_EQ(read.rest, " rest") << quote;
+  }
+}
+
+TEST(QuotingTest, AQuoteThatCannotBeReadSaysWhy) {
+  const struct {
+    std::string_view text;
+    std::string_view problem_starts;
+  } cases[] = {
+      {"ab", "a quote was expected here"},       {"", "a quote was expected here"},
+      {R"("ab)", "the quote is not closed"},     {R"("ab\")", "the quote is not closed"},
+      {R"("a\q")", R"(unknown escape "\\q")"},   {R"("a\x4")", R"(unknown escape "\\x")"},
+      {R"("a\xg0")", R"(unknown escape "\\x")"}, {R"("a\)", R"(unknown escape "\\")"},
+  };
+  for (const auto& c : cases) {
+    const std::string problem = from_quotes(c.text).problem;
+    EXPECT_EQ(problem.substr(0, c.problem_starts.size()), c.problem_starts) << c.text;
+  }
+  // Either case of hex digits; a quote ends at the first double quote not escaped.
+  EXPECT_EQ(from_quotes(R"("\xFf\x0a\t\"" => x)").bytes, "\xff\n\t\"");
+  EXPECT_EQ(from_quotes(R"("a" => "b")").rest, R"( => "b")");
 }
 
 }  // namespace
