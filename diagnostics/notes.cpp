@@ -75,12 +75,13 @@ std::string those_steps(std::size_t count) {
 
 }  // namespace
 
-void cannot_open(std::string_view file, std::string_view reason) {
-  Exeption::note("cannot open " + std::string(file) + ": " + std::string(reason));
+std::string unreadable_text(std::string_view file, bool opened, std::string_view reason) {
+  return (opened ? "cannot read " : "cannot open ") + std::string(file) + ": " +
+         std::string(reason);
 }
 
-void cannot_read(std::string_view file, std::string_view reason) {
-  Exeption::note("cannot read " + std::string(file) + ": " + std::string(reason));
+void unreadable(std::string_view file, bool opened, std::string_view reason) {
+  Exeption::note(unreadable_text(file, opened, reason));
 }
 
 // Most likely an empty line added at the end by hand or by an editor.

@@ -24,8 +24,9 @@ inline constexpr std::string_view kNeverUsed = "commands that are never used";
 inline constexpr std::string_view kGoesNowhere = "commands that go to a state without commands";
 
 // Loading.
-void cannot_open(std::string_view file, std::string_view reason);
-void cannot_read(std::string_view file, std::string_view reason);
+// A file that could not be opened, or not read to its end (opened), and the system's reason.
+std::string unreadable_text(std::string_view file, bool opened, std::string_view reason);
+void unreadable(std::string_view file, bool opened, std::string_view reason);
 void empty_tape_line(std::string_view file, std::size_t line);
 void empty_tape(std::string_view file, bool file_is_empty);
 void no_commands(std::string_view file, bool file_is_empty);

@@ -154,3 +154,7 @@ std::string LineReader::take_line() {
   line.assign(line_);
   return line;
 }
+
+std::string LineReader::error_reason() const {
+  return error_ > 0 ? std::strerror(error_) : "it could not be read";
+}

@@ -40,6 +40,8 @@ class LineReader {
   // 0 while all is well; else the errno of the failed open or read, or -1 for a read that failed
   // without one.
   int error() const { return error_; }
+  // The error in words, as the system gives them.
+  std::string error_reason() const;
   bool opened() const { return file_ != nullptr; }
 
  private:

@@ -1,7 +1,6 @@
 // Loading the tape file and the command file, a piece at a time: what stays is the tape line and
 // the kept commands with their line numbers, however large the files are. Both files are closed
 // when loading ends.
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -15,13 +14,7 @@ namespace {
 
 // Tells why a file reads as empty: it could not be opened, or not read to its end.
 void report_unreadable(const std::string& path, const LineReader& reader) {
-  const int error = reader.error();
-  const std::string reason = error > 0 ? std::strerror(error) : "it could not be read";
-  if (reader.opened()) {
-    notes::cannot_read(path, reason);
-  } else {
-    notes::cannot_open(path, reason);
-  }
+  notes::unreadable(path, reader.opened(), reader.error_reason());
 }
 
 }  // namespace

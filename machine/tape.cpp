@@ -8,7 +8,7 @@
 void TuringMashine::set_tape(std::string line) {
   tape = std::move(line);
   head = tape.size();
-  tape.push_back(' ');
+  tape.push_back(kBlank);
 }
 
 void TuringMashine::change_letter(char letter) { tape[head] = letter; }
@@ -18,7 +18,7 @@ void TuringMashine::change_letter(char letter) { tape[head] = letter; }
 void TuringMashine::move_right() {
   ++head;
   if (head < tape.size()) return;
-  tape.push_back(' ');
+  tape.push_back(kBlank);
   if (tape.size() >= cell_limit) [[unlikely]]
     stop(Ending::kLimit);
 }
@@ -37,7 +37,7 @@ void TuringMashine::print_result() const {
   auto& out = console::out();
   out.write(tape);
   out.end_line();
-  out.write(head, ' ');
+  out.write(head, ' ');  // the caret line's own blanks
   out.write("^");
   out.end_line();
   out.end_line();

@@ -17,6 +17,9 @@ class CycleFinder;
 // it.
 class TuringMashine {
  public:
+  // The letter of every cell that nothing has written.
+  static constexpr char kBlank = ' ';
+
   // The machine of "src.txt" and "input.txt" in the working directory, which run() loads.
   TuringMashine();
   TuringMashine(std::string src_file, std::string input_file);

@@ -1,0 +1,93 @@
+// turing-grade: runs Turing machines on many tapes and says how each run ended, without the trace.
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/platform.h"
+#include "grade/cases.h"
+#include "grade/options.h"
+#include "grade/prepared_machine.h"
+#include "grade/report.h"
+#include "grade/runs.h"
+
+namespace {
+
+using namespace grade;
+
+constexpr int kAllPassed = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kUnusable = 2;
+
+// A failure to write the results ends the program: a cut table must not pass for a whole one.
+class WriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+void write(std::string_view text) {
+  if (const int error = console::platform::write_output(text))
+    throw WriteError(std::string("write error: ") + std::strerror(error));
+}
+
+void say(std::string_view line) {
+  console::platform::write_error("turing-grade: ");
+  console::platform::write_error(line);
+  console::platform::write_error("\n");
+}
+
+std::size_t jobs_of(const Options& options) {
+  if (options.jobs != 0) return options.jobs;
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
+int grade_all(const Options& options) {
+  const std::vector<Case> cases = options.cases ? read_cases(*options.cases) : std::vector<Case>();
+  std::deque<PreparedMachine> machines;
+  std::vector<const PreparedMachine*> order;
+  for (const std::string& name : options.machines)
+    order.push_back(&machines.emplace_back(name, cases.empty()));
+  std::vector<Tape> tapes;
+  for (const Case& c : cases) tapes.emplace_back(c.input);
+  if (tapes.empty()) tapes.emplace_back();
+
+  Report report(options.format, cases, machines.size());
+  write(report.start());
+  run_all(order, tapes, options.bounds, jobs_of(options),
+          [&](std::size_t machine, const std::vector<RunResult>& results) {
+            for (const std::string& note : report.notes_apart(*order[machine])) say(note);
+            write(report.machine(*order[machine], results));
+          });
+  write(report.finish());
+  return report.all_passed() ? kAllPassed : kSomeFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  console::platform::use_binary_output();
+  try {
+    const Options options = parse_options({argv + 1, argv + argc});
+    if (options.help) {
+      write(help_text());
+      return kAllPassed;
+    }
+    if (options.version) {
+      write("turing-grade " TURING_VERSION "\n");
+      return kAllPassed;
+    }
+    return grade_all(options);
+  } catch (const UsageError& error) {
+    say(error.what());
+    return kUnusable;
+  } catch (const WriteError& error) {
+    say(error.what());
+    return kSomeFailed;
+  } catch (const std::bad_alloc&) {
+    say("out of memory");
+    return kUnusable;
+  }
+}

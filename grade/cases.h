@@ -1,0 +1,50 @@
+// The cases file: one case a line, the tape to run on and what the run should end with.
+//
+//     "INPUT" => "RESULT"          halts with RESULT on the tape
+//     "INPUT" => OUTCOME "RESULT"  ends by OUTCOME with RESULT on the tape
+//     "INPUT" => OUTCOME           ends by OUTCOME, whatever the tape
+//
+// INPUT is the tape as a tape file's last line would give it, RESULT the final tape without the
+// blanks at its two ends, both quoted as the notes quote. Empty lines and "//" comments are
+// skipped.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grade/outcome.h"
+
+namespace grade {
+
+struct Case {
+  std::string input;
+  Outcome outcome = Outcome::kHalt;
+  std::optional<std::string> result;
+  std::size_t line = 0;  // of the cases file
+};
+
+// A command line or a cases file that cannot be used: the message says why.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One line of a cases file: the case, none for an empty or comment line, or what is wrong.
+struct CaseLine {
+  std::optional<Case> found;
+  std::string problem;
+};
+CaseLine read_case(std::string_view line);
+
+// Every case of the file, in order; a file that cannot be read, or a line that is not a case,
+// throws UsageError as FILE:LINE: what is wrong.
+std::vector<Case> read_cases(const std::string& path);
+
+// The final tape as a case's result gives it: without the blanks at its two ends.
+std::string_view result_of(std::string_view tape);
+
+}  // namespace grade

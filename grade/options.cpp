@@ -1,0 +1,125 @@
+#include "grade/options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "grade/cases.h"
+
+namespace grade {
+
+namespace {
+
+// A whole number of at least 1, all digits.
+std::size_t count_of(std::string_view option, std::string_view text) {
+  std::size_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value == 0)
+    throw UsageError("option " + std::string(option) +
+                     " takes a whole number of at least 1, not \"" + std::string(text) + "\"");
+  return value;
+}
+
+Format format_of(std::string_view text) {
+  if (text == "table") return Format::kTable;
+  if (text == "tsv") return Format::kTsv;
+  if (text == "tap") return Format::kTap;
+  throw UsageError("option --format takes table, tsv or tap, not \"" + std::string(text) + "\"");
+}
+
+// Walks the arguments: an option's value is the rest of the argument after "=" (or after "-j"),
+// else the next argument.
+class Arguments {
+ public:
+  explicit Arguments(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  bool done() const { return at_ == arguments_.size(); }
+  std::string_view next() { return arguments_[at_++]; }
+  std::string value_of(std::string_view option, std::string_view attached) {
+    if (!attached.empty()) return std::string(attached);
+    if (done()) throw UsageError("option " + std::string(option) + " needs a value");
+    return std::string(next());
+  }
+
+ private:
+  const std::vector<std::string>& arguments_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+Options parse_options(const std::vector<std::string>& arguments) {
+  Options options;
+  Arguments walk(arguments);
+  bool only_machines = false;
+  while (!walk.done()) {
+    const std::string_view argument = walk.next();
+    if (only_machines || argument.size() < 2 || argument.front() != '-') {
+      options.machines.emplace_back(argument);
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const bool short_jobs = argument.substr(0, 2) == "-j";
+    const std::string_view option = short_jobs ? argument.substr(0, 2) : argument.substr(0, equals);
+    const std::string_view attached = short_jobs ? argument.substr(2)
+                                      : equals == std::string_view::npos
+                                          ? std::string_view()
+                                          : argument.substr(equals + 1);
+    if (option == "--") {
+      only_machines = true;
+    } else if (option == "--help" || option == "-h") {
+      options.help = true;
+    } else if (option == "--version") {
+      options.version = true;
+    } else if (option == "--cases") {
+      options.cases = walk.value_of(option, attached);
+    } else if (option == "--format") {
+      options.format = format_of(walk.value_of(option, attached));
+    } else if (option == "--steps") {
+      options.bounds.steps = count_of(option, walk.value_of(option, attached));
+    } else if (option == "--cells") {
+      options.bounds.cells = count_of(option, walk.value_of(option, attached));
+    } else if (option == "-j" || option == "--jobs") {
+      options.jobs = count_of(option, walk.value_of(option, attached));
+    } else {
+      throw UsageError("unknown option \"" + std::string(argument) + "\"; see turing-grade --help");
+    }
+  }
+  if (options.machines.empty() && !options.help && !options.version)
+    throw UsageError("no machine given; see turing-grade --help");
+  return options;
+}
+
+std::string help_text() {
+  return R"(Usage: turing-grade [OPTIONS] MACHINE...
+Runs Turing machines without the trace and says how each run ended.
+
+A MACHINE is a directory with src.txt (and input.txt), or a command file. Without
+--cases, each machine runs on its own input.txt: "turing-grade ." checks the
+machine of the current directory.
+
+Options:
+  --cases FILE     run every machine on every case of FILE, one a line:
+                     "INPUT" => "RESULT"         halts with RESULT on the tape
+                     "INPUT" => OUTCOME "RESULT" ends by OUTCOME with RESULT
+                     "INPUT" => OUTCOME          ends by OUTCOME
+                   RESULT is the final tape without the blanks at its ends.
+  --format FORMAT  table (for people, the default), tsv (one line per run:
+                   machine, case, outcome, steps, head, tape, verdict) or tap
+  --steps N        end a run as "limit" after N steps (default 10000000)
+  --cells N        end a run as "limit" once its tape has N cells
+                   (default 10000000)
+  -j, --jobs N     run N machines at once (default: one per processor)
+  -h, --help       print this help and exit
+  --version        print the version and exit
+
+Outcomes: halt (a "#" command ran), stuck (no command applies), never (proven
+never to halt), limit (a bound was reached), malformed (not run: a command is
+malformed), unreadable (the command file cannot be read).
+
+Exit status: 0 when every case passed (without --cases: every run ended by
+halt or stuck), 1 otherwise, 2 for a usage error or a cases file that cannot
+be read.
+)";
+}
+
+}  // namespace grade

@@ -1,0 +1,36 @@
+// turing-grade's command line.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/turing_mashine.h"
+
+namespace grade {
+
+enum class Format { kTable, kTsv, kTap };
+
+// The bounds that keep a machine that never halts from holding a grading run for long.
+inline constexpr std::size_t kDefaultSteps = 10'000'000;
+inline constexpr std::size_t kDefaultCells = 10'000'000;
+
+struct Options {
+  std::vector<std::string> machines;
+  std::optional<std::string> cases;
+  Format format = Format::kTable;
+  TuringMashine::Bounds bounds{kDefaultSteps, kDefaultCells};
+  std::size_t jobs = 0;  // 0: as many as there are processors
+  bool help = false;
+  bool version = false;
+};
+
+// The options and machines of the arguments (without the program's name); throws UsageError for
+// arguments that cannot be used.
+Options parse_options(const std::vector<std::string>& arguments);
+
+// What --help prints.
+std::string help_text();
+
+}  // namespace grade

@@ -1,0 +1,90 @@
+#include "grade/prepared_machine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+#include "console/output.h"
+#include "machine/warnings.h"
+
+namespace grade {
+
+namespace {
+
+// The notes' lines without the program's name in front: here they stand under the machine.
+std::vector<std::string> lines_of(std::string_view notes) {
+  constexpr std::string_view kPrefix = "turing: ";
+  std::vector<std::string> lines;
+  while (!notes.empty()) {
+    std::string_view line = notes.substr(0, notes.find('\n'));
+    notes.remove_prefix(std::min(notes.size(), line.size() + 1));
+    if (line.substr(0, kPrefix.size()) == kPrefix) line.remove_prefix(kPrefix.size());
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+// The notes that the phase writes.
+template <class Phase>
+std::vector<std::string> notes_of(const Phase& phase) {
+  const console::Capture capture;
+  phase();
+  return lines_of(capture.notes());
+}
+
+}  // namespace
+
+MachineFiles files_of(const std::string& name) {
+  const std::filesystem::path path(name);
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    return {(path / "src.txt").string(), (path / "input.txt").string()};
+  return {name, (path.parent_path() / "input.txt").string()};
+}
+
+PreparedMachine::PreparedMachine(const std::string& name, bool own_tape)
+    : PreparedMachine(name, files_of(name), own_tape) {}
+
+PreparedMachine::PreparedMachine(const std::string& name, const MachineFiles& files, bool own_tape)
+    : name_(name), src_file_(files.commands), loaded_(files.commands, files.tape) {
+  try {
+    prepare(own_tape);
+  } catch (const std::runtime_error& error) {  // a command file too large to hold
+    not_run_ = Outcome::kUnreadable;
+    reason_ = error.what();
+  }
+}
+
+// Each phase as turing has it, its notes kept; a machine that cannot be run is not indexed.
+void PreparedMachine::prepare(bool own_tape) {
+  notes_ = notes_of([this] { loaded_.load_commands(); });
+  if (loaded_.commands_unreadable()) {
+    not_run_ = Outcome::kUnreadable;
+    reason_ = notes_.front();
+    notes_.clear();
+    return;
+  }
+  const auto keep = [this](std::vector<std::string> more) {
+    notes_.insert(notes_.end(), more.begin(), more.end());
+  };
+  if (own_tape) keep(notes_of([this] { loaded_.load_tape(); }));
+  keep(notes_of([this] { loaded_.errors_test(); }));
+  if (loaded_.is_stopped()) {
+    not_run_ = Outcome::kMalformed;
+    reason_ = notes_of([this] { loaded_.explain_first_malformed(); }).front();
+    return;
+  }
+  index_ = std::make_unique<TransitionIndex>(loaded_.command_lines());
+  keep(notes_of([this] { warn_about_commands(loaded_.command_lines(), *index_, src_file_); }));
+}
+
+RunResult PreparedMachine::run(const std::optional<std::string>& input,
+                               const TuringMashine::Bounds& bounds) const {
+  if (not_run_) return {*not_run_, 0, 0, {}};
+  TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
+  const TuringMashine::Result result = machine.run_quietly(*index_, bounds);
+  return {outcome_of(result.ending), result.steps, machine.head_cell(), machine.tape_cells()};
+}
+
+}  // namespace grade

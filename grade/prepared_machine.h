@@ -1,0 +1,64 @@
+// A machine as turing-grade runs it: loaded, checked and indexed once, however many tapes it then
+// runs on, and run without the trace.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grade/outcome.h"
+#include "machine/transition_index.h"
+#include "machine/turing_mashine.h"
+
+namespace grade {
+
+// How a run ended, and the machine as it ended.
+struct RunResult {
+  Outcome outcome;
+  std::size_t steps = 0;  // the commands carried out, a halting one included
+  std::size_t head = 0;
+  std::string tape;  // whole, with its blanks
+};
+
+// Where a machine named on the command line keeps its commands and its tape: a directory holds
+// "src.txt" and "input.txt"; beside a command file is the "input.txt" of its directory.
+struct MachineFiles {
+  std::string commands;
+  std::string tape;
+};
+MachineFiles files_of(const std::string& name);
+
+class PreparedMachine {
+ public:
+  // The machine named as on the command line: a directory with "src.txt" (and "input.txt"), or a
+  // command file (with "input.txt" beside it). The tape file is read only for own_tape.
+  PreparedMachine(const std::string& name, bool own_tape);
+  PreparedMachine(const PreparedMachine&) = delete;
+  PreparedMachine& operator=(const PreparedMachine&) = delete;
+
+  const std::string& name() const { return name_; }
+  // Malformed or unreadable, when the machine is not run at all; and why, in one line.
+  std::optional<Outcome> not_run() const { return not_run_; }
+  const std::string& reason() const { return reason_; }
+  // What loading and checking said of the machine, one line each, as turing says it.
+  const std::vector<std::string>& notes() const { return notes_; }
+
+  // The run on the tape of that tape line, or on the machine's own tape; the same for every
+  // thread, which may run it at once.
+  RunResult run(const std::optional<std::string>& input, const TuringMashine::Bounds& bounds) const;
+
+ private:
+  PreparedMachine(const std::string& name, const MachineFiles& files, bool own_tape);
+  void prepare(bool own_tape);
+
+  std::string name_;
+  std::string src_file_;
+  TuringMashine loaded_;
+  std::unique_ptr<TransitionIndex> index_;  // of loaded_'s commands, which it refers to
+  std::optional<Outcome> not_run_;
+  std::string reason_;
+  std::vector<std::string> notes_;
+};
+
+}  // namespace grade

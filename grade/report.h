@@ -1,0 +1,48 @@
+// What turing-grade prints of each machine's runs: a table for people, tab-separated values for
+// scripts, or the Test Anything Protocol for CI systems and autograders.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "grade/cases.h"
+#include "grade/options.h"
+#include "grade/prepared_machine.h"
+
+namespace grade {
+
+class Report {
+ public:
+  // The cases, or none for runs on the machines' own tapes.
+  Report(Format format, const std::vector<Case>& cases, std::size_t machines);
+
+  // The text before the first machine's.
+  std::string start() const;
+  // The text for one machine and its runs, in the order of the cases.
+  std::string machine(const PreparedMachine& machine, const std::vector<RunResult>& results);
+  // The text after the last machine's.
+  std::string finish() const;
+  // What goes to standard error for the machine instead, one line each.
+  std::vector<std::string> notes_apart(const PreparedMachine& machine) const;
+
+  // Whether every run so far passed: its case's expectations met, or without cases, a halt or an
+  // undefined transition.
+  bool all_passed() const { return machines_passed_ == machines_seen_; }
+
+ private:
+  bool passed(std::size_t run, const RunResult& result) const;
+  std::string table(const PreparedMachine& machine, const std::vector<RunResult>& results,
+                    std::size_t passed) const;
+  std::string tsv(const PreparedMachine& machine, const std::vector<RunResult>& results) const;
+  std::string tap(const PreparedMachine& machine, const std::vector<RunResult>& results);
+
+  Format format_;
+  const std::vector<Case>& cases_;
+  std::size_t machines_;
+  std::size_t machines_seen_ = 0;
+  std::size_t machines_passed_ = 0;
+  std::size_t test_points_ = 0;  // TAP's, numbered from 1
+};
+
+}  // namespace grade

@@ -1,0 +1,99 @@
+#include "grade/runs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace grade {
+
+namespace {
+
+// The runs, numbered machine by machine and tape by tape; workers take the next one not taken,
+// so that threads that finish early take more.
+class Board {
+ public:
+  Board(const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
+        const TuringMashine::Bounds& bounds)
+      : machines_(machines),
+        tapes_(tapes),
+        bounds_(bounds),
+        slots_(machines.size() * tapes.size()) {}
+
+  void work() {
+    for (std::size_t run = next_++; run < slots_.size(); run = next_++) {
+      Slot slot;
+      try {
+        slot.result = machines_[run / tapes_.size()]->run(tapes_[run % tapes_.size()], bounds_);
+      } catch (...) {
+        slot.failure = std::current_exception();
+      }
+      const std::lock_guard lock(mutex_);
+      slot.done = true;
+      slots_[run] = std::move(slot);
+      changed_.notify_one();
+    }
+  }
+
+  // Waits for every run of the machine, and gives its results.
+  std::vector<RunResult> results_of(std::size_t machine) {
+    const std::size_t first = machine * tapes_.size();
+    const std::size_t last = first + tapes_.size();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] {
+      return std::all_of(slots_.begin() + first, slots_.begin() + last,
+                         [](const Slot& slot) { return slot.done; });
+    });
+    std::vector<RunResult> results;
+    for (std::size_t run = first; run < last; ++run) {
+      if (slots_[run].failure) std::rethrow_exception(slots_[run].failure);
+      results.push_back(std::move(slots_[run].result));
+      slots_[run].result = {};
+    }
+    return results;
+  }
+
+  // No run is started from now on.
+  void close() { next_ = slots_.size(); }
+
+ private:
+  struct Slot {
+    RunResult result{};
+    std::exception_ptr failure;
+    bool done = false;
+  };
+
+  const std::vector<const PreparedMachine*>& machines_;
+  const std::vector<Tape>& tapes_;
+  const TuringMashine::Bounds bounds_;
+  std::atomic<std::size_t> next_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Slot> slots_;
+};
+
+}  // namespace
+
+void run_all(const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
+             const TuringMashine::Bounds& bounds, std::size_t jobs,
+             const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>&
+                 deliver) {
+  Board board(machines, tapes, bounds);
+  std::vector<std::jthread> workers;
+  const std::size_t runs = machines.size() * tapes.size();
+  for (std::size_t worker = 0; worker < std::min(jobs, runs); ++worker)
+    workers.emplace_back([&board] { board.work(); });
+  try {
+    for (std::size_t machine = 0; machine < machines.size(); ++machine) {
+      std::vector<RunResult> results = board.results_of(machine);
+      deliver(machine, results);
+    }
+  } catch (...) {
+    board.close();
+    throw;
+  }
+}
+
+}  // namespace grade

@@ -1,0 +1,25 @@
+// Every machine on every tape, on several threads at once, the results handed over in order.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grade/prepared_machine.h"
+
+namespace grade {
+
+// A tape line, or none for the machine's own tape.
+using Tape = std::optional<std::string>;
+
+// Runs each machine on each tape with `jobs` threads. As soon as every run of a machine and of the
+// machines before it is done, hands the machine's results, in the order of the tapes, to deliver;
+// so the results come in the order of the machines whatever the number of threads.
+void run_all(
+    const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
+    const TuringMashine::Bounds& bounds, std::size_t jobs,
+    const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>& deliver);
+
+}  // namespace grade
