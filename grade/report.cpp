@@ -86,7 +86,7 @@ std::string Report::machine(const PreparedMachine& machine, const std::vector<Ru
 }
 
 std::string Report::finish() const {
-  if (format_ != Format::kTable || cases_.empty()) return {};
+  if (format_ != Format::kTable || cases_.empty() || machines_seen_ < 2) return {};
   return std::to_string(machines_passed_) + " of " + counted(machines_seen_, "machine") +
          " passed every case\n";
 }

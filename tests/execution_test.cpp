@@ -118,25 +118,6 @@ void scan(TuringMashine& machine, std::size_t step_limit) {
   }
 }
 
-// Well formed commands, as validation lets through: a comma needs no escape as a letter, and a
-// name with a leading comma can only be a next state.
-std::string random_machine(std::mt19937& random) {
-  static const char* const kStates[] = {"00", "01", "1", "00 ", "\xff", "q", ",x"};
-  static const char kReads[] = {' ', 'a', 'b', ',', '#', '\x80', '\xff'};
-  static const char kWrites[] = {' ', 'a', 'b', ',', '\x80', '\xff', '>', '<', '>', '<', '#'};
-  const auto pick = [&random](const auto& choices, std::size_t count) {
-    return choices[std::uniform_int_distribution<std::size_t>(0, count - 1)(random)];
-  };
-  std::string src;
-  const int count = std::uniform_int_distribution<int>(1, 30)(random);
-  for (int i = 0; i < count; ++i) {
-    src += std::string(pick(kStates, std::size(kStates) - 1)) + "," +
-           pick(kReads, std::size(kReads)) + "," + pick(kWrites, std::size(kWrites)) + "," +
-           pick(kStates, std::size(kStates)) + "\n";
-  }
-  return src;
-}
-
 template <typename Run>
 std::string printed_by(Run run) {
   const console::Capture capture;

@@ -43,18 +43,22 @@ void default_signals() {
 }
 
 // In the child, in that directory: the program built beside the tests, unless TURING_PROGRAM names
-// another; TURING_RUNNER, when set, runs it (as Wine runs the Windows build).
-[[noreturn]] void exec_program(const std::filesystem::path& dir) {
-  const char* const chosen = std::getenv("TURING_PROGRAM");
-  const char* const program = chosen != nullptr ? chosen : TURING_PROGRAM;
+// another, or with grade arguments turing-grade (or TURING_GRADE_PROGRAM) with them; TURING_RUNNER,
+// when set, runs it (as Wine runs the Windows build).
+[[noreturn]] void exec_program(const std::filesystem::path& dir, const GradeArguments& grade = {}) {
+  const char* const chosen = std::getenv(grade ? "TURING_GRADE_PROGRAM" : "TURING_PROGRAM");
+  const char* const program = chosen != nullptr ? chosen
+                              : grade           ? TURING_GRADE_PROGRAM
+                                                : TURING_PROGRAM;
   const char* const runner = std::getenv("TURING_RUNNER");
-  if (chdir(dir.c_str()) == 0) {
-    if (runner != nullptr) {
-      execl(runner, runner, program, static_cast<char*>(nullptr));
-    } else {
-      execl(program, program, static_cast<char*>(nullptr));
-    }
+  std::vector<const char*> argv;
+  if (runner != nullptr) argv.push_back(runner);
+  argv.push_back(program);
+  if (grade) {
+    for (const std::string& argument : *grade) argv.push_back(argument.c_str());
   }
+  argv.push_back(nullptr);
+  if (chdir(dir.c_str()) == 0) execv(argv.front(), const_cast<char* const*>(argv.data()));
   _exit(127);
 }
 
@@ -109,7 +113,8 @@ bool ends_with(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit) {
+ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit,
+                       const GradeArguments& grade) {
   const Pipe out = make_pipe();
   const Pipe err = make_pipe();
   const pid_t child = fork();
@@ -121,7 +126,7 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit) {
     dup2(out.write, STDOUT_FILENO);
     dup2(limit.error_with_output ? out.write : err.write, STDERR_FILENO);
     for (const int fd : {out.read, out.write, err.read, err.write}) close(fd);
-    exec_program(dir);
+    exec_program(dir, grade);
   }
   close(out.write);
   close(err.write);
@@ -372,4 +377,8 @@ bool StartedProgram::ends() {
     ended_ = true;
   }
   return ended_;
+}
+
+ProgramRun run_grade(const std::filesystem::path& dir, const std::vector<std::string>& arguments) {
+  return run_program(dir, {}, arguments);
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,7 +64,12 @@ struct RunLimit {
   bool error_with_output = false;
 };
 
-ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit = {});
+// The program is turing, or turing-grade with the grade arguments.
+using GradeArguments = std::optional<std::vector<std::string>>;
+ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit = {},
+                       const GradeArguments& grade = {});
+// Runs turing-grade with the arguments, in that directory.
+ProgramRun run_grade(const std::filesystem::path& dir, const std::vector<std::string>& arguments);
 
 // Runs the program with its standard output going to that path (such as /dev/full, or a file that
 // it creates), or closed when the path is empty; under a limit on file size (ulimit -f), in bytes:

@@ -1,0 +1,109 @@
+// What turing-grade reads: the lines of a cases file and its command line.
+#include <gtest/gtest.h>
+
+#include "grade/cases.h"
+#include "grade/options.h"
+
+namespace {
+
+using grade::Outcome;
+
+TEST(CasesTest, ReadsEachFormOfACase) {
+  const struct {
+    std::string_view line;
+    std::string input;
+    Outcome outcome;
+    std::optional<std::string> result;
+  } cases[] = {
+      {R"("abba" => "Y")", "abba", Outcome::kHalt, "Y"},
+      {R"(  " 01"=>"10"  // flips)", " 01", Outcome::kHalt, "10"},
+      {R"("ab" => stuck)", "ab", Outcome::kStuck, std::nullopt},
+      {R"("ab" => halt "N")", "ab", Outcome::kHalt, "N"},
+      {R"("ab" => never// loops)", "ab", Outcome::kNever, std::nullopt},
+      {R"("ab" => limit"x")", "ab", Outcome::kLimit, "x"},
+      {"\"\" => \"\"\r", "", Outcome::kHalt, ""},
+      {"\t\"a\\tb\\\"\\\\\\xff//\" => \"a b\"", "a\tb\"\\\xff//", Outcome::kHalt, "a b"},
+  };
+  for (const auto& c : cases) {
+    const grade::CaseLine read = grade::read_case(c.line);
+    ASSERT_EQ(read.problem, "") << c.line;
+    ASSERT_TRUE(read.found) << c.line;
+    EXPECT_EQ(read.found->input, c.input) << c.line;
+    EXPECT_EQ(read.found->outcome, c.outcome) << c.line;
+    EXPECT_EQ(read.found->result, c.result) << c.line;
+  }
+  for (const std::string_view empty : {"", "   ", "// a comment", "\t // \"x\" => \"y\""}) {
+    const grade::CaseLine read = grade::read_case(empty);
+    EXPECT_FALSE(read.found) << empty;
+    EXPECT_EQ(read.problem, "") << empty;
+  }
+}
+
+TEST(CasesTest, SaysWhatIsWrongWithALine) {
+  const struct {
+    std::string_view line;
+    std::string_view problem;
+  } cases[] = {
+      {"abba => Y", R"(the input: a quote was expected here, in double quotes: "ab")"},
+      {R"("abba" Y)", R"("=>" was expected after the input: "INPUT" => "RESULT")"},
+      {R"("abba" =>)", R"(the expected result is missing after "=>": a quote, an outcome or both)"},
+      {R"("ab" => Halt)",
+       R"(unknown outcome "Halt": one of halt, stuck, never or limit, or the result in quotes)"},
+      {R"("ab" => "Y)",
+       R"(the result: the quote is not closed: a double quote ends it (\" stands for one in it))"},
+      {R"("ab" => " Y")",
+       R"(the result " Y" begins or ends with a blank, but results are compared without the )"
+       R"(blanks at the tape's ends)"},
+      {R"("ab" => "Y" "N")",
+       R"(unexpected text after the case: "\"N\"" (a comment starts with "//"))"},
+      {R"("a\x0ab" => "Y")", R"(the input holds a line feed (\x0a), but a tape is one line)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(grade::read_case(c.line).problem, c.problem) << c.line;
+}
+
+TEST(OptionsTest, ReadsEachOptionInEachForm) {
+  const grade::Options options = grade::parse_options(
+      {"--cases", "c.txt", "--format=tsv", "--steps", "5", "--cells=7", "-j3", "m1", "--", "--m2"});
+  EXPECT_EQ(options.cases, "c.txt");
+  EXPECT_EQ(options.format, grade::Format::kTsv);
+  EXPECT_EQ(options.bounds.steps, 5U);
+  EXPECT_EQ(options.bounds.cells, 7U);
+  EXPECT_EQ(options.jobs, 3U);
+  EXPECT_EQ(options.machines, (std::vector<std::string>{"m1", "--m2"}));
+
+  const grade::Options defaults = grade::parse_options({"."});
+  EXPECT_EQ(defaults.format, grade::Format::kTable);
+  EXPECT_EQ(defaults.bounds.steps, grade::kDefaultSteps);
+  EXPECT_EQ(defaults.bounds.cells, grade::kDefaultCells);
+  EXPECT_EQ(defaults.jobs, 0U);
+  EXPECT_EQ(grade::parse_options({"--jobs", "2", "-j", "4", "."}).jobs, 4U);
+  EXPECT_TRUE(grade::parse_options({"--help"}).help);
+  EXPECT_TRUE(grade::parse_options({"--version"}).version);
+}
+
+TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string_view problem;
+  } cases[] = {
+      {{}, "no machine given; see turing-grade --help"},
+      {{"--bogus", "."}, R"(unknown option "--bogus"; see turing-grade --help)"},
+      {{".", "--cases"}, "option --cases needs a value"},
+      {{"--format", "csv", "."}, R"(option --format takes table, tsv or tap, not "csv")"},
+      {{"--steps", "0", "."}, R"(option --steps takes a whole number of at least 1, not "0")"},
+      {{"--cells=1e6", "."}, R"(option --cells takes a whole number of at least 1, not "1e6")"},
+      {{"-j", "-1", "."}, R"(option -j takes a whole number of at least 1, not "-1")"},
+      {{"--steps", "99999999999999999999999", "."},
+       R"(option --steps takes a whole number of at least 1, not "99999999999999999999999")"},
+  };
+  for (const auto& c : cases) {
+    try {
+      grade::parse_options(c.arguments);
+      ADD_FAILURE() << c.problem;
+    } catch (const grade::UsageError& error) {
+      EXPECT_EQ(error.what(), c.problem);
+    }
+  }
+}
+
+}  // namespace

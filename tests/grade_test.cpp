@@ -1,0 +1,341 @@
+// turing-grade as a teacher or a script runs it: the three formats byte for byte, the exit status,
+// the examples' cases, agreement with turing's trace, and the order of the results.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "diagnostics/quoting.h"
+#include "tests/machines.h"
+#include "tests/program.h"
+#include "tests/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Four machines and the cases of flipping bits: one right, one that flips only zeros, one
+// malformed and one without a command file.
+class GradeTest : public testing::Test {
+ protected:
+  GradeTest() {
+    dir.write("cases.txt",
+              "// flip every bit\n"
+              "\" 0110\" => \"1001\"\n"
+              "\" 1\"    => \"0\"\n"
+              "\n"
+              "\" \"     => \"\"\n"
+              "\"0\"     => never  // no blank in front\n");
+    fs::create_directories(dir.path() / "flip");
+    fs::create_directories(dir.path() / "lazy");
+    fs::create_directories(dir.path() / "broken");
+    fs::create_directories(dir.path() / "missing");
+    dir.write("flip/src.txt", read_file(fs::path(TURING_EXAMPLES) / "flip_bits" / "src.txt"));
+    dir.write("flip/input.txt", " 0110\n");
+    dir.write("lazy/src.txt", "00, ,<,flip\nflip,0,1,step\nstep,1,<,flip\nflip, ,#,done\n");
+    dir.write("lazy/input.txt", " 0110\n");
+    dir.write("broken/src.txt", "// shape\n00, ,<\n");
+  }
+
+  ProgramRun grade(std::vector<std::string> arguments) const {
+    return run_grade(dir.path(), arguments);
+  }
+
+  const ScratchDir dir;
+};
+
+const std::string kBroken =
+    "broken/src.txt:2: command 1: too few fields, 3 of 4; a command is four fields, state,read "
+    "letter,write letter,next state, and a blank letter is written as a space: \"00, ,<,q\"";
+const std::string kMissing = "cannot open missing/src.txt: No such file or directory";
+
+TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
+  const ProgramRun run = grade({"--cases", "cases.txt", "flip", "lazy", "broken", "missing"});
+  EXPECT_EQ(run.out,
+            "flip: 4 of 4 cases passed\n"
+            "lazy: 1 of 4 cases passed\n"
+            "  case 1 \" 0110\": expected halt \"1001\", got stuck after 3 steps, tape \"0111\"\n"
+            "  case 2 \" 1\": expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
+            "  case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
+            "broken: malformed, not run: " +
+                kBroken +
+                "\n"
+                "missing: unreadable, not run: " +
+                kMissing +
+                "\n"
+                "1 of 4 machines passed every case\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST_F(GradeTest, TabSeparatedValuesGiveEveryRunWhole) {
+  const ProgramRun run =
+      grade({"--format", "tsv", "--cases", "cases.txt", "flip", "lazy", "broken", "missing"});
+  EXPECT_EQ(run.out,
+            "flip\t1\thalt\t10\t0\t\" 1001 \"\tpass\n"
+            "flip\t2\thalt\t4\t0\t\" 0 \"\tpass\n"
+            "flip\t3\thalt\t2\t0\t\"  \"\tpass\n"
+            "flip\t4\tnever\t5\t0\t\"0 \"\tpass\n"
+            "lazy\t1\tstuck\t3\t3\t\" 0111 \"\tfail\n"
+            "lazy\t2\tstuck\t1\t1\t\" 1 \"\tfail\n"
+            "lazy\t3\thalt\t2\t0\t\"  \"\tpass\n"
+            "lazy\t4\tstuck\t3\t0\t\"1 \"\tfail\n"
+            "broken\t1\tmalformed\t-\t-\t-\tfail\n"
+            "broken\t2\tmalformed\t-\t-\t-\tfail\n"
+            "broken\t3\tmalformed\t-\t-\t-\tfail\n"
+            "broken\t4\tmalformed\t-\t-\t-\tfail\n"
+            "missing\t1\tunreadable\t-\t-\t-\tfail\n"
+            "missing\t2\tunreadable\t-\t-\t-\tfail\n"
+            "missing\t3\tunreadable\t-\t-\t-\tfail\n"
+            "missing\t4\tunreadable\t-\t-\t-\tfail\n");
+  EXPECT_EQ(run.err, "turing-grade: broken: malformed, not run: " + kBroken +
+                         "\nturing-grade: missing: unreadable, not run: " + kMissing + "\n");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST_F(GradeTest, TapGivesATestPointForEachRun) {
+  const ProgramRun run = grade({"--format=tap", "--cases=cases.txt", "lazy", "missing"});
+  EXPECT_EQ(run.out,
+            "TAP version 14\n"
+            "1..8\n"
+            "not ok 1 - lazy case 1 \" 0110\"\n"
+            "# expected halt \"1001\", got stuck after 3 steps, tape \"0111\"\n"
+            "not ok 2 - lazy case 2 \" 1\"\n"
+            "# expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
+            "ok 3 - lazy case 3 \" \"\n"
+            "not ok 4 - lazy case 4 \"0\"\n"
+            "# expected never, got stuck after 3 steps, tape \"1\"\n"
+            "not ok 5 - missing case 1 \" 0110\"\n"
+            "# unreadable, not run: " +
+                kMissing +
+                "\n"
+                "not ok 6 - missing case 2 \" 1\"\n"
+                "# unreadable, not run: " +
+                kMissing +
+                "\n"
+                "not ok 7 - missing case 3 \" \"\n"
+                "# unreadable, not run: " +
+                kMissing +
+                "\n"
+                "not ok 8 - missing case 4 \"0\"\n"
+                "# unreadable, not run: " +
+                kMissing + "\n");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+// Without cases, each machine runs on its own tape file; its notes stand under it.
+TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
+  dir.write("broken/input.txt", "x\n");
+  const ProgramRun run = grade({"flip", "lazy", "broken"});
+  EXPECT_EQ(run.out,
+            "flip: halt after 10 steps, tape \"1001\", head on cell 0\n"
+            "lazy: stuck after 3 steps, tape \"0111\", head on cell 3\n"
+            "broken: malformed, not run: " +
+                kBroken + "\n");
+  EXPECT_EQ(run.exit_code, 1);
+  fs::create_directories(dir.path() / "loops");
+  dir.write("loops/src.txt", "00, ,<,l\nl, ,>,00\n");
+  const ProgramRun loops = grade({"--format", "tap", "loops/src.txt", "flip"});
+  EXPECT_EQ(loops.out,
+            "TAP version 14\n"
+            "1..2\n"
+            "not ok 1 - loops/src.txt\n"
+            "# never after 19 steps, tape \"\", head on cell 0\n"
+            "# cannot open loops/input.txt: No such file or directory\n"
+            "ok 2 - flip\n"
+            "# halt after 10 steps, tape \"1001\", head on cell 0\n");
+}
+
+// 0 when every case passed (without cases: every run halted or got stuck), 1 otherwise, 2 when
+// the command line or the cases file cannot be used, with the reason on standard error.
+TEST_F(GradeTest, TheExitStatusSaysWhetherEverythingPassed) {
+  dir.write("bad.txt", "\" 1\" => \"0\"\n\"0\" => Never\n");
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"--cases", "cases.txt", "flip", "flip"}, 0, ""},
+      {{"flip"}, 0, ""},
+      {{"lazy"}, 0, ""},  // stuck is an ending, without cases
+      {{"--cases", "cases.txt", "flip", "lazy"}, 1, ""},
+      {{"--steps", "3", "flip"}, 1, ""},
+      {{"--cells", "2", "flip"}, 0, ""},  // the tape never grows: it starts with 6 cells
+      {{}, 2, "turing-grade: no machine given; see turing-grade --help\n"},
+      {{"-x", "flip"}, 2, "turing-grade: unknown option \"-x\"; see turing-grade --help\n"},
+      {{"--cases", "none.txt", "flip"},
+       2,
+       "turing-grade: cannot open none.txt: No such file or directory\n"},
+      {{"--cases", "flip", "flip"}, 2, "turing-grade: cannot read flip: Is a directory\n"},
+      {{"--cases", "bad.txt", "flip"},
+       2,
+       "turing-grade: bad.txt:2: unknown outcome \"Never\": one of halt, stuck, never or limit, "
+       "or the result in quotes\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = grade(c.arguments);
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(run.exit_code, c.status);
+    EXPECT_EQ(run.err, c.err);
+    if (c.status == 2) {
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  const ProgramRun help = grade({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("Usage: turing-grade [OPTIONS] MACHINE...\n", 0), 0U);
+  EXPECT_EQ(grade({"--version"}).out, "turing-grade 1.0\n");
+}
+
+std::vector<std::string> example_names() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(TURING_EXAMPLES))
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each example passes the cases that its cases.txt documents.
+TEST(GradeExamplesTest, EveryExamplePassesItsCases) {
+  for (const std::string& name : example_names()) {
+    const std::string example = "examples/" + name;
+    const ProgramRun run = run_grade(TURING_SOURCE, {"--cases", example + "/cases.txt", example});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(
+        std::regex_match(run.out, std::regex(example + ": ([0-9]+) of \\1 cases? passed\n")))
+        << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// One display of turing's trace: the tape line and the head.
+struct Display {
+  std::string tape;
+  std::size_t head;
+  bool operator==(const Display&) const = default;
+};
+
+// The displays of a trace after its count line, and whether it reported an undefined transition.
+std::pair<std::vector<Display>, bool> displays_of(const std::string& trace) {
+  const std::vector<std::string> lines = lines_of(trace);
+  std::vector<Display> displays;
+  bool undefined = false;
+  for (std::size_t at = 1; at + 2 < lines.size(); at += 3) {
+    if (lines[at].rfind("Error! Undefined transition", 0) == 0) {
+      undefined = true;
+      ++at;
+    }
+    if (at + 1 >= lines.size()) break;
+    displays.push_back({lines[at], lines[at + 1].size() - 1});
+  }
+  return {displays, undefined};
+}
+
+// For random machines (commas as letters, odd bytes, CRLF files), each run's outcome, steps, head
+// and tape are what turing's trace shows: the display after as many steps, and for a run that
+// ended, the final display and the report of an undefined transition.
+TEST(GradeAgreementTest, EveryRunEndsAsTuringsTraceShows) {
+  std::mt19937 random(20261215);
+  const ScratchDir dir;
+  std::vector<std::string> machines;
+  for (int machine = 0; machine < 150; ++machine) {
+    const std::string name = std::string("m").append(std::to_string(machine));
+    fs::create_directories(dir.path() / name);
+    std::string src = random_machine(random);
+    if (machine % 3 == 0) src = std::regex_replace(src, std::regex("\n"), "\r\n");
+    dir.write(name + "/src.txt", src);
+    dir.write(name + "/input.txt", std::string("ab ,\x80#\xff").substr(0, machine % 8) + "\n");
+    machines.push_back(name);
+  }
+  // And one that goes on without a proof, to its bound.
+  fs::create_directories(dir.path() / "counter");
+  dir.write("counter/src.txt", kCounter);
+  dir.write("counter/input.txt", kCounterTape);
+  machines.emplace_back("counter");
+  std::vector<std::string> arguments = {"--format", "tsv", "--steps", "150", "--cells", "40"};
+  arguments.insert(arguments.end(), machines.begin(), machines.end());
+  const ProgramRun graded = run_grade(dir.path(), arguments);
+  const std::vector<std::string> rows = lines_of(graded.out);
+  ASSERT_EQ(rows.size(), machines.size()) << graded.err;
+  std::set<std::string> outcomes;
+  for (std::size_t machine = 0; machine < machines.size(); ++machine) {
+    std::istringstream row(rows[machine]);
+    std::string name, number, outcome, steps_column, head_column, tape_column;
+    std::getline(row, name, '\t');
+    std::getline(row, number, '\t');
+    std::getline(row, outcome, '\t');
+    std::getline(row, steps_column, '\t');
+    std::getline(row, head_column, '\t');
+    std::getline(row, tape_column, '\t');
+    SCOPED_TRACE(rows[machine]);
+    ASSERT_EQ(name, machines[machine]);
+    outcomes.insert(outcome);
+    const std::size_t steps = std::stoul(steps_column);
+    const Display graded_end{from_quotes(tape_column).bytes, std::stoul(head_column)};
+
+    // The trace of a machine that goes on is cut once it holds far more than the steps shown.
+    const ProgramRun traced = run_program(dir.path() / machines[machine],
+                                          {.output_bytes = 1 << 20, .input_at_end = true});
+    const auto [displays, undefined] = displays_of(traced.out);
+    ASSERT_EQ(undefined, outcome == "stuck");
+    if (outcome == "halt" || outcome == "stuck") {
+      ASSERT_EQ(displays.size(), steps + 1);  // the final display after the steps' displays
+      ASSERT_EQ(displays.back(), graded_end);
+    } else {
+      ASSERT_GE(displays.size(), steps);
+      ASSERT_GT(steps, 0U);
+      ASSERT_EQ(displays[steps - 1], graded_end);
+    }
+  }
+  EXPECT_EQ(outcomes, (std::set<std::string>{"halt", "stuck", "never", "limit"}));
+}
+
+// The results come in the order of the machines and cases, whatever the number of threads.
+TEST(GradeOrderTest, TheOutputIsTheSameOnAnyNumberOfThreads) {
+  std::mt19937 random(15122026);
+  const ScratchDir dir;
+  std::vector<std::string> arguments = {"--format", "tsv", "--cases", "cases.txt"};
+  std::string cases;
+  for (int c = 0; c < 20; ++c)
+    cases += in_quotes(std::string("ab ,\x80#\xff").substr(0, c % 8), kWhole) + " => halt\n";
+  dir.write("cases.txt", cases);
+  for (int machine = 0; machine < 30; ++machine) {
+    const std::string name = std::string("m").append(std::to_string(machine));
+    fs::create_directories(dir.path() / name);
+    dir.write(name + "/src.txt", random_machine(random));
+    arguments.push_back(name);
+  }
+  const ProgramRun one = run_grade(dir.path(), [&] {
+    auto with = arguments;
+    with.insert(with.begin(), "-j1");
+    return with;
+  }());
+  EXPECT_EQ(lines_of(one.out).size(), 600U);
+  for (const char* jobs : {"-j2", "-j7"}) {
+    auto with = arguments;
+    with.insert(with.begin(), jobs);
+    EXPECT_EQ(run_grade(dir.path(), with).out, one.out) << jobs;
+  }
+}
+
+// The five-state busy beaver champion halts after 94,353,740 steps with 4,098 ones: neither the
+// step bound nor a proof that it never halts stops it first.
+TEST(GradeChampionTest, TheBusyBeaverChampionHalts) {
+  const ScratchDir dir;
+  dir.write("src.txt", read_file(fs::path(TURING_SOURCE) / "bench" / "busy_beaver_champion.txt"));
+  dir.write("input.txt", std::string(13000, ' ') + "\n");
+  const ProgramRun run = run_grade(dir.path(), {"--format", "tsv", "--steps", "100000000", "."});
+  std::istringstream row(run.out);
+  std::string name, number, outcome, steps, head, tape;
+  row >> name >> number >> outcome >> steps >> head;
+  EXPECT_EQ(outcome, "halt");
+  EXPECT_EQ(steps, "94353740");
+  EXPECT_EQ(head, "757");
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '1'), 4098);
+}
+
+}  // namespace
