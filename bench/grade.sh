@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Measures turing-grade where its speed matters:
+#  - the five-state busy beaver champion (94,353,740 steps) against a minimal simulator in C over a
+#    dense table of states x 256 letters, built here: the ratio of their times;
+#  - 40 machines x 50 cases of 20,000-letter tapes on one thread and on two: the ratio of their
+#    times (two processors needed);
+#  - the champion's peak memory.
+# Prints the best of several rounds of each, and the ratios.
+#
+# Usage: bench/grade.sh [path/to/turing-grade] [rounds, 5 by default]
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+grade=$(realpath "${1:-build/turing-grade}")
+rounds=${2:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cc -O2 -o "$work/minimal_simulator" "$here/minimal_simulator.c"
+mkdir "$work/champion"
+cp "$here/busy_beaver_champion.txt" "$work/champion/src.txt"
+printf '%13000s\n' '' >"$work/champion/input.txt"
+
+# 40 copies of a machine that flips every bit and goes back to the start: four sweeps of the tape.
+mkdir "$work/many"
+for m in $(seq 40); do
+  mkdir "$work/many/m$m"
+  cat >"$work/many/m$m/src.txt" <<'TXT'
+00, ,<,flip
+flip,0,1,step
+flip,1,0,step
+step,0,<,flip
+step,1,<,flip
+flip, ,>,back
+back,0,>,back
+back,1,>,back
+back, ,#,done
+TXT
+done
+for c in $(seq 50); do
+  printf '" %s" => halt\n' "$(head -c 20000 /dev/zero | tr '\0' "$((c % 2))")"
+done >"$work/many/cases.txt"
+
+# Wall time of one command, in microseconds.
+took() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
+}
+
+declare -A best
+keep() { if [[ -z ${best[$1]:-} || $2 -lt ${best[$1]} ]]; then best[$1]=$2; fi; }
+many=()
+for m in $(seq 40); do many+=("m$m"); done
+for _ in $(seq "$rounds"); do
+  keep champion "$(took "$grade" --steps 100000000 "$work/champion")"
+  keep minimal "$(took "$work/minimal_simulator" "$work/champion")"
+  cd "$work/many"
+  keep one_thread "$(took "$grade" -j 1 --cases cases.txt "${many[@]}")"
+  keep two_threads "$(took "$grade" -j 2 --cases cases.txt "${many[@]}")"
+  cd - >/dev/null
+done
+"$work/minimal_simulator" "$work/champion"
+"$grade" --format tsv --steps 100000000 "$work/champion" | cut -f 3-5
+peak=$(/usr/bin/time -f %M "$grade" --steps 100000000 "$work/champion" 2>&1 >/dev/null | tail -n 1)
+
+awk -v g="${best[champion]}" -v m="${best[minimal]}" -v one="${best[one_thread]}" \
+  -v two="${best[two_threads]}" -v kib="$peak" 'BEGIN {
+  printf "champion: turing-grade %.3f s, minimal simulator %.3f s: %.2f times as long (at most 1.5)\n", g / 1e6, m / 1e6, g / m
+  printf "champion: peak memory %.1f MiB\n", kib / 1024
+  printf "40 machines x 50 cases: -j 1 %.3f s, -j 2 %.3f s: %.2f times as fast (at least 1.6)\n", one / 1e6, two / 1e6, one / two
+}'
