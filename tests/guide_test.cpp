@@ -142,4 +142,27 @@ TEST(GuideTest, ShowsTheMessagesThatTheProgramWrites) {
   }
 }
 
+// The results that the guide shows for turing-grade: on two examples, and on a class of three.
+TEST(GuideTest, ShowsWhatTuringGradePrints) {
+  const std::vector<std::string> lines = guide_lines();
+  const ProgramRun flip_bits = run_grade(TURING_SOURCE, {"examples/flip_bits"});
+  const ProgramRun palindrome_cases =
+      run_grade(TURING_SOURCE, {"--cases", "examples/palindrome/cases.txt", "examples/palindrome"});
+  EXPECT_EQ(flip_bits.out + palindrome_cases.out, block_after(lines, "which print:"));
+
+  const ScratchDir dir;
+  const std::string palindrome = read_file(TURING_EXAMPLES "/palindrome/src.txt");
+  for (const char* student : {"ann", "bob", "cy"})
+    std::filesystem::create_directories(dir.path() / "students" / student);
+  dir.write("cases.txt", read_file(TURING_EXAMPLES "/palindrome/cases.txt"));
+  dir.write("students/ann/src.txt", palindrome);
+  dir.write("students/bob/src.txt", replaced(palindrome, "first_a, ,Y,verdict\n", ""));
+  dir.write("students/cy/src.txt", replaced(palindrome, "last,a, ,had_a", "last,a, had_a"));
+  const ProgramRun graded = run_grade(
+      dir.path(), {"--cases", "cases.txt", "students/ann", "students/bob", "students/cy"});
+  EXPECT_EQ(
+      graded.out,
+      block_after(lines, "and one who wrote `last,a, had_a` for `last,a, ,had_a`, it prints:"));
+}
+
 }  // namespace

@@ -27,24 +27,31 @@ expect() {  # a listing of files, then the paths it must hold
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(cd "$work/prefix" && find . -type f | sort)
-expect "$installed" ./bin/turing ./share/man/man1/turing.1.gz ./share/doc/turing/README.md \
+expect "$installed" ./bin/turing ./bin/turing-grade ./share/man/man1/turing.1.gz \
+  ./share/man/man1/turing-grade.1.gz ./share/doc/turing/README.md \
   ./share/doc/turing/copyright ./share/doc/turing/changelog.gz \
   ./share/doc/turing/examples/binary_increment/src.txt \
   ./share/doc/turing/examples/binary_increment/input.txt \
-  ./share/doc/turing/examples/binary_increment/expected_output.txt
+  ./share/doc/turing/examples/binary_increment/expected_output.txt \
+  ./share/doc/turing/examples/binary_increment/cases.txt
 grep -q '^MIT License' "$work/prefix/share/doc/turing/copyright" || { echo "no licence"; exit 1; }
 manual=$(gzip -dc "$work/prefix/share/man/man1/turing.1.gz")
 grep -q '^\.TH TURING 1' <<<"$manual" || { echo "the manual page does not read back"; exit 1; }
+manual=$(gzip -dc "$work/prefix/share/man/man1/turing-grade.1.gz")
+grep -q '^\.TH TURING-GRADE 1' <<<"$manual" || { echo "turing-grade's manual page does not read back"; exit 1; }
 
 example=$work/prefix/share/doc/turing/examples/palindrome
 # Bounded in time and in size (ulimit -f counts blocks of 1,024 bytes in bash).
 (cd "$example" && ulimit -f 2048 && timeout 60 "$work/prefix/bin/turing" </dev/null) >"$work/trace"
 cmp "$work/trace" "$example/expected_output.txt"
+graded=$(timeout 60 "$work/prefix/bin/turing-grade" --cases "$example/cases.txt" "$example")
+[[ $graded == "$example: 8 of 8 cases passed" ]] || { echo "turing-grade: $graded"; exit 1; }
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
 package=$(ls "$work"/turing_*.deb)
 packaged=$(dpkg-deb -c "$package" | awk '{ print $NF }' | sort)
-expect "$packaged" ./usr/bin/turing ./usr/share/man/man1/turing.1.gz \
+expect "$packaged" ./usr/bin/turing ./usr/bin/turing-grade ./usr/share/man/man1/turing.1.gz \
+  ./usr/share/man/man1/turing-grade.1.gz \
   ./usr/share/doc/turing/copyright ./usr/share/doc/turing/changelog.gz \
   ./usr/share/doc/turing/examples/palindrome/src.txt
 fields=$(dpkg-deb -f "$package" Package Depends Description)
