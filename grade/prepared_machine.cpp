@@ -39,8 +39,8 @@ MachineFiles files_of(const std::string& name) {
   const std::filesystem::path path(name);
   std::error_code error;
   if (std::filesystem::is_directory(path, error))
-    return {(path / "src.txt").string(), (path / "input.txt").string()};
-  return {name, (path.parent_path() / "input.txt").string()};
+    return {(path / "src.txt").generic_string(), (path / "input.txt").generic_string()};
+  return {name, (path.parent_path() / "input.txt").generic_string()};
 }
 
 PreparedMachine::PreparedMachine(const std::string& name, bool own_tape)

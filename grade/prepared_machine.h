@@ -22,7 +22,8 @@ struct RunResult {
 };
 
 // Where a machine named on the command line keeps its commands and its tape: a directory holds
-// "src.txt" and "input.txt"; beside a command file is the "input.txt" of its directory.
+// "src.txt" and "input.txt"; beside a command file is the "input.txt" of its directory. The paths
+// are joined with '/', which Windows takes too, so that the notes read the same on every system.
 struct MachineFiles {
   std::string commands;
   std::string tape;

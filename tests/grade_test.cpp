@@ -170,7 +170,6 @@ TEST_F(GradeTest, TheExitStatusSaysWhetherEverythingPassed) {
       {{"--cases", "none.txt", "flip"},
        2,
        "turing-grade: cannot open none.txt: No such file or directory\n"},
-      {{"--cases", "flip", "flip"}, 2, "turing-grade: cannot read flip: Is a directory\n"},
       {{"--cases", "bad.txt", "flip"},
        2,
        "turing-grade: bad.txt:2: unknown outcome \"Never\": one of halt, stuck, never or limit, "
@@ -185,6 +184,10 @@ TEST_F(GradeTest, TheExitStatusSaysWhetherEverythingPassed) {
       EXPECT_EQ(run.out, "");
     }
   }
+  // A directory cannot be opened on Windows, and cannot be read on Linux.
+  const ProgramRun directory = grade({"--cases", "flip", "flip"});
+  EXPECT_EQ(directory.exit_code, 2);
+  EXPECT_EQ(directory.err.rfind("turing-grade: cannot ", 0), 0U) << directory.err;
   const ProgramRun help = grade({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind("Usage: turing-grade [OPTIONS] MACHINE...\n", 0), 0U);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the end-to-end tests, the hostile-input tests and the examples (with line-feed and with
-# carriage-return-line-feed files) against turing.exe under Wine: the same bytes as on Linux. Then
-# builds the download for Windows (a zip), unpacks it, and runs an example from it.
+# carriage-return-line-feed files) against turing.exe under Wine, and turing-grade's tests against
+# turing-grade.exe: the same bytes as on Linux. Then builds the download for Windows (a zip),
+# unpacks it, and runs an example from it with each program.
 # Left out are the tests of what only POSIX systems have: most signals, a pseudo-terminal.
 # Needs Debian's wine64, a Linux build with tests and a Windows build (windows/build.sh).
 # Usage: windows/test.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
@@ -9,6 +10,7 @@ set -euo pipefail
 tests=$(realpath "$1")/tests/turing_tests
 windows_build=$(realpath "$2")
 program=$windows_build/turing.exe
+grade=$windows_build/turing-grade.exe
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
@@ -23,17 +25,19 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$unpacked"' EX
 "$wineserver" -p
 "$wine" wineboot </dev/null >/dev/null 2>&1
 
-TURING_RUNNER=$wine TURING_PROGRAM=$program "$tests" \
-  --gtest_filter='EndToEndTest.*:HostileInputTest.*:NotesTest.*:Examples/*:ExampleEdgeTest.*-EndToEndTest.OnATerminal*'
+TURING_RUNNER=$wine TURING_PROGRAM=$program TURING_GRADE_PROGRAM=$grade "$tests" \
+  --gtest_filter='EndToEndTest.*:HostileInputTest.*:NotesTest.*:Examples/*:Grade*-EndToEndTest.OnATerminal*'
 
 (cd "$windows_build" && cpack >/dev/null)
 (cd "$unpacked" && cmake -E tar xf "$windows_build"/turing-*-windows-x86_64.zip)
 folder=$(echo "$unpacked"/turing-*-windows-x86_64)
-for file in turing.exe README.md LICENSE.txt examples/binary_increment/src.txt; do
+for file in turing.exe turing-grade.exe README.md LICENSE.txt examples/binary_increment/src.txt; do
   [[ -f $folder/$file ]] || { echo "the zip has no $file"; exit 1; }
 done
 # Bounded in time and in size (ulimit -f counts blocks of 1,024 bytes in bash), as any run of a machine.
 example=$folder/examples/binary_increment
 (cd "$example" && ulimit -f 2048 && timeout 120 "$wine" "$folder/turing.exe" </dev/null) >"$unpacked/trace"
 cmp "$unpacked/trace" "$example/expected_output.txt"
+graded=$(cd "$example" && timeout 120 "$wine" "$folder/turing-grade.exe" --cases cases.txt .)
+[[ $graded == ".: 4 of 4 cases passed" ]] || { echo "turing-grade.exe: $graded"; exit 1; }
 echo "the zip for Windows holds the program, the guide, the licence and the examples, and runs them"
