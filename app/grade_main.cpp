@@ -1,4 +1,5 @@
 // turing-grade: runs Turing machines on many tapes and says how each run ended, without the trace.
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -47,12 +48,14 @@ std::size_t jobs_of(const Options& options) {
 int grade_all(const Options& options) {
   const std::vector<Case> cases = options.cases ? read_cases(*options.cases) : std::vector<Case>();
   std::deque<PreparedMachine> machines;
-  std::vector<const PreparedMachine*> order;
-  for (const std::string& name : options.machines)
-    order.push_back(&machines.emplace_back(name, cases.empty()));
-  std::vector<Tape> tapes;
-  for (const Case& c : cases) tapes.emplace_back(c.input);
-  if (tapes.empty()) tapes.emplace_back();
+  // Built in place: a prepared machine holds an index of its own commands, so it never moves.
+  // cppcheck-suppress useStlAlgorithm
+  for (const std::string& name : options.machines) machines.emplace_back(name, cases.empty());
+  std::vector<const PreparedMachine*> order(machines.size());
+  std::transform(machines.begin(), machines.end(), order.begin(),
+                 [](const PreparedMachine& machine) { return &machine; });
+  std::vector<Tape> tapes(std::max<std::size_t>(cases.size(), 1));
+  std::transform(cases.begin(), cases.end(), tapes.begin(), [](const Case& c) { return c.input; });
 
   Report report(options.format, cases, machines.size());
   write(report.start());

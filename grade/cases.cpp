@@ -44,11 +44,11 @@ CaseLine read_case(std::string_view line) {
   Unquoted input = from_quotes(rest);
   if (!input.problem.empty()) return problem("the input: " + input.problem);
   if (input.bytes.find('\n') != std::string::npos)
-    return problem("the input holds a line feed (\\x0a), but a tape is one line");
+    return problem(R"(the input holds a line feed (\x0a), but a tape is one line)");
   found.input = std::move(input.bytes);
   rest = without_leading_blanks(input.rest);
   if (rest.substr(0, 2) != "=>")
-    return problem("\"=>\" was expected after the input: \"INPUT\" => \"RESULT\"");
+    return problem(R"("=>" was expected after the input: "INPUT" => "RESULT")");
   rest = without_leading_blanks(rest.substr(2));
   if (ends_the_line(rest))
     return problem("the expected result is missing after \"=>\": a quote, an outcome or both");

@@ -1,5 +1,6 @@
 #include "grade/outcome.h"
 
+#include <algorithm>
 #include <array>
 
 namespace grade {
@@ -15,9 +16,12 @@ constexpr std::array<std::string_view, 6> kWords = {"halt",  "stuck",     "never
 std::string_view word_of(Outcome outcome) { return kWords.at(static_cast<std::size_t>(outcome)); }
 
 std::optional<Outcome> expected_outcome(std::string_view word) {
-  for (const Outcome outcome : {Outcome::kHalt, Outcome::kStuck, Outcome::kNever, Outcome::kLimit})
-    if (word_of(outcome) == word) return outcome;
-  return std::nullopt;
+  constexpr std::array<Outcome, 4> kExpected = {Outcome::kHalt, Outcome::kStuck, Outcome::kNever,
+                                                Outcome::kLimit};
+  const auto* found = std::find_if(kExpected.begin(), kExpected.end(),
+                                   [word](Outcome outcome) { return word_of(outcome) == word; });
+  if (found == kExpected.end()) return std::nullopt;
+  return *found;
 }
 
 Outcome outcome_of(TuringMashine::Ending ending) {

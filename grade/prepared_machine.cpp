@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "console/output.h"
 #include "machine/warnings.h"
@@ -46,8 +47,8 @@ MachineFiles files_of(const std::string& name) {
 PreparedMachine::PreparedMachine(const std::string& name, bool own_tape)
     : PreparedMachine(name, files_of(name), own_tape) {}
 
-PreparedMachine::PreparedMachine(const std::string& name, const MachineFiles& files, bool own_tape)
-    : name_(name), src_file_(files.commands), loaded_(files.commands, files.tape) {
+PreparedMachine::PreparedMachine(std::string name, const MachineFiles& files, bool own_tape)
+    : name_(std::move(name)), src_file_(files.commands), loaded_(files.commands, files.tape) {
   try {
     prepare(own_tape);
   } catch (const std::runtime_error& error) {  // a command file too large to hold

@@ -50,7 +50,7 @@ class PreparedMachine {
   RunResult run(const std::optional<std::string>& input, const TuringMashine::Bounds& bounds) const;
 
  private:
-  PreparedMachine(const std::string& name, const MachineFiles& files, bool own_tape);
+  PreparedMachine(std::string name, const MachineFiles& files, bool own_tape);
   void prepare(bool own_tape);
 
   std::string name_;

@@ -69,11 +69,11 @@ std::string Report::start() const {
 }
 
 std::string Report::machine(const PreparedMachine& machine, const std::vector<RunResult>& results) {
-  std::size_t passed = 0;
+  std::size_t passes = 0;
   for (std::size_t run = 0; run < results.size(); ++run)
-    if (this->passed(run, results[run])) ++passed;
+    if (passed(run, results[run])) ++passes;
   ++machines_seen_;
-  if (passed == results.size()) ++machines_passed_;
+  if (passes == results.size()) ++machines_passed_;
   switch (format_) {
     case Format::kTsv:
       return tsv(machine, results);
@@ -82,7 +82,7 @@ std::string Report::machine(const PreparedMachine& machine, const std::vector<Ru
     case Format::kTable:
       break;
   }
-  return table(machine, results, passed);
+  return table(machine, results, passes);
 }
 
 std::string Report::finish() const {
@@ -97,7 +97,7 @@ std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) con
 }
 
 std::string Report::table(const PreparedMachine& machine, const std::vector<RunResult>& results,
-                          std::size_t passed) const {
+                          std::size_t passes) const {
   std::string text = machine.name() + ": ";
   if (machine.not_run()) {
     text += not_run(machine) + "\n";
@@ -105,9 +105,9 @@ std::string Report::table(const PreparedMachine& machine, const std::vector<RunR
     text +=
         ending(results.front()) + ", head on cell " + std::to_string(results.front().head) + "\n";
   } else {
-    text += std::to_string(passed) + " of " + counted(cases_.size(), "case") + " passed\n";
+    text += std::to_string(passes) + " of " + counted(cases_.size(), "case") + " passed\n";
     for (std::size_t run = 0; run < results.size(); ++run) {
-      if (this->passed(run, results[run])) continue;
+      if (passed(run, results[run])) continue;
       text += "  " + case_name(run, cases_[run]) + ": expected " + expected(cases_[run]) +
               ", got " + ending(results[run]) + "\n";
     }

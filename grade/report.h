@@ -33,7 +33,7 @@ class Report {
  private:
   bool passed(std::size_t run, const RunResult& result) const;
   std::string table(const PreparedMachine& machine, const std::vector<RunResult>& results,
-                    std::size_t passed) const;
+                    std::size_t passes) const;
   std::string tsv(const PreparedMachine& machine, const std::vector<RunResult>& results) const;
   std::string tap(const PreparedMachine& machine, const std::vector<RunResult>& results);
 

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace grade {
@@ -42,9 +43,9 @@ class Board {
     const std::size_t first = machine * tapes_.size();
     const std::size_t last = first + tapes_.size();
     std::unique_lock lock(mutex_);
+    const std::span<const Slot> runs = std::span(slots_).subspan(first, tapes_.size());
     changed_.wait(lock, [&] {
-      return std::all_of(slots_.begin() + first, slots_.begin() + last,
-                         [](const Slot& slot) { return slot.done; });
+      return std::all_of(runs.begin(), runs.end(), [](const Slot& slot) { return slot.done; });
     });
     std::vector<RunResult> results;
     for (std::size_t run = first; run < last; ++run) {

@@ -23,29 +23,31 @@ namespace fs = std::filesystem;
 class GradeTest : public testing::Test {
  protected:
   GradeTest() {
-    dir.write("cases.txt",
-              "// flip every bit\n"
-              "\" 0110\" => \"1001\"\n"
-              "\" 1\"    => \"0\"\n"
-              "\n"
-              "\" \"     => \"\"\n"
-              "\"0\"     => never  // no blank in front\n");
-    fs::create_directories(dir.path() / "flip");
-    fs::create_directories(dir.path() / "lazy");
-    fs::create_directories(dir.path() / "broken");
-    fs::create_directories(dir.path() / "missing");
-    dir.write("flip/src.txt", read_file(fs::path(TURING_EXAMPLES) / "flip_bits" / "src.txt"));
-    dir.write("flip/input.txt", " 0110\n");
-    dir.write("lazy/src.txt", "00, ,<,flip\nflip,0,1,step\nstep,1,<,flip\nflip, ,#,done\n");
-    dir.write("lazy/input.txt", " 0110\n");
-    dir.write("broken/src.txt", "// shape\n00, ,<\n");
+    dir_.write("cases.txt",
+               "// flip every bit\n"
+               "\" 0110\" => \"1001\"\n"
+               "\" 1\"    => \"0\"\n"
+               "\n"
+               "\" \"     => \"\"\n"
+               "\"0\"     => never  // no blank in front\n");
+    fs::create_directories(dir_.path() / "flip");
+    fs::create_directories(dir_.path() / "lazy");
+    fs::create_directories(dir_.path() / "broken");
+    fs::create_directories(dir_.path() / "missing");
+    dir_.write("flip/src.txt", read_file(fs::path(TURING_EXAMPLES) / "flip_bits" / "src.txt"));
+    dir_.write("flip/input.txt", " 0110\n");
+    dir_.write("lazy/src.txt", "00, ,<,flip\nflip,0,1,step\nstep,1,<,flip\nflip, ,#,done\n");
+    dir_.write("lazy/input.txt", " 0110\n");
+    dir_.write("broken/src.txt", "// shape\n00, ,<\n");
   }
 
-  ProgramRun grade(std::vector<std::string> arguments) const {
-    return run_grade(dir.path(), arguments);
+  ProgramRun grade(const std::vector<std::string>& arguments) const {
+    return run_grade(dir_.path(), arguments);
   }
+  const ScratchDir& dir() const { return dir_; }
 
-  const ScratchDir dir;
+ private:
+  const ScratchDir dir_;
 };
 
 const std::string kBroken =
@@ -129,7 +131,7 @@ TEST_F(GradeTest, TapGivesATestPointForEachRun) {
 
 // Without cases, each machine runs on its own tape file; its notes stand under it.
 TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
-  dir.write("broken/input.txt", "x\n");
+  dir().write("broken/input.txt", "x\n");
   const ProgramRun run = grade({"flip", "lazy", "broken"});
   EXPECT_EQ(run.out,
             "flip: halt after 10 steps, tape \"1001\", head on cell 0\n"
@@ -137,8 +139,8 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
             "broken: malformed, not run: " +
                 kBroken + "\n");
   EXPECT_EQ(run.exit_code, 1);
-  fs::create_directories(dir.path() / "loops");
-  dir.write("loops/src.txt", "00, ,<,l\nl, ,>,00\n");
+  fs::create_directories(dir().path() / "loops");
+  dir().write("loops/src.txt", "00, ,<,l\nl, ,>,00\n");
   const ProgramRun loops = grade({"--format", "tap", "loops/src.txt", "flip"});
   EXPECT_EQ(loops.out,
             "TAP version 14\n"
@@ -153,7 +155,7 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
 // 0 when every case passed (without cases: every run halted or got stuck), 1 otherwise, 2 when
 // the command line or the cases file cannot be used, with the reason on standard error.
 TEST_F(GradeTest, TheExitStatusSaysWhetherEverythingPassed) {
-  dir.write("bad.txt", "\" 1\" => \"0\"\n\"0\" => Never\n");
+  dir().write("bad.txt", "\" 1\" => \"0\"\n\"0\" => Never\n");
   const struct {
     std::vector<std::string> arguments;
     int status;
@@ -216,11 +218,14 @@ TEST(GradeExamplesTest, EveryExamplePassesItsCases) {
 }
 
 // One display of turing's trace: the tape line and the head.
-struct Display {
-  std::string tape;
-  std::size_t head;
-  bool operator==(const Display&) const = default;
-};
+using Display = std::pair<std::string, std::size_t>;
+
+std::vector<std::string> columns_of(const std::string& row) {
+  std::vector<std::string> columns;
+  std::istringstream stream(row);
+  for (std::string column; std::getline(stream, column, '\t');) columns.push_back(column);
+  return columns;
+}
 
 // The displays of a trace after its count line, and whether it reported an undefined transition.
 std::pair<std::vector<Display>, bool> displays_of(const std::string& trace) {
@@ -233,7 +238,7 @@ std::pair<std::vector<Display>, bool> displays_of(const std::string& trace) {
       ++at;
     }
     if (at + 1 >= lines.size()) break;
-    displays.push_back({lines[at], lines[at + 1].size() - 1});
+    displays.emplace_back(lines[at], lines[at + 1].size() - 1);
   }
   return {displays, undefined};
 }
@@ -266,19 +271,14 @@ TEST(GradeAgreementTest, EveryRunEndsAsTuringsTraceShows) {
   ASSERT_EQ(rows.size(), machines.size()) << graded.err;
   std::set<std::string> outcomes;
   for (std::size_t machine = 0; machine < machines.size(); ++machine) {
-    std::istringstream row(rows[machine]);
-    std::string name, number, outcome, steps_column, head_column, tape_column;
-    std::getline(row, name, '\t');
-    std::getline(row, number, '\t');
-    std::getline(row, outcome, '\t');
-    std::getline(row, steps_column, '\t');
-    std::getline(row, head_column, '\t');
-    std::getline(row, tape_column, '\t');
     SCOPED_TRACE(rows[machine]);
-    ASSERT_EQ(name, machines[machine]);
+    const std::vector<std::string> columns = columns_of(rows[machine]);
+    ASSERT_EQ(columns.size(), 7U);
+    ASSERT_EQ(columns[0], machines[machine]);
+    const std::string& outcome = columns[2];
     outcomes.insert(outcome);
-    const std::size_t steps = std::stoul(steps_column);
-    const Display graded_end{from_quotes(tape_column).bytes, std::stoul(head_column)};
+    const std::size_t steps = std::stoul(columns[3]);
+    const Display graded_end{from_quotes(columns[5]).bytes, std::stoul(columns[4])};
 
     // The trace of a machine that goes on is cut once it holds far more than the steps shown.
     const ProgramRun traced = run_program(dir.path() / machines[machine],
@@ -332,12 +332,11 @@ TEST(GradeChampionTest, TheBusyBeaverChampionHalts) {
   dir.write("src.txt", read_file(fs::path(TURING_SOURCE) / "bench" / "busy_beaver_champion.txt"));
   dir.write("input.txt", std::string(13000, ' ') + "\n");
   const ProgramRun run = run_grade(dir.path(), {"--format", "tsv", "--steps", "100000000", "."});
-  std::istringstream row(run.out);
-  std::string name, number, outcome, steps, head, tape;
-  row >> name >> number >> outcome >> steps >> head;
-  EXPECT_EQ(outcome, "halt");
-  EXPECT_EQ(steps, "94353740");
-  EXPECT_EQ(head, "757");
+  const std::vector<std::string> columns = columns_of(run.out);
+  ASSERT_EQ(columns.size(), 7U) << run.out;
+  EXPECT_EQ(columns[2], "halt");
+  EXPECT_EQ(columns[3], "94353740");
+  EXPECT_EQ(columns[4], "757");
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '1'), 4098);
 }
 

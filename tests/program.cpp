@@ -55,7 +55,8 @@ void default_signals() {
   if (runner != nullptr) argv.push_back(runner);
   argv.push_back(program);
   if (grade) {
-    for (const std::string& argument : *grade) argv.push_back(argument.c_str());
+    std::transform(grade->begin(), grade->end(), std::back_inserter(argv),
+                   [](const std::string& argument) { return argument.c_str(); });
   }
   argv.push_back(nullptr);
   if (chdir(dir.c_str()) == 0) execv(argv.front(), const_cast<char* const*>(argv.data()));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -43,7 +44,7 @@ TEST(QuotingTest, AWholeQuoteReadsBackAsItsBytes) {
   std::uniform_int_distribution<int> byte(0, 255);
   for (int trial = 0; trial < 2000; ++trial) {
     std::string bytes(static_cast<std::size_t>(trial % 90), '\0');
-    for (char& b : bytes) b = static_cast<char>(byte(random));
+    std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(byte(random)); });
     const std::string quote = in_quotes(bytes, kWhole);
     const std::string text = quote + " rest";
     const Unquoted read = from_quotes(text);
