@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/output.h"
+#include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
 
 namespace {
@@ -89,8 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.errors_test();
   const bool rejected = machine.is_stopped();
   if (!rejected) {
+    // A quiet run ends where the shown one does, and only a proof or the bound leaves it going.
+    TuringMashine quiet = machine;
+    const auto result = quiet.run_quietly(TransitionIndex(quiet.command_lines()), {.steps = 500});
     machine.go(500);
     machine.print_result();
+    const bool ended = result.ending == TuringMashine::Ending::kHalt ||
+                       result.ending == TuringMashine::Ending::kStuck;
+    // Without commands the shown run makes no step and ends unstopped; the quiet one is stuck.
+    check(ended == (machine.is_stopped() || machine.command_lines().empty()));
+    if (ended)
+      check(quiet.tape_cells() == machine.tape_cells() && quiet.head_cell() == machine.head_cell());
   }
   check(machine.head_cell() < machine.tape_cells().size());
   check(machine.tape_cells().size() >= loaded_cells);

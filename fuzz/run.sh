@@ -9,7 +9,7 @@ root=$(realpath "$(dirname "$0")/..")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work/fields_fuzz" "$work/machine_fuzz"
+mkdir -p "$work/fields_fuzz" "$work/machine_fuzz" "$work/cases_fuzz"
 n=0
 for example in "$root"/examples/*/; do
   while IFS= read -r line; do
@@ -17,6 +17,7 @@ for example in "$root"/examples/*/; do
     printf '%s' "$line" > "$work/fields_fuzz/line$n"
   done < "$example/src.txt"
   { printf '\x80'; cat "$example/src.txt" "$example/input.txt"; } > "$work/machine_fuzz/$(basename "$example")"
+  cp "$example/cases.txt" "$work/cases_fuzz/$(basename "$example")"
 done
 cp "$root"/fuzz/regressions/* "$work/machine_fuzz/"
 for line in '00,,,,,01' '00,a,b,,x' ',,,,,,,' '00, a, b, 01' '00,a,b,01 // c'; do
@@ -24,13 +25,13 @@ for line in '00,,,,,01' '00,a,b,,x' ',,,,,,,' '00, a, b, 01' '00,a,b,01 // c'; d
   printf '%s' "$line" > "$work/fields_fuzz/line$n"
 done
 
-for target in fields_fuzz machine_fuzz; do
+for target in fields_fuzz machine_fuzz cases_fuzz; do
   if [[ ! -x $build/fuzz/$target ]]; then
     echo "no fuzz target $build/fuzz/$target: configure the build with -DTURING_FUZZ=ON" >&2
     exit 1
   fi
 done
-for target in fields_fuzz machine_fuzz; do
+for target in fields_fuzz machine_fuzz cases_fuzz; do
   echo "== $target, $seconds s"
   status=0
   "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
