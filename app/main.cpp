@@ -2,16 +2,24 @@
 #include <iostream>
 
 #include "console/output.h"
+#include "console/platform.h"
 #include "machine/turing_mashine.h"
 
+// No machine ran when its command file could not be read: a script must not take that for success.
+constexpr int kRan = 0;
+constexpr int kNoCommandFile = 1;
+
 int main() {
+  int status = kRan;
   {
     const console::OutputGuard guard;
     TuringMashine machine;
     machine.run();
+    if (machine.commands_unreadable()) status = kNoCommandFile;
   }
   // Keeps a console window that was opened for the run on screen until Enter is pressed; returns
-  // at once when standard input is at its end.
-  std::cin.get();
-  return 0;
+  // at once when standard input is at its end. A background job does not wait: nobody would press
+  // Enter for it, and the read would stop it.
+  if (!console::platform::input_is_elsewhere_in_front()) std::cin.get();
+  return status;
 }

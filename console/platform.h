@@ -14,6 +14,10 @@ void use_binary_output();
 
 bool output_is_terminal();
 
+// Whether standard input is a terminal that another process group has in its foreground, as a
+// background job's is: a read from it would stop the program until it is brought to the front.
+bool input_is_elsewhere_in_front();
+
 // Writes every byte to standard output: 0, or the errno of the write that failed (a full disk, a
 // closed output, a reader gone while SIGPIPE is ignored). Once a termination signal has arrived,
 // it writes only what the reader takes at once, and gives up the rest. On Windows, where no

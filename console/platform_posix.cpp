@@ -129,6 +129,12 @@ void use_binary_output() {}
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
+bool input_is_elsewhere_in_front() {
+  if (isatty(STDIN_FILENO) != 1) return false;
+  const pid_t front = tcgetpgrp(STDIN_FILENO);
+  return front != -1 && front != getpgrp();
+}
+
 bool seek(std::FILE* file, std::uint64_t offset) {
   return offset <= std::numeric_limits<off_t>::max() &&
          fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;

@@ -56,6 +56,9 @@ void use_binary_output() {
 }
 
 // A console, not merely a character device: NUL is one too, and takes its bytes in blocks.
+// A console has no background jobs.
+bool input_is_elsewhere_in_front() { return false; }
+
 bool output_is_terminal() {
   DWORD mode = 0;
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));

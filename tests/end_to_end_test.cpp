@@ -353,7 +353,8 @@ TEST(EndToEndTest, PrintsExactlyTheTraceAndNotesOnlyOnStandardError) {
     if (c.input) dir.write("input.txt", *c.input);
     const ProgramRun run = run_program(dir.path());
     EXPECT_TRUE(run.out == c.out) << run.out;
-    EXPECT_EQ(run.exit_code, 0);
+    // A command file that cannot be read is a failure (status 1), though the trace is as ever.
+    EXPECT_EQ(run.exit_code, c.src ? 0 : 1);
     const std::vector<std::string> notes = lines_of(run.err);
     EXPECT_EQ(notes.size(), c.notes.size()) << run.err;
     if (notes.size() != c.notes.size()) continue;
@@ -415,6 +416,16 @@ TEST(EndToEndTest, ATerminationSignalStillWritesWhatIsBuffered) {
       EXPECT_EQ(run.end_signal, signal);
     }
   }
+}
+
+// A background job waits for no key: nobody would press it, and reading would stop the job.
+TEST(EndToEndTest, InTheBackgroundOfATerminalEndsWithoutWaiting) {
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,#,01\n");
+  dir.write("input.txt", "1");
+  const ProgramRun run = run_in_background(dir.path());
+  EXPECT_EQ(run.out, "0 errors\n1 \n ^\n\n1 \n ^\n\nSuccess!\n");
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 TEST(EndToEndTest, OnATerminalPrintsTheSameBytesAndWaitsForAKey) {

@@ -93,7 +93,7 @@ TEST(HostileInputTest, FilesThatAreEmptyMissingOrDirectories) {
               result.err.rfind("turing: cannot open src.txt: ", 0) == 0)
       << result.err;
   EXPECT_EQ(result.err.back(), '\n');
-  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.exit_code, 1);  // no machine ran
 }
 
 TEST(HostileInputTest, StandardInputAtItsEnd) {

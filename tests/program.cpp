@@ -276,6 +276,35 @@ ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& 
   return run;
 }
 
+ProgramRun run_in_background(const std::filesystem::path& dir) {
+  const PseudoTerminal pty;
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    // The terminal's session leader, in front, starts the program as a job of its own behind it
+    // and passes on how it ended; a program stopped for reading the terminal is killed.
+    default_signals();
+    pty.become_the_childs();
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      exec_program(dir);
+    }
+    int status = 0;
+    waitpid(job, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      kill(job, SIGKILL);
+      _exit(kStoppedInBackground);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  ProgramRun run;
+  const Deadline deadline;
+  drain_all(pty.fd, run.out, deadline);
+  wait_for(child, run, deadline);
+  return run;
+}
+
 int Deadline::left_ms() const {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       end_ - std::chrono::steady_clock::now());

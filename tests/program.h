@@ -103,6 +103,11 @@ class PseudoTerminal {
 // waiting for a key; Enter is typed and the rest of its output is read.
 ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& until);
 
+// Runs the program as a background job of a terminal (standard input and output): a process
+// group apart from the one in front. Its exit status is kStoppedInBackground where it stopped.
+inline constexpr int kStoppedInBackground = 99;
+ProgramRun run_in_background(const std::filesystem::path& dir);
+
 // A program started in its directory, with standard input and standard output on pipes that the
 // test holds, for tests that signal it, hold its input open or leave its output unread. Standard
 // error goes to err_path, if given. Every wait is bounded by a Deadline, far more than any of these
