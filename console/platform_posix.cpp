@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,9 +145,26 @@ int write_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes
 
 void write_error(std::string_view bytes) { write_all(STDERR_FILENO, bytes); }
 
+namespace {
+
+// A limit on CPU time whose soft and hard values are equal, as bash's ulimit -t sets them, ends the
+// program with SIGKILL, which nothing can catch: what is buffered would be lost. A soft limit a
+// second lower makes SIGXCPU come first.
+void leave_a_second_before_the_cpu_limit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur != limit.rlim_max || limit.rlim_max < 2)
+    return;
+  limit.rlim_cur = limit.rlim_max - 1;
+  setrlimit(RLIMIT_CPU, &limit);
+}
+
+}  // namespace
+
 // Without SA_RESTART a write that waits on a full pipe returns when a signal arrives, so the
 // program can end without waiting for the reader; SA_RESETHAND lets a second signal end it at once.
 void defer_termination_signals() {
+  leave_a_second_before_the_cpu_limit();
   for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
     found_dispositions[i] = disposition_of(kTerminationSignals[i]);
     if (!is_ignored(found_dispositions[i]))

@@ -226,6 +226,19 @@ TEST(ProcessTest, ACommandFileThatIsAPipeIsReadOnce) {
   EXPECT_EQ(program.result().exit_code, 0);
 }
 
+// A limit on CPU time set as bash's ulimit -t sets it, soft and hard alike, would end the program
+// by SIGKILL, which loses what is buffered; the program lowers the soft limit so that SIGXCPU,
+// which it catches, comes first.
+TEST(ProcessTest, ALimitOnCpuTimeEndsTheProgramBySigxcpu) {
+  if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "the runner takes its own time";
+  const ScratchDir dir;
+  dir.write("src.txt", kCounter);
+  dir.write("input.txt", kCounterTape);
+  const ProgramRun run = run_with_output_to(dir.path(), "/dev/null", 0, 2);
+  EXPECT_EQ(run.end_signal, SIGXCPU);
+  EXPECT_EQ(run.err, "");
+}
+
 // The tape is read into exactly the room it needs; the first step right must double it, which a
 // limit on memory does not allow. What was printed before stays, and the program says why it ends.
 TEST(ProcessTest, RunningOutOfMemoryIsSaidOnStandardError) {

@@ -168,7 +168,7 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit,
 }
 
 ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path,
-                              std::size_t file_size_limit) {
+                              std::size_t file_size_limit, rlim_t cpu_seconds) {
   const Pipe err = make_pipe();
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -184,6 +184,10 @@ ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::strin
     const rlim_t cap = file_size_limit != 0 ? file_size_limit : kFileCap;
     const rlimit limit{cap, cap};
     setrlimit(RLIMIT_FSIZE, &limit);
+    if (cpu_seconds != 0) {
+      const rlimit cpu{cpu_seconds, cpu_seconds};  // as bash's ulimit -t sets it
+      setrlimit(RLIMIT_CPU, &cpu);
+    }
     dup2(err.write, STDERR_FILENO);
     close(err.read);
     close(err.write);

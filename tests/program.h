@@ -4,6 +4,7 @@
 // unless a test asks for one to be ignored.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -73,9 +74,10 @@ ProgramRun run_grade(const std::filesystem::path& dir, const std::vector<std::st
 
 // Runs the program with its standard output going to that path (such as /dev/full, or a file that
 // it creates), or closed when the path is empty; under a limit on file size (ulimit -f), in bytes:
-// the one given, or kFileCap. Collects standard error.
+// the one given, or kFileCap; and under a limit on CPU time in seconds, if given, soft and hard
+// alike. Collects standard error.
 ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path,
-                              std::size_t file_size_limit = 0);
+                              std::size_t file_size_limit = 0, rlim_t cpu_seconds = 0);
 
 // Runs the program with its standard output into a file, which it never has to wait for, and sends
 // it stop_signal as soon as the file holds any output. Gives what the file holds in the end.
