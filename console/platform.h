@@ -20,8 +20,9 @@ bool input_is_elsewhere_in_front();
 
 // Writes every byte to standard output: 0, or the errno of the write that failed (a full disk, a
 // closed output, a reader gone while SIGPIPE is ignored). Once a termination signal has arrived,
-// it writes only what the reader takes at once, and gives up the rest. On Windows, where no
-// SIGPIPE ends the program, a reader that went away is a write error like any other.
+// it writes in order as fast as the reader takes the bytes, for about a second after the signal;
+// once a byte is given up, no later byte is written, so the output never has a gap. On Windows,
+// where no SIGPIPE ends the program, a reader that went away is a write error like any other.
 int write_output(std::string_view bytes);
 
 // Goes on reading the file at that offset from its start, however large; false where it cannot.

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 
 #include "console/platform.h"
@@ -31,16 +32,21 @@ constexpr std::array<int, 4> kTerminationSignals = {SIGINT, SIGTERM, SIGHUP, SIG
 // Past a limit on file size (ulimit -f) a write then fails with EFBIG, which the program reports,
 // instead of the signal ending it silently in the middle of a line.
 constexpr std::array<int, 1> kIgnoredWhileRunning = {SIGXFSZ};
-// A termination signal sets this alarm, and its ringing cuts short a write that waits on a reader.
-constexpr int kAlarm = SIGALRM;
-constexpr unsigned int kSecondsAWriteMayWaitAfterASignal = 1;
+// A termination signal starts this timer, and its ringing cuts short a write that waits on a
+// reader. It rings by a real-time signal of the program's own: SIGALRM and its alarm stay the
+// caller's.
+constexpr long kMillisecondsAWriteMayWaitAfterASignal = 1000;
+constexpr int kPollMilliseconds = 50;
+int timer_signal() { return SIGRTMAX - 1; }
 
 // How the program found each signal, to be given back.
 std::array<struct sigaction, kTerminationSignals.size()> found_dispositions;
 std::array<struct sigaction, kIgnoredWhileRunning.size()> found_ignored;
-struct sigaction found_alarm;
+struct sigaction found_timer_signal;
 
-std::atomic<bool> alarm_rang{false};
+timer_t write_timer;
+bool have_write_timer = false;
+std::atomic<bool> timer_rang{false};
 
 void set_action(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -61,9 +67,9 @@ bool is_ignored(const struct sigaction& disposition) {
 }
 
 // The handler. Where the signal is to end the program at once, it is raised again with its default
-// action, which takes effect as the handler returns. Otherwise it is noted, and the alarm set: a
-// signal that lands just before the program begins a write that waits on a full pipe does not cut
-// that write short, but the alarm does, a second later.
+// action, which takes effect as the handler returns. Otherwise it is noted, and the timer started:
+// a signal that lands just before the program begins a write that waits on a full pipe does not
+// cut that write short, but the timer does, a second later.
 extern "C" void note_signal(int signal) {
   if (signals_end_at_once.load(std::memory_order_relaxed)) {
     set_action(signal, SIG_DFL, 0);
@@ -71,10 +77,15 @@ extern "C" void note_signal(int signal) {
     return;
   }
   noted_signal.store(signal, std::memory_order_relaxed);
-  alarm(kSecondsAWriteMayWaitAfterASignal);
+  if (have_write_timer) {
+    itimerspec once{};
+    once.it_value.tv_sec = kMillisecondsAWriteMayWaitAfterASignal / 1000;
+    once.it_value.tv_nsec = (kMillisecondsAWriteMayWaitAfterASignal % 1000) * 1'000'000;
+    timer_settime(write_timer, 0, &once, nullptr);
+  }
 }
 
-extern "C" void note_alarm(int /*signal*/) { alarm_rang.store(true, std::memory_order_relaxed); }
+extern "C" void note_timer(int /*signal*/) { timer_rang.store(true, std::memory_order_relaxed); }
 
 // The room left in a pipe: what a write takes without waiting. Where the system cannot say,
 // PIPE_BUF, which a pipe that polls as writable always has.
@@ -88,34 +99,53 @@ std::size_t room_in_pipe(int fd) {
   return PIPE_BUF;
 }
 
-// Once the program is to end, only what the reader takes at once is written, in pieces as large as
-// the room it has; a file takes everything. The rest is given up.
-void write_without_waiting(int fd, std::string_view bytes) {
+// Standard output or standard error, and whether writing to it has been given up: once a byte is
+// given up, no later one goes out, so that the output never has a hole.
+struct Stream {
+  int fd;
+  bool given_up = false;
+};
+Stream output_stream{STDOUT_FILENO};
+Stream error_stream{STDERR_FILENO};
+
+// Once the program is to end, the bytes go out in order as fast as the reader takes them, in
+// pieces no larger than the room it has (a file takes everything), until the timer rings: the rest
+// is then given up.
+void write_until_the_timer_rings(Stream& stream, std::string_view bytes) {
   struct stat file {};
-  const bool regular = fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
-  while (!bytes.empty() && !alarm_rang.load(std::memory_order_relaxed)) {
-    pollfd ready{fd, POLLOUT, 0};
-    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) return;
-    const std::size_t piece = regular ? bytes.size() : std::min(bytes.size(), room_in_pipe(fd));
-    const ssize_t written = ::write(fd, bytes.data(), piece);
-    if (written <= 0) return;
+  const bool regular = fstat(stream.fd, &file) == 0 && S_ISREG(file.st_mode);
+  while (!bytes.empty()) {
+    if (timer_rang.load(std::memory_order_relaxed)) {
+      stream.given_up = true;
+      return;
+    }
+    pollfd ready{stream.fd, POLLOUT, 0};
+    if (poll(&ready, 1, kPollMilliseconds) != 1) continue;
+    if ((ready.revents & POLLOUT) == 0) break;  // the reader went away, or an error
+    const std::size_t piece =
+        regular ? bytes.size() : std::min(bytes.size(), room_in_pipe(stream.fd));
+    const ssize_t written = ::write(stream.fd, bytes.data(), piece);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  if (!bytes.empty()) stream.given_up = true;
 }
 
 // Writes every byte: 0, or the errno of the write that failed. An output that another program left
-// non-blocking is waited for. Once a termination signal has arrived, it writes without waiting.
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
+// non-blocking is waited for. Once a termination signal has arrived, it writes until the timer
+// rings.
+int write_all(Stream& stream, std::string_view bytes) {
+  while (!bytes.empty() && !stream.given_up) {
     if (pending_signal() != 0) {
-      write_without_waiting(fd, bytes);
+      write_until_the_timer_rings(stream, bytes);
       return 0;
     }
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = ::write(stream.fd, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd ready{fd, POLLOUT, 0};
+      pollfd ready{stream.fd, POLLOUT, 0};
       poll(&ready, 1, -1);
     } else if (written == 0 || errno != EINTR) {
       return written == 0 ? EIO : errno;
@@ -141,9 +171,9 @@ bool seek(std::FILE* file, std::uint64_t offset) {
          fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
-int write_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
+int write_output(std::string_view bytes) { return write_all(output_stream, bytes); }
 
-void write_error(std::string_view bytes) { write_all(STDERR_FILENO, bytes); }
+void write_error(std::string_view bytes) { write_all(error_stream, bytes); }
 
 namespace {
 
@@ -174,17 +204,22 @@ void defer_termination_signals() {
     found_ignored[i] = disposition_of(kIgnoredWhileRunning[i]);
     set_action(kIgnoredWhileRunning[i], SIG_IGN, 0);
   }
-  found_alarm = disposition_of(kAlarm);
-  set_action(kAlarm, note_alarm, 0);
+  found_timer_signal = disposition_of(timer_signal());
+  set_action(timer_signal(), note_timer, 0);
+  sigevent ring{};
+  ring.sigev_notify = SIGEV_SIGNAL;
+  ring.sigev_signo = timer_signal();
+  have_write_timer = timer_create(CLOCK_MONOTONIC, &ring, &write_timer) == 0;
 }
 
 void restore_termination_signals() {
-  alarm(0);
+  if (have_write_timer) timer_delete(write_timer);
+  have_write_timer = false;
   for (std::size_t i = 0; i < kTerminationSignals.size(); ++i)
     sigaction(kTerminationSignals[i], &found_dispositions[i], nullptr);
   for (std::size_t i = 0; i < kIgnoredWhileRunning.size(); ++i)
     sigaction(kIgnoredWhileRunning[i], &found_ignored[i], nullptr);
-  sigaction(kAlarm, &found_alarm, nullptr);
+  sigaction(timer_signal(), &found_timer_signal, nullptr);
 }
 
 void end_by_signal(int signal) {

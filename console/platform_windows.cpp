@@ -21,6 +21,11 @@ namespace {
 
 // The thread that writes the output, so that the handler can cut short a write that waits.
 HANDLE main_thread = nullptr;
+// Once a write is cut short, nothing more is written: the output ends without a gap.
+std::atomic<bool> output_given_up{false};
+// How long the handler lets the main thread write and end the program itself, in tenths of a
+// second: after that it ends the program, also where the main thread cannot be interrupted.
+constexpr int kTenthsBeforeTheEnd = 10;
 
 bool reader_went_away() {
   const DWORD error = GetLastError();
@@ -35,16 +40,19 @@ int signal_of(DWORD event) {
 
 // Runs on a thread of its own for each event. The first event is noted, and the main thread ends
 // the program once its output is written; a second one ends it at once, as does one that comes
-// while loading. The handler never returns, since Windows ends the program when the handler of a
-// closing console returns: until the main thread ends it, it cuts short, every tenth of a second,
-// any write that waits on a full pipe. A program started with Ctrl-C ignored is never told of it.
+// while loading. The handler does not return, since Windows ends the program when the handler of
+// a closing console returns: while the main thread writes, it cuts short, every tenth of a second,
+// any write that waits on a full pipe, and after a second it ends the program itself (Wine, for
+// one, calls no second handler while the first runs). A program started with Ctrl-C ignored is
+// never told of it.
 BOOL WINAPI on_console_event(DWORD event) {
   if (signals_end_at_once.load() || noted_signal.load() != 0) ExitProcess(STATUS_CONTROL_C_EXIT);
   noted_signal.store(signal_of(event));
-  for (;;) {
-    CancelSynchronousIo(main_thread);
+  for (int tenth = 0; tenth < kTenthsBeforeTheEnd; ++tenth) {
     Sleep(100);
+    CancelSynchronousIo(main_thread);
   }
+  ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 }  // namespace
@@ -70,14 +78,16 @@ bool seek(std::FILE* file, std::uint64_t offset) {
 }
 
 // Once a console event has arrived, a write that fails (cut short because it waited) gives up the
-// rest. A reader that went away is a write error, as on POSIX where SIGPIPE is ignored.
+// rest, and every later write. A reader that went away is a write error, as on POSIX where SIGPIPE
+// is ignored.
 int write_output(std::string_view bytes) {
-  while (!bytes.empty()) {
+  while (!bytes.empty() && !output_given_up.load()) {
     const auto part = static_cast<unsigned int>(std::min<std::size_t>(bytes.size(), INT_MAX));
     const int written = _write(_fileno(stdout), bytes.data(), part);
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (pending_signal() != 0) {
+      output_given_up.store(true);
       return 0;
     } else if (written == 0) {
       return EIO;

@@ -110,6 +110,47 @@ TEST(ProcessTest, ATerminationSignalEndsAWriteThatWaitsOnAFullPipe) {
   }
 }
 
+// `perl -e 'alarm 1; exec @ARGV' turing`: the caller's alarm ends the program as it would end cat,
+// also while its output waits on a reader that does not read.
+TEST(ProcessTest, TheCallersAlarmEndsTheProgram) {
+  const ScratchDir dir;
+  dir.write("src.txt", kCounter);
+  dir.write("input.txt", kCounterTape);
+  StartedProgram::Setup setup;
+  setup.alarm_seconds = 1;
+  StartedProgram program(dir.path(), setup);
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.result().end_signal, SIGALRM);
+}
+
+// After SIGTERM the output goes on to the end of the line in progress as long as the reader takes
+// it, in order: never cut short while the reader reads, and never with a hole. A tape of 256 KiB
+// walked leftwards makes each line far larger than a pipe holds.
+TEST(ProcessTest, AfterASignalTheOutputEndsOnAWholeLineWithoutAHole) {
+  const ScratchDir dir;
+  const std::size_t cells = std::size_t{256} << 10;
+  dir.write("src.txt", "00, ,<,left\nleft,a,<,left\n");
+  dir.write("input.txt", std::string(cells - 1, 'a'));
+  StartedProgram program(dir.path(), {});
+  ASSERT_TRUE(program.read_at_least(std::size_t{3} << 20));
+  program.send(SIGTERM);
+  while (program.read_at_least(program.out().size() + 1)) {
+  }
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.result().end_signal, SIGTERM);
+  const std::string& out = program.out();
+  ASSERT_EQ(out.back(), '\n');
+  const std::vector<std::string> lines = lines_of(out);
+  ASSERT_EQ(lines.front(), "0 errors");
+  const std::string tape = std::string(cells - 1, 'a') + " ";
+  for (std::size_t at = 1; at < lines.size(); ++at) {
+    const std::size_t display = (at - 1) / 3;
+    const std::size_t head = cells - 2 - display;
+    const std::string expected[] = {tape, std::string(head, ' ') + "^", ""};
+    ASSERT_TRUE(lines[at] == expected[(at - 1) % 3]) << "line " << at + 1;
+  }
+}
+
 // As services run it: with SIGPIPE ignored, a reader that goes away is a write error like any
 // other, not a reason to run on for ever.
 TEST(ProcessTest, AReaderThatGoesAwayWhileSigpipeIsIgnoredIsAWriteError) {

@@ -328,6 +328,7 @@ StartedProgram::StartedProgram(const std::filesystem::path& dir, const Setup& se
     for (const int fd : {input.read, input.write, output.read, output.write, err}) close(fd);
     default_signals();
     for (const int signal : setup.ignored_signals) std::signal(signal, SIG_IGN);
+    if (setup.alarm_seconds != 0) alarm(setup.alarm_seconds);
     if (setup.nonblocking_output) fcntl(STDOUT_FILENO, F_SETFL, O_NONBLOCK);
     if (setup.memory_limit != 0) {
       const rlimit limit{setup.memory_limit, setup.memory_limit};

@@ -121,6 +121,7 @@ class StartedProgram {
     std::size_t memory_limit = 0;      // bytes of address space, 0 for no limit
     std::filesystem::path err_path = "/dev/null";
     bool nonblocking_output = false;  // as another program may leave a shared output
+    unsigned alarm_seconds = 0;       // an alarm set before the program starts, as by perl's alarm
   };
 
   StartedProgram(const std::filesystem::path& dir, const Setup& setup);
