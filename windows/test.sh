@@ -2,7 +2,8 @@
 # Runs the end-to-end tests, the hostile-input tests and the examples (with line-feed and with
 # carriage-return-line-feed files) against turing.exe under Wine, and turing-grade's tests against
 # turing-grade.exe: the same bytes as on Linux. Then builds the download for Windows (a zip),
-# unpacks it, and runs an example from it with each program.
+# unpacks it, runs an example from it with each program and by its run.bat, and checks that each
+# program has its version in its properties.
 # Left out are the tests of what only POSIX systems have: most signals, a pseudo-terminal.
 # Needs Debian's wine64, a Linux build with tests and a Windows build (windows/build.sh).
 # Usage: windows/test.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
@@ -26,18 +27,26 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$unpacked"' EX
 "$wine" wineboot </dev/null >/dev/null 2>&1
 
 TURING_RUNNER=$wine TURING_PROGRAM=$program TURING_GRADE_PROGRAM=$grade "$tests" \
-  --gtest_filter='EndToEndTest.*:HostileInputTest.*:NotesTest.*:Examples/*:Grade*-EndToEndTest.OnATerminal*'
+  --gtest_filter='EndToEndTest.*:HostileInputTest.*:NotesTest.*:Examples/*:Grade*-EndToEndTest.OnATerminal*:EndToEndTest.InTheBackground*'
 
 (cd "$windows_build" && cpack >/dev/null)
 (cd "$unpacked" && cmake -E tar xf "$windows_build"/turing-*-windows-x86_64.zip)
 folder=$(echo "$unpacked"/turing-*-windows-x86_64)
-for file in turing.exe turing-grade.exe README.md LICENSE.txt examples/binary_increment/src.txt; do
+for file in turing.exe turing-grade.exe README.txt README.md LICENSE.txt \
+  examples/binary_increment/src.txt examples/binary_increment/run.bat; do
   [[ -f $folder/$file ]] || { echo "the zip has no $file"; exit 1; }
 done
 # Bounded in time and in size (ulimit -f counts blocks of 1,024 bytes in bash), as any run of a machine.
 example=$folder/examples/binary_increment
 (cd "$example" && ulimit -f 2048 && timeout 120 "$wine" "$folder/turing.exe" </dev/null) >"$unpacked/trace"
 cmp "$unpacked/trace" "$example/expected_output.txt"
+# The example as a double-click runs it: run.bat in its folder.
+(cd "$unpacked" && ulimit -f 2048 && timeout 120 "$wine" cmd /c "$example/run.bat" </dev/null) >"$unpacked/trace"
+cmp "$unpacked/trace" "$example/expected_output.txt"
+for program in turing turing-grade; do
+  strings -e l "$folder/$program.exe" | grep -qx FileDescription ||
+    { echo "$program.exe has no version in its properties"; exit 1; }
+done
 graded=$(cd "$example" && timeout 120 "$wine" "$folder/turing-grade.exe" --cases cases.txt .)
 [[ $graded == ".: 4 of 4 cases passed" ]] || { echo "turing-grade.exe: $graded"; exit 1; }
 echo "the zip for Windows holds the program, the guide, the licence and the examples, and runs them"
