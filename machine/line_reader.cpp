@@ -25,6 +25,7 @@ LineReader::LineReader(const std::string& path, std::string_view cut)
   }
   std::error_code ignored;
   regular_ = std::filesystem::is_regular_file(path, ignored);
+  if (regular_) size_ = std::filesystem::file_size(path, ignored);
   piece_.resize(kPieceSize);
   if (fill() && std::string_view(piece_.data(), end_).substr(0, 3) == kByteOrderMark) {
     begin_ = kByteOrderMark.size();
@@ -55,6 +56,7 @@ std::size_t carriage_return_at_end(std::string_view line) {
 std::optional<std::string_view> LineReader::next() {
   if (!fill()) return std::nullopt;
   ++lines_read_;
+  passed_over_ = false;
   std::string().swap(long_line_);  // a long line is held only while it is the one given last
   const char* const bytes = piece_.data() + begin_;
   const auto* const line_feed = static_cast<const char*>(std::memchr(bytes, '\n', end_ - begin_));
@@ -70,8 +72,16 @@ std::optional<std::string_view> LineReader::next() {
 
 std::optional<std::string_view> LineReader::next_long_line() {
   if (regular_) {
+    const std::uint64_t start = consumed_;
     const auto length = measure_line();
     if (!length) return std::nullopt;
+    // A line feed with more bytes after it: this is not the last line.
+    if (only_the_last_ && start + *length + 1 < size_) {
+      if (!read_on_at(start + *length + 1)) return std::nullopt;
+      passed_over_ = true;
+      line_ = {};
+      return line_;
+    }
     // Room for the tape's blank, or for a command's line feed; and where the line is longer than
     // a piece, for what the caller puts in front of it.
     const auto bytes = static_cast<std::size_t>(*length);
@@ -138,13 +148,29 @@ std::optional<std::uint64_t> LineReader::measure_line() {
     length += bytes.size();
     begin_ = end_;
   }
-  if (error_ != 0 || !console::platform::seek(file_.get(), start)) {
-    if (error_ == 0) error_ = errno != 0 ? errno : -1;
-    return std::nullopt;
+  if (error_ != 0 || !read_on_at(start)) return std::nullopt;
+  return found.value_or(length);
+}
+
+bool LineReader::read_on_at(std::uint64_t offset) {
+  if (!console::platform::seek(file_.get(), offset)) {
+    error_ = errno != 0 ? errno : -1;
+    return false;
   }
   begin_ = end_ = 0;
-  consumed_ = start;
-  return found.value_or(length);
+  consumed_ = offset;
+  return true;
+}
+
+bool LineReader::read_to_the_last_line() {
+  only_the_last_ = true;
+  bool bytes_before = false;
+  bool bytes = false;
+  while (const auto line = next()) {
+    bytes_before = bytes_before || bytes;
+    bytes = passed_over_ || !line->empty();
+  }
+  return bytes_before;
 }
 
 std::string LineReader::take_line() {

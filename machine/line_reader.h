@@ -34,6 +34,11 @@ class LineReader {
   // caller puts in front of it when it keeps it: the commands before a long command.
   void leave_room_before_long_lines(std::size_t bytes) { room_before_long_lines_ = bytes; }
 
+  // Reads to the end of the file for its last line, which take_line() then gives; lines_read()
+  // counts them all. Says whether a line before the last held any byte. In a regular file a long
+  // line before the last is passed over, not held: only the last line takes room.
+  bool read_to_the_last_line();
+
   // How many lines have been read, so the number of the line that next() gave last.
   std::size_t lines_read() const { return lines_read_; }
 
@@ -49,6 +54,8 @@ class LineReader {
   bool fill();
   // Gathers a line that goes on past the piece into long_line_.
   std::optional<std::string_view> next_long_line();
+  // Goes on reading at that offset from the start of the file; false where it cannot.
+  bool read_on_at(std::uint64_t offset);
   // The length of the line that starts at the first unread byte, as far as it is kept; reads on
   // and then goes back to where it started.
   std::optional<std::uint64_t> measure_line();
@@ -57,7 +64,10 @@ class LineReader {
 
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
   std::string cut_;
-  bool regular_ = false;  // a regular file, which can be read again from an earlier offset
+  bool regular_ = false;        // a regular file, which can be read again from an earlier offset
+  std::uint64_t size_ = 0;      // a regular file's, as it was opened
+  bool only_the_last_ = false;  // long lines that are not the last are passed over
+  bool passed_over_ = false;    // the line given last was, and so held bytes
   std::vector<char> piece_;
   std::string long_line_;
   std::string_view line_;  // the line given last

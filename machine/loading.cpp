@@ -28,12 +28,7 @@ void TuringMashine::load() {
 // Only the last line counts: each line read replaces the one before.
 void TuringMashine::load_tape() {
   LineReader reader(input_file);
-  bool letters_before = false;  // whether a line before the one just read had any
-  bool letters = false;
-  while (const auto line = reader.next()) {
-    letters_before = letters_before || letters;
-    letters = !line->empty();
-  }
+  const bool letters_before = reader.read_to_the_last_line();
   std::string line = reader.take_line();
   if (reader.error() != 0) {
     report_unreadable(input_file, reader);

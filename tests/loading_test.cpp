@@ -69,7 +69,10 @@ TEST(LoadingTest, LinesLongerThanThePiecesTheFileIsReadIn) {
     std::string tape;
   } cases[] = {
       {"a long last line", "ab\n" + long_line, long_line + " "},
+      {"a long last line with its line feed", "ab\n" + long_line + "\r\n", long_line + " "},
       {"a long earlier line", long_line + "\nab\n", "ab "},
+      {"long earlier lines, then an empty one", long_line + "\n" + long_line + "\n\n", " "},
+      {"a long line between short ones", "a\n" + long_line + "\nb", "b "},
       {"a line end split between pieces", std::string(piece - 1, 'a') + "\r\nb\r\n", "b "},
       {"a carriage return at a piece's end", std::string(piece - 1, 'a') + "\r\n",
        std::string(piece - 1, 'a') + " "},

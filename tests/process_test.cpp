@@ -322,4 +322,23 @@ TEST(ProcessTest, ALongLineTakesOnlyItsOwnRoom) {
   EXPECT_EQ(program.result().exit_code, 0);
 }
 
+// Only the tape file's last line takes room: a line of 120 MB before it runs under a limit of
+// 100 MB.
+TEST(ProcessTest, AnEarlierTapeLineTakesNoRoom) {
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+  if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "the runner needs more memory";
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,#,done\n");
+  dir.write("input.txt", std::string(std::size_t{120} << 20, 'a') + "\n ab\n");
+  StartedProgram::Setup setup;
+  setup.memory_limit = std::size_t{100} << 20;
+  setup.err_path = dir.path() / "err";
+  StartedProgram program(dir.path(), setup);
+  ASSERT_TRUE(program.read_until("Success!\n")) << read_file(dir.path() / "err");
+  EXPECT_EQ(program.out(), "0 errors\n ab \n   ^\n\n ab \n   ^\n\nSuccess!\n");
+  program.close_input();
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.result().exit_code, 0);
+}
+
 }  // namespace
