@@ -57,6 +57,7 @@ std::optional<std::string_view> LineReader::next() {
   if (!fill()) return std::nullopt;
   ++lines_read_;
   passed_over_ = false;
+  too_long_ = false;
   std::string().swap(long_line_);  // a long line is held only while it is the one given last
   const char* const bytes = piece_.data() + begin_;
   const auto* const line_feed = static_cast<const char*>(std::memchr(bytes, '\n', end_ - begin_));
@@ -79,6 +80,11 @@ std::optional<std::string_view> LineReader::next_long_line() {
     if (only_the_last_ && start + *length + 1 < size_) {
       if (!read_on_at(start + *length + 1)) return std::nullopt;
       passed_over_ = true;
+      line_ = {};
+      return line_;
+    }
+    if (*length > longest_kept_) {
+      too_long_ = true;
       line_ = {};
       return line_;
     }
@@ -112,6 +118,10 @@ std::optional<std::string_view> LineReader::next_long_line() {
 // Appends the bytes to the long line up to the first cut, also one that began in the bytes kept
 // before; true once it is found.
 bool LineReader::keep(std::string_view bytes) {
+  if (long_line_.size() + bytes.size() > longest_kept_) {
+    too_long_ = true;
+    return true;
+  }
   if (!cut_.empty()) {
     const std::size_t tail = std::min(long_line_.size(), cut_.size() - 1);
     const std::string across =
@@ -130,12 +140,12 @@ bool LineReader::keep(std::string_view bytes) {
 }
 
 // Reads on to the line feed, or to the cut, and back: the length is only the room to reserve, so
-// a cut that a piece's end splits may go unseen here.
+// a cut that a piece's end splits may go unseen here. Past the most that is kept it stops.
 std::optional<std::uint64_t> LineReader::measure_line() {
   const std::uint64_t start = consumed_;
   std::uint64_t length = 0;
   std::optional<std::uint64_t> found;
-  while (!found && fill()) {
+  while (!found && length <= longest_kept_ && fill()) {
     std::string_view bytes(piece_.data() + begin_, end_ - begin_);
     const std::size_t line_feed = bytes.find('\n');
     bytes = bytes.substr(0, line_feed);

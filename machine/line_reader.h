@@ -33,6 +33,10 @@ class LineReader {
   // A line longer than a piece read from now on comes with that much more room, for what the
   // caller puts in front of it when it keeps it: the commands before a long command.
   void leave_room_before_long_lines(std::size_t bytes) { room_before_long_lines_ = bytes; }
+  // A line that would keep more bytes than this is not held: next() gives it as far as it was
+  // kept (in a regular file, not at all: it is measured first), and too_long() says so.
+  void keep_at_most(std::uint64_t bytes) { longest_kept_ = bytes; }
+  bool too_long() const { return too_long_; }
 
   // Reads to the end of the file for its last line, which take_line() then gives; lines_read()
   // counts them all. Says whether a line before the last held any byte. In a regular file a long
@@ -68,6 +72,8 @@ class LineReader {
   std::uint64_t size_ = 0;      // a regular file's, as it was opened
   bool only_the_last_ = false;  // long lines that are not the last are passed over
   bool passed_over_ = false;    // the line given last was, and so held bytes
+  std::uint64_t longest_kept_ = UINT64_MAX;
+  bool too_long_ = false;  // the line given last keeps more than that
   std::vector<char> piece_;
   std::string long_line_;
   std::string_view line_;  // the line given last

@@ -322,6 +322,27 @@ TEST(ProcessTest, ALongLineTakesOnlyItsOwnRoom) {
   EXPECT_EQ(program.result().exit_code, 0);
 }
 
+// A command file too large to run is said to be, before its long line is held: a line of 5 GB
+// (a sparse file) under a limit of 100 MB.
+TEST(ProcessTest, ACommandTooLongForTheListIsNotHeld) {
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+  if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "the runner needs more memory";
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,#,done\n");
+  std::filesystem::resize_file(dir.path() / "src.txt", std::uint64_t{5} << 30);
+  dir.write("input.txt", "");
+  StartedProgram::Setup setup;
+  setup.memory_limit = std::size_t{100} << 20;
+  setup.err_path = dir.path() / "err";
+  StartedProgram program(dir.path(), setup);
+  program.close_input();
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.out(), "");
+  EXPECT_EQ(read_file(dir.path() / "err").substr(0, 42),
+            "turing: src.txt: the file is too large: it");
+  EXPECT_EQ(program.result().exit_code, 1);
+}
+
 // Only the tape file's last line takes room: a line of 120 MB before it runs under a limit of
 // 100 MB.
 TEST(ProcessTest, AnEarlierTapeLineTakesNoRoom) {
