@@ -1,6 +1,7 @@
 // Standard output as the program writes it: every report, count line and tape display goes here.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -65,16 +66,29 @@ Output& out();
 
 // For the phases that print nothing for a while (validating, building the index, looking for
 // mistakes): ends the program when a termination signal has arrived, so that it never waits for
-// the next line. The walk over the commands calls it by the bytes it passes; loops over states
-// call it once every kItemsBetweenSignalChecks of them.
-inline constexpr std::size_t kItemsBetweenSignalChecks = std::size_t{1} << 12;
+// the next line.
 inline void stop_if_signalled() {
   if (const int signal = platform::pending_signal()) stop_by_signal(signal);
 }
-// The hook for those loops: item counts the items done so far.
-inline void stop_if_signalled_at(std::size_t item) {
-  if (item % kItemsBetweenSignalChecks == 0) stop_if_signalled();
-}
+
+// The hook for those phases' loops, which check by the bytes they pass, since an item may be a name
+// of any length: once every kBytesBetweenSignalChecks, the first time at once. An item counts as
+// its bytes and a few more, so that a loop over millions of short ones checks too.
+inline constexpr std::size_t kBytesBetweenSignalChecks = std::size_t{1} << 15;
+class SignalChecks {
+ public:
+  void passed(std::size_t bytes) {
+    if (owed_ == 0) {
+      stop_if_signalled();
+      owed_ = kBytesBetweenSignalChecks;
+    }
+    owed_ -= std::min(owed_, bytes + kBytesOfAnItem);
+  }
+
+ private:
+  static constexpr std::size_t kBytesOfAnItem = 8;
+  std::size_t owed_ = 0;
+};
 
 // While it lives, a termination signal ends the program at once, as it would a program that does
 // not catch it. For loading: nothing has been printed yet, and a read that waits on a pipe would

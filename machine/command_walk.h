@@ -27,14 +27,10 @@ struct Command {
 // pass over huge names ends as soon.
 template <std::size_t wanted = 4, typename Visit>
 void for_each_command(const CommandList& commands, Visit visit) {
-  constexpr std::size_t kBytesBetweenSignalChecks = std::size_t{1} << 15;
+  console::SignalChecks checks;
   std::size_t position = 0;
-  std::size_t next_check = 0;
   for (const std::string_view text : commands) {
-    if (const std::size_t offset = commands.offset_of(text); offset >= next_check) {
-      console::stop_if_signalled();
-      next_check = offset + kBytesBetweenSignalChecks;
-    }
+    checks.passed(text.size());
     const Command command{position, text, fields::split(text, wanted)};
     if constexpr (std::is_same_v<std::invoke_result_t<Visit, const Command&>, bool>) {
       if (!visit(command)) return;

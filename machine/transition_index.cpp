@@ -90,8 +90,9 @@ void TransitionIndex::keep_first_per_letter() {
   std::array<std::size_t, 256> seen_in{};  // by letter: the last state that had it, plus one
   Id kept = 0;
   Id start = 0;
+  console::SignalChecks checks;
   for (std::size_t state = 0; state + 1 < begin_.size(); ++state) {
-    console::stop_if_signalled_at(state);
+    checks.passed(0);
     const Id end = begin_[state + 1];
     begin_[state] = kept;
     for (Id i = start; i < end; ++i) {
@@ -154,9 +155,11 @@ TransitionIndex::Id TransitionIndex::number(std::string_view name) {
 void TransitionIndex::grow_name_table() {
   std::vector<Id> slots(name_slots_.size() * 2);
   const std::size_t mask = slots.size() - 1;
+  console::SignalChecks checks;
   for (std::size_t state = 0; state < names_.size(); ++state) {
-    console::stop_if_signalled_at(state);
-    std::size_t at = hash_(name_of(static_cast<Id>(state))) & mask;
+    const std::string_view name = name_of(static_cast<Id>(state));
+    checks.passed(name.size());
+    std::size_t at = hash_(name) & mask;
     while (slots[at] != 0) at = (at + 1) & mask;
     slots[at] = static_cast<Id>(state + 1);
   }

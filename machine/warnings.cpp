@@ -28,8 +28,9 @@ notes::Place place_of(const CommandList& commands, std::size_t position,
 // Calls visit with every transition of every state, in the order of the states.
 template <typename Visit>
 void for_each_transition(const TransitionIndex& index, Visit visit) {
+  console::SignalChecks checks;
   for (std::size_t state = 0; state < index.state_count(); ++state) {
-    console::stop_if_signalled_at(state);
+    checks.passed(0);
     for (const Transition& transition : index.transitions_of(static_cast<Id>(state)))
       visit(transition);
   }
@@ -51,11 +52,12 @@ std::vector<std::optional<notes::LookAlike>> look_alikes(const CommandList& comm
                                                          std::optional<char> letter = {}) {
   std::vector<std::optional<notes::LookAlike>> found(names.size());
   std::vector<std::size_t> first(names.size());
+  console::SignalChecks checks;
   for (std::size_t state = 0; state < index.state_count(); ++state) {
-    console::stop_if_signalled_at(state);
     const auto id = static_cast<Id>(state);
-    if (!index.has_commands(id)) continue;
     const std::string_view name = index.name_of(id);
+    checks.passed(name.size() * names.size());
+    if (!index.has_commands(id)) continue;
     for (std::size_t k = 0; k < names.size(); ++k) {
       if (!fields::look_alike(name, names[k])) continue;
       const Transition* transition = letter ? index.find(id, *letter) : nullptr;
