@@ -2,6 +2,7 @@
 #include "diagnostics/notes.h"
 
 #include <algorithm>
+#include <array>
 
 #include "diagnostics/exeption.h"
 #include "diagnostics/quoting.h"
@@ -41,8 +42,31 @@ std::string letter_problem(std::string_view which, std::string_view letter) {
   return problem;
 }
 
+constexpr std::string_view kCarriageReturnsAlone =
+    "the line holds carriage returns: the file's lines end with carriage returns alone, as old "
+    "Mac editors save them, so they read as one line; save it with LF or CRLF line ends";
+
+// "<" for an arrow that points left, ">" for one that points right.
+std::string_view move_of(std::string_view arrow) {
+  constexpr std::array<std::string_view, 5> kLeft = {"\xE2\x86\x90", "<-", "\xE2\x9F\xB5",
+                                                     "\xE2\x87\x90", "\xE2\xAC\x85"};
+  return std::find(kLeft.begin(), kLeft.end(), arrow) != kLeft.end() ? "<" : ">";
+}
+
 std::string what_is_wrong(Malformation what, std::string_view letter, std::size_t field_count) {
   switch (what) {
+    case Malformation::kZeroBytes:
+      return "the line holds zero bytes, as a file saved as UTF-16 has between its letters; save "
+             "the file as UTF-8";
+    case Malformation::kCarriageReturns:
+      return std::string(kCarriageReturnsAlone);
+    case Malformation::kOtherSeparator:
+      return "no comma on the line, but " + std::string(letter) +
+             " between the fields; a command's fields are separated by commas: \"00, ,<,q\"";
+    case Malformation::kArrow:
+      return "the write letter " + in_quotes(letter) + " is an arrow; a move " +
+             (move_of(letter) == "<" ? "left is written \"<\"" : "right is written \">\"") +
+             ", and a letter is exactly one byte";
     case Malformation::kOnlyBlanks:
       return "only blanks on the line, and a line that is not empty is a command; delete them "
              "(also any before a \"//\" comment)";
@@ -124,6 +148,16 @@ void text_after_next_state(const Place& place, std::string_view next_state, std:
   Exeption::note(where(place) + ": the text after the next state " + in_quotes(next_state) +
                  " is ignored: " + in_quotes(text) +
                  "; a step either writes or moves, so writing and moving take two commands");
+}
+
+void comment_in_next_state(const Place& place, std::string_view next_state) {
+  Exeption::note(where(place) + ": the next state " + in_quotes(next_state) +
+                 " holds what other languages begin a comment with; here a comment starts with "
+                 "\"//\"");
+}
+
+void carriage_returns_as_line_ends(const Place& place) {
+  Exeption::note(where(place) + ": " + std::string(kCarriageReturnsAlone));
 }
 
 void never_used(const Place& place, const Place& earlier, std::string_view state,

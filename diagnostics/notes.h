@@ -35,9 +35,13 @@ std::string too_large(std::string_view file);
 
 // Validation: what makes a command malformed, in the order they are looked for.
 enum class Malformation {
+  kZeroBytes,        // as a file saved as UTF-16 has between its letters
+  kCarriageReturns,  // lines that end with carriage returns alone, read as one
   kOnlyBlanks,
   kForeignComment,  // begins as a comment does in other languages
+  kOtherSeparator,  // no comma, but tabs or semicolons: the separator is given as the letter
   kTooFewFields,    // the count is given
+  kArrow,           // a write letter that is an arrow for a move: the arrow is the letter given
   kEmptyState,
   kLongReadLetter,   // the letter is the field given
   kLongWriteLetter,  // likewise
@@ -46,6 +50,10 @@ enum class Malformation {
 void malformed(const Place& place, Malformation what, std::string_view letter = {},
                std::size_t field_count = 0);
 void text_after_next_state(const Place& place, std::string_view next_state, std::string_view text);
+// A well-formed command whose next state holds what other languages begin a comment with.
+void comment_in_next_state(const Place& place, std::string_view next_state);
+// A well-formed command that runs on past a carriage return: the file's lines end with those alone.
+void carriage_returns_as_line_ends(const Place& place);
 
 // Before the run: commands that are well formed but almost certainly not what was meant.
 void never_used(const Place& place, const Place& earlier, std::string_view state,

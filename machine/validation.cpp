@@ -19,27 +19,77 @@ bool well_formed(const Command& command) {
 }
 
 // How comments begin in other languages that beginners know.
+constexpr std::array<std::string_view, 5> kCommentStarts = {"#", ";", "--", "%", "/*"};
+
 bool looks_like_a_comment(std::string_view text) {
-  constexpr std::array<std::string_view, 4> kStarts = {"#", ";", "--", "%"};
-  return std::any_of(kStarts.begin(), kStarts.end(), [text](std::string_view start) {
+  return std::any_of(kCommentStarts.begin(), kCommentStarts.end(), [text](std::string_view start) {
     return text.substr(0, start.size()) == start;
   });
+}
+
+// A comment of another language after a name, behind a blank: "l   # borrow".
+bool holds_a_comment(std::string_view name) {
+  return std::any_of(kCommentStarts.begin(), kCommentStarts.end(), [name](std::string_view start) {
+    const std::size_t at = name.find(start);
+    return at != std::string_view::npos && at > 0 && fields::is_blank(name[at - 1]);
+  });
+}
+
+// A carriage return with more of the field after it, where a line that ends with carriage returns
+// alone runs on into the next. A carriage return that is a letter of its own is no sign of that.
+bool runs_past_a_carriage_return(std::string_view field) {
+  const std::size_t at = field.find('\r');
+  return at != std::string_view::npos &&
+         field.find_first_not_of('\r', at) != std::string_view::npos;
+}
+
+bool runs_past_a_carriage_return(const Command& command) {
+  const auto& fields = command.split.fields;
+  return std::any_of(fields.begin(), fields.end(),
+                     [](std::string_view field) {
+                       return field.size() > 1 && runs_past_a_carriage_return(field);
+                     }) ||
+         runs_past_a_carriage_return(command.split.after);
+}
+
+// Arrows that other notations use for a move.
+bool is_an_arrow(std::string_view letter) {
+  constexpr std::array<std::string_view, 10> kArrows = {
+      "\xE2\x86\x90", "\xE2\x86\x92", "<-",           "->",           "\xE2\x9F\xB5",
+      "\xE2\x9F\xB6", "\xE2\x87\x90", "\xE2\x87\x92", "\xE2\xAC\x85", "\xE2\x9E\xA1"};
+  return std::find(kArrows.begin(), kArrows.end(), letter) != kArrows.end();
+}
+
+// What separates the fields of a line without a comma, where that is tabs or semicolons.
+std::string_view other_separator(std::string_view text) {
+  if (text.find(',') != std::string_view::npos) return {};
+  if (text.find('\t') != std::string_view::npos) return "tabs";
+  if (text.find(';') != std::string_view::npos) return "semicolons";
+  return {};
 }
 
 // Why a malformed command is malformed, in the order a beginner would look: the line as a whole,
 // then its fields.
 void explain(const notes::Place& place, const Command& command) {
   const std::string_view text = fields::trimmed(command.text);
-  if (text.empty()) {
+  if (command.text.find('\0') != std::string_view::npos) {
+    notes::malformed(place, Malformation::kZeroBytes);
+  } else if (runs_past_a_carriage_return(command)) {
+    notes::malformed(place, Malformation::kCarriageReturns);
+  } else if (text.empty()) {
     notes::malformed(place, Malformation::kOnlyBlanks);
   } else if (looks_like_a_comment(text)) {
     notes::malformed(place, Malformation::kForeignComment);
+  } else if (command.split.count < 4 && !other_separator(text).empty()) {
+    notes::malformed(place, Malformation::kOtherSeparator, other_separator(text));
   } else if (command.split.count < 4) {
     notes::malformed(place, Malformation::kTooFewFields, {}, command.split.count);
   } else if (command.state().empty()) {
     notes::malformed(place, Malformation::kEmptyState);
   } else if (command.read_letter().size() > 1) {
     notes::malformed(place, Malformation::kLongReadLetter, command.read_letter());
+  } else if (is_an_arrow(command.write_letter())) {
+    notes::malformed(place, Malformation::kArrow, command.write_letter());
   } else if (command.write_letter().size() > 1) {
     notes::malformed(place, Malformation::kLongWriteLetter, command.write_letter());
   } else {
@@ -70,6 +120,10 @@ void TuringMashine::errors_test() {
       if (explained.take()) explain(place(), command);
       stopped = true;
       ++error_count;
+    } else if (runs_past_a_carriage_return(command)) {
+      if (ignored.take()) notes::carriage_returns_as_line_ends(place());
+    } else if (holds_a_comment(command.next_state())) {
+      if (ignored.take()) notes::comment_in_next_state(place(), command.next_state());
     } else if (!command.split.after.empty() && ignored.take()) {
       notes::text_after_next_state(place(), command.next_state(), command.split.after);
     }

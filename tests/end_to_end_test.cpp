@@ -146,6 +146,66 @@ const Case kCases[] = {
       "may add one to every line)",
       "src.txt:2: command 2: the comma at the end of the line is ignored..."}},
 
+    // Notations of other tools and editors, each named with its fix.
+    {"tabs between the fields",
+     "00\t \t<\tq\n",
+     "a",
+     "Error in 1 line\n1 errors\n",
+     {"src.txt:1: command 1: no comma on the line, but tabs between the fields; a command's fields "
+      "are separated by commas: \"00, ,<,q\""}},
+    {"semicolons between the fields",
+     "00; ;<;q\n",
+     "a",
+     "Error in 1 line\n1 errors\n",
+     {"src.txt:1: command 1: no comma on the line, but semicolons between the fields; ..."}},
+    {"an arrow for a move",
+     "00, ,\xE2\x86\x90,q\nq, ,->,q\n",
+     "a",
+     "Error in 1 line\nError in 2 line\n2 errors\n",
+     {"src.txt:1: command 1: the write letter \"\xE2\x86\x90\" is an arrow; a move left is written "
+      "\"<\", and a letter is exactly one byte",
+      "src.txt:2: command 2: the write letter \"->\" is an arrow; a move right is written "
+      "\">\"..."}},
+    {"a file saved as UTF-16",
+     std::string("\xFF\xFE"
+                 "0\0"
+                 "0\0"
+                 ",\0"
+                 " \0"
+                 ",\0"
+                 "#\0"
+                 ",\0"
+                 "q\0"
+                 "\n\0",
+                 20),
+     "a",
+     "Error in 1 line\nError in 2 line\n2 errors\n",
+     {"src.txt:1: command 1: the line holds zero bytes, as a file saved as UTF-16 has between its "
+      "letters; save the file as UTF-8",
+      "src.txt:2: command 2: the line holds zero bytes..."}},
+    {"carriage returns alone as line ends",
+     "00,a,b\rq,a,#,done\r",
+     "a",
+     "Error in 1 line\n1 errors\n",
+     {"src.txt:1: command 1: the line holds carriage returns: the file's lines end with carriage "
+      "returns alone, as old Mac editors save them, so they read as one line; save it with LF or "
+      "CRLF line ends"}},
+    {"a C comment",
+     "/* flips */\n00, ,#,q\n",
+     "a",
+     "Error in 1 line\n1 errors\n",
+     {"src.txt:1: command 1: a comment starts with \"//\" here; other languages' comments are read "
+      "as commands"}},
+    {"a comment of another language after the next state",
+     "00, ,<,l   # borrow\nl,a,#,d\n",
+     "a",
+     "0 errors\na \n^\n\nError! Undefined transition from state [l   # borrow] and the letter "
+     "[a]\na \n^\n\nSuccess!\n",
+     {"src.txt:1: command 1: the next state \"l   # borrow\" holds what other languages begin a "
+      "comment with; here a comment starts with \"//\"",
+      "src.txt:1: command 1 goes to the state \"l   # borrow\", which has no commands...",
+      "src.txt: no command has the state \"l   # borrow\""}},
+
     // Well formed, but likely not what was meant.
     {"blanks before a comment",
      "00, ,<,flip // step left\nflip,0,#,done\n",

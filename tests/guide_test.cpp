@@ -70,6 +70,24 @@ const Row kRows[] = {
     {"`00,a,b`", "00,a,b\n", ""},
     {"`,a,b,01` or `00,a,b,`", ",a,b,01\n00,a,b,\n", ""},
     {"`# comment`", "# comment\n", ""},
+    {"`# comment`", "/* comment */\n", ""},
+    {"`00, ,<,l   # borrow`", "00, ,<,l   # borrow\nl,a,#,d\n", "a"},
+    {"tabs or semicolons", "00\t \t<\tflip\n", ""},
+    {"`00, ,\xE2\x86\x90,flip`", "00, ,\xE2\x86\x90,flip\n", ""},
+    {"a file saved as UTF-16",
+     std::string("\xFF\xFE"
+                 "0\0"
+                 "0\0"
+                 ",\0"
+                 " \0"
+                 ",\0"
+                 "#\0"
+                 ",\0"
+                 "q\0"
+                 "\n\0",
+                 20),
+     ""},
+    {"a file whose lines end with carriage returns alone", "00,a,b\rq,a,#,done\r", ""},
     {"`00,a,b,01,`", "00,a,b,01,\n", ""},
     {"`00, ,0,<,flip`", "00, ,0,<,flip\n", ""},
     {"`00, ,<,flip // step left`", "// a\n// b\n00, ,<,flip // step left\nflip,0,1,done\n", "0"},
