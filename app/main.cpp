@@ -19,7 +19,11 @@ int main() {
   }
   // Keeps a console window that was opened for the run on screen until Enter is pressed; returns
   // at once when standard input is at its end. A background job does not wait: nobody would press
-  // Enter for it, and the read would stop it.
-  if (!console::platform::input_is_elsewhere_in_front()) std::cin.get();
+  // Enter for it, and the read would stop it. On a terminal the wait says so, lest it look hung.
+  if (!console::platform::input_is_elsewhere_in_front()) {
+    if (console::platform::input_and_error_are_terminals())
+      console::platform::write_error("turing: press Enter to close\n");
+    std::cin.get();
+  }
   return status;
 }

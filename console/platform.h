@@ -18,6 +18,10 @@ bool output_is_terminal();
 // background job's is: a read from it would stop the program until it is brought to the front.
 bool input_is_elsewhere_in_front();
 
+// Whether standard input and standard error are both terminals (consoles): a person is there to
+// read a line and press a key.
+bool input_and_error_are_terminals();
+
 // Writes every byte to standard output: 0, or the errno of the write that failed (a full disk, a
 // closed output, a reader gone while SIGPIPE is ignored). Once a termination signal has arrived,
 // it writes in order as fast as the reader takes the bytes, for about a second after the signal;

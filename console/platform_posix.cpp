@@ -160,6 +160,10 @@ void use_binary_output() {}
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
+bool input_and_error_are_terminals() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
+}
+
 bool input_is_elsewhere_in_front() {
   if (isatty(STDIN_FILENO) != 1) return false;
   const pid_t front = tcgetpgrp(STDIN_FILENO);

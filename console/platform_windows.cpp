@@ -64,6 +64,14 @@ void use_binary_output() {
 }
 
 // A console, not merely a character device: NUL is one too, and takes its bytes in blocks.
+bool input_and_error_are_terminals() {
+  DWORD mode = 0;
+  const auto console = [&mode](int fd) {
+    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &mode) != 0;
+  };
+  return console(_fileno(stdin)) && console(_fileno(stderr));
+}
+
 // A console has no background jobs.
 bool input_is_elsewhere_in_front() { return false; }
 

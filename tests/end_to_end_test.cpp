@@ -488,6 +488,17 @@ TEST(EndToEndTest, InTheBackgroundOfATerminalEndsWithoutWaiting) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
+// With standard error on the terminal too, the wait says so, lest the program look hung.
+TEST(EndToEndTest, OnATerminalTheWaitForAKeyIsSaid) {
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,#,01\n");
+  dir.write("input.txt", "1");
+  const std::string note = "turing: press Enter to close\n";
+  const ProgramRun run = run_in_terminal(dir.path(), note, true);
+  EXPECT_EQ(run.out, "0 errors\n1 \n ^\n\n1 \n ^\n\nSuccess!\n" + note);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 TEST(EndToEndTest, OnATerminalPrintsTheSameBytesAndWaitsForAKey) {
   const ScratchDir dir;
   dir.write("src.txt", "00, ,<,01\n01,1,0,02\n02,0,#,03\n");

@@ -241,7 +241,7 @@ PseudoTerminal::PseudoTerminal() : fd(posix_openpt(O_RDWR | O_NOCTTY)) {
 
 PseudoTerminal::~PseudoTerminal() { close(fd); }
 
-void PseudoTerminal::become_the_childs() const {
+void PseudoTerminal::become_the_childs(bool error_too) const {
   setsid();
   const int side = open(side_.c_str(), O_RDWR);
   termios settings{};
@@ -251,18 +251,20 @@ void PseudoTerminal::become_the_childs() const {
   tcsetattr(side, TCSANOW, &settings);
   dup2(side, STDIN_FILENO);
   dup2(side, STDOUT_FILENO);
+  if (error_too) dup2(side, STDERR_FILENO);
   close(side);
   close(fd);
 }
 
-ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& until) {
+ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& until,
+                           bool error_too) {
   const PseudoTerminal pty;
   const int terminal = pty.fd;
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     default_signals();
-    pty.become_the_childs();
+    pty.become_the_childs(error_too);
     exec_program(dir);
   }
 

@@ -91,8 +91,9 @@ class PseudoTerminal {
   ~PseudoTerminal();
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-  // In a child after fork: a new session whose terminal, standard input and output this is.
-  void become_the_childs() const;
+  // In a child after fork: a new session whose terminal, standard input and output (and standard
+  // error where asked) this is.
+  void become_the_childs(bool error_too = false) const;
 
   const int fd;
 
@@ -100,10 +101,12 @@ class PseudoTerminal {
   std::string side_;
 };
 
-// Runs the program on a terminal of its own (standard input and output), without the terminal's
-// line-end translation. Once the output ends with `until`, the program must still be running,
-// waiting for a key; Enter is typed and the rest of its output is read.
-ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& until);
+// Runs the program on a terminal of its own (standard input and output, and standard error where
+// asked), without the terminal's line-end translation. Once the output ends with `until`, the
+// program must still be running, waiting for a key; Enter is typed and the rest of its output is
+// read.
+ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& until,
+                           bool error_too = false);
 
 // Runs the program as a background job of a terminal (standard input and output): a process
 // group apart from the one in front. Its exit status is kStoppedInBackground where it stopped.
