@@ -115,6 +115,12 @@ void empty_tape_line(std::string_view file, std::size_t line) {
                  "before it are not read, so the tape holds only the blank");
 }
 
+void tape_after_other_lines(std::string_view file, std::size_t line) {
+  Exeption::note(std::string(file) + ":" + std::to_string(line) +
+                 ": the tape is this line, the last of the file; the lines before it hold letters "
+                 "too, but they are not read");
+}
+
 void empty_tape(std::string_view file, bool file_is_empty) {
   Exeption::note(std::string(file) +
                  (file_is_empty ? ": the file is empty, so the tape holds only the blank"
@@ -180,12 +186,18 @@ void goes_nowhere(const Place& place, std::string_view next_state,
 }
 
 void no_such_state(std::string_view file, std::string_view state,
-                   const std::optional<LookAlike>& look_alike) {
+                   const std::optional<LookAlike>& look_alike,
+                   const std::optional<LookAlike>& first_command) {
   std::string message = std::string(file) + ": no command has the state " + in_quotes(state);
-  if (state == "00") message += ", the state that the machine starts in";
-  if (look_alike)
+  if (first_command) message += ", the state that the machine starts in";
+  if (look_alike) {
     message += ", but " + in_quotes(look_alike->name) + " on line " +
                std::to_string(look_alike->line) + " has; " + std::string(kComparedWhole);
+  } else if (first_command) {
+    message += "; the first command, on line " + std::to_string(first_command->line) +
+               ", has the state " + in_quotes(first_command->name) +
+               ", and every machine starts in " + in_quotes(state);
+  }
   Exeption::note(message);
 }
 

@@ -28,6 +28,8 @@ inline constexpr std::string_view kGoesNowhere = "commands that go to a state wi
 std::string unreadable_text(std::string_view file, bool opened, std::string_view reason);
 void unreadable(std::string_view file, bool opened, std::string_view reason);
 void empty_tape_line(std::string_view file, std::size_t line);
+// The last line is the tape, and earlier lines hold letters too.
+void tape_after_other_lines(std::string_view file, std::size_t line);
 void empty_tape(std::string_view file, bool file_is_empty);
 void no_commands(std::string_view file, bool file_is_empty);
 // Why a command file cannot be run at all: the words of the failure that ends the program.
@@ -68,9 +70,11 @@ struct LookAlike {
 void goes_nowhere(const Place& place, std::string_view next_state,
                   const std::optional<LookAlike>& look_alike);
 
-// After an undefined transition: why no command applies.
+// After an undefined transition: why no command applies. For the start state, first_command is the
+// state of the first command and its line, which a person may have meant to start in.
 void no_such_state(std::string_view file, std::string_view state,
-                   const std::optional<LookAlike>& look_alike);
+                   const std::optional<LookAlike>& look_alike,
+                   const std::optional<LookAlike>& first_command = {});
 // letters: those the state has commands for, in order; look_alike: a state of nearly the same name
 // that has a command for the letter.
 void no_command_for_letter(std::string_view file, std::string_view state, std::string_view letters,

@@ -13,6 +13,9 @@ namespace fields {
 // A comment runs from the first of these to the end of its line.
 inline constexpr std::string_view kCommentStart = "//";
 
+// Every machine starts in this state.
+inline constexpr std::string_view kStartState = "00";
+
 // The line up to its comment.
 constexpr std::string_view uncomment(std::string_view line) {
   return line.substr(0, line.find(kCommentStart));

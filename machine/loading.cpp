@@ -35,6 +35,8 @@ void TuringMashine::load_tape() {
     line.clear();
   } else if (line.empty() && letters_before) {
     notes::empty_tape_line(input_file, reader.lines_read());
+  } else if (letters_before) {
+    notes::tape_after_other_lines(input_file, reader.lines_read());
   } else if (line.empty() && reader.opened()) {
     notes::empty_tape(input_file, reader.lines_read() == 0);
   }

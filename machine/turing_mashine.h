@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "machine/command_list.h"
+#include "machine/fields.h"
 
 class TransitionIndex;
 class CycleFinder;
@@ -131,7 +132,7 @@ class TuringMashine {
   std::string src_file;
   std::string input_file;
   // Name of the current state: any bytes, compared whole.
-  std::string state = "00";
+  std::string state{fields::kStartState};
   // Cell k is byte k; the blank is ' '. Grows only at its right end.
   std::string tape;
   // The command file's lines without comments, empty ones dropped, in file order.

@@ -167,7 +167,12 @@ void explain_undefined_transition(const CommandList& commands, const TransitionI
                                   std::string_view state, char letter, std::string_view src_file) {
   const Id id = index.state_id(state);
   if (!index.has_commands(id)) {
-    notes::no_such_state(src_file, state, look_alikes(commands, index, {state}).front());
+    std::optional<notes::LookAlike> first_command;
+    if (state == fields::kStartState && !commands.empty())
+      first_command =
+          notes::LookAlike{fields::field(*commands.begin(), fields::kState), commands.line_of(0)};
+    notes::no_such_state(src_file, state, look_alikes(commands, index, {state}).front(),
+                         first_command);
   } else {
     const auto transitions = index.transitions_of(id);
     std::string letters(transitions.size(), ' ');

@@ -46,12 +46,13 @@ const Case kCases[] = {
      "0 errors\nError! Undefined transition from state [00] and the letter [ ]\nab \n  ^\n\n"
      "Success!\n",
      {R"(src.txt: the state "00" has commands only for the letter "a", none for " " (the blank))"}},
-    {"no command for the start",
-     "01, ,#,done\n",
+    {"no command for the start: the first command's state is named",
+     "// a machine that starts in q0\nq0, ,#,done\n",
      "",
      "0 errors\nError! Undefined transition from state [00] and the letter [ ]\n \n^\n\nSuccess!\n",
      {kEmptyTape,
-      R"(src.txt: no command has the state "00", the state that the machine starts in)"}},
+      R"(src.txt: no command has the state "00", the state that the machine starts in; the first )"
+      R"(command, on line 2, has the state "q0", and every machine starts in "00")"}},
     {"a state without commands for the letter",
      "00, ,<,q\nq,a,b,q\nq,b,a,q\n",
      "c",
@@ -360,7 +361,8 @@ const Case kCases[] = {
      "// increment\r\n00, ,<,01\r\n01,1,0,02\r\n02,0,#,03\r\n",
      "xx\r\n11\r\n",
      "0 errors\n11 \n ^\n\n10 \n ^\n\n10 \n ^\n\n10 \n ^\n\nSuccess!\n",
-     {}},
+     {"input.txt:2: the tape is this line, the last of the file; the lines before it hold letters "
+      "too, but they are not read"}},
     {"a lone carriage return is a letter",
      "00, ,<,01\n01,\r,#,02\n",
      "a\r",

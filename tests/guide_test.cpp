@@ -103,6 +103,8 @@ const Row kRows[] = {
      replaced(kFlipBits, "flip, ,#,done", ""), " 0110", 0},
     {"a state without a command for the letter under the head", "00, ,<,q5\n", "", 1},
     {"an empty `input.txt`", "00, ,#,0\n", ""},
+    {"`q0, ,<,flip`", "q0, ,<,flip\n", "0"},
+    {"tapes on several lines", "00, ,#,0\n", " 01\n 10\n"},
     {"an empty line at the end of `input.txt`", "00, ,#,0\n", "ab\n\n"},
     {"a command file of comments only", "// a machine\n\n", ""},
     {"a file that is missing", std::nullopt, ""},
