@@ -480,6 +480,19 @@ TEST(EndToEndTest, ATerminationSignalStillWritesWhatIsBuffered) {
   }
 }
 
+// Arguments change nothing but a note: the machine of the current directory runs as ever.
+TEST(EndToEndTest, ArgumentsAreNotRead) {
+  const ScratchDir dir;
+  dir.write("src.txt", "00, ,#,01\n");
+  dir.write("input.txt", "1");
+  const ProgramRun run = run_program(dir.path(), {}, {false, {"--help", "other/src.txt"}});
+  EXPECT_EQ(run.out, "0 errors\n1 \n ^\n\n1 \n ^\n\nSuccess!\n");
+  EXPECT_EQ(run.err,
+            "turing: the arguments are not read: turing takes none, and runs the machine of "
+            "src.txt on the tape of input.txt in the current directory\n");
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 // A background job waits for no key: nobody would press it, and reading would stop the job.
 TEST(EndToEndTest, InTheBackgroundOfATerminalEndsWithoutWaiting) {
   const ScratchDir dir;

@@ -43,9 +43,11 @@ void default_signals() {
 }
 
 // In the child, in that directory: the program built beside the tests, unless TURING_PROGRAM names
-// another, or with grade arguments turing-grade (or TURING_GRADE_PROGRAM) with them; TURING_RUNNER,
-// when set, runs it (as Wine runs the Windows build).
-[[noreturn]] void exec_program(const std::filesystem::path& dir, const GradeArguments& grade = {}) {
+// another, or turing-grade (or TURING_GRADE_PROGRAM), with the arguments; TURING_RUNNER, when set,
+// runs it (as Wine runs the Windows build).
+[[noreturn]] void exec_program(const std::filesystem::path& dir,
+                               const Invocation& invocation = {}) {
+  const bool grade = invocation.grade;
   const char* const chosen = std::getenv(grade ? "TURING_GRADE_PROGRAM" : "TURING_PROGRAM");
   const char* const program = chosen != nullptr ? chosen
                               : grade           ? TURING_GRADE_PROGRAM
@@ -54,10 +56,8 @@ void default_signals() {
   std::vector<const char*> argv;
   if (runner != nullptr) argv.push_back(runner);
   argv.push_back(program);
-  if (grade) {
-    std::transform(grade->begin(), grade->end(), std::back_inserter(argv),
-                   [](const std::string& argument) { return argument.c_str(); });
-  }
+  std::transform(invocation.arguments.begin(), invocation.arguments.end(), std::back_inserter(argv),
+                 [](const std::string& argument) { return argument.c_str(); });
   argv.push_back(nullptr);
   if (chdir(dir.c_str()) == 0) execv(argv.front(), const_cast<char* const*>(argv.data()));
   _exit(127);
@@ -115,7 +115,7 @@ bool ends_with(const std::string& text, const std::string& end) {
 }  // namespace
 
 ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit,
-                       const GradeArguments& grade) {
+                       const Invocation& invocation) {
   const Pipe out = make_pipe();
   const Pipe err = make_pipe();
   const pid_t child = fork();
@@ -127,7 +127,7 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit,
     dup2(out.write, STDOUT_FILENO);
     dup2(limit.error_with_output ? out.write : err.write, STDERR_FILENO);
     for (const int fd : {out.read, out.write, err.read, err.write}) close(fd);
-    exec_program(dir, grade);
+    exec_program(dir, invocation);
   }
   close(out.write);
   close(err.write);
@@ -417,5 +417,5 @@ bool StartedProgram::ends() {
 }
 
 ProgramRun run_grade(const std::filesystem::path& dir, const std::vector<std::string>& arguments) {
-  return run_program(dir, {}, arguments);
+  return run_program(dir, {}, {true, arguments});
 }

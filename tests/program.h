@@ -65,10 +65,13 @@ struct RunLimit {
   bool error_with_output = false;
 };
 
-// The program is turing, or turing-grade with the grade arguments.
-using GradeArguments = std::optional<std::vector<std::string>>;
+// The program to run, turing or turing-grade, and its arguments.
+struct Invocation {
+  bool grade = false;
+  std::vector<std::string> arguments = {};
+};
 ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit = {},
-                       const GradeArguments& grade = {});
+                       const Invocation& invocation = {});
 // Runs turing-grade with the arguments, in that directory.
 ProgramRun run_grade(const std::filesystem::path& dir, const std::vector<std::string>& arguments);
 
