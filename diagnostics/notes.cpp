@@ -53,6 +53,14 @@ std::string_view move_of(std::string_view arrow) {
   return std::find(kLeft.begin(), kLeft.end(), arrow) != kLeft.end() ? "<" : ">";
 }
 
+// Which field a command of three is likely without, where that is known.
+std::string missing_field(std::string_view field) {
+  if (field.empty()) return {};
+  std::string clause = "; the " + std::string(field) + " is likely missing";
+  if (field == "read letter") clause += ": a blank letter is written as a space, \"00, ,<,q\"";
+  return clause;
+}
+
 std::string what_is_wrong(Malformation what, std::string_view letter, std::size_t field_count) {
   switch (what) {
     case Malformation::kZeroBytes:
@@ -80,7 +88,7 @@ std::string what_is_wrong(Malformation what, std::string_view letter, std::size_
       return "a comment starts with \"//\" here; other languages' comments are read as commands";
     case Malformation::kTooFewFields:
       return "too few fields, " + std::to_string(field_count) + " of 4; " + std::string(kShape) +
-             (field_count == 3 ? ", and a blank letter is written as a space: \"00, ,<,q\"" : "");
+             missing_field(letter);
     case Malformation::kEmptyNextState:
       break;
   }

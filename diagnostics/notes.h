@@ -42,7 +42,7 @@ enum class Malformation {
   kOnlyBlanks,
   kForeignComment,  // begins as a comment does in other languages
   kOtherSeparator,  // no comma, but tabs or semicolons: the separator is given as the letter
-  kTooFewFields,    // the count is given
+  kTooFewFields,    // the count is given, and for three fields the one likely missing
   kArrow,           // a write letter that is an arrow for a move: the arrow is the letter given
   kEmptyState,
   kLongReadLetter,   // the letter is the field given

@@ -68,6 +68,19 @@ std::string_view other_separator(std::string_view text) {
   return {};
 }
 
+// Of a command of three fields, the one likely missing: the read letter where the second field is
+// a move or a halt, or begins with a comma (",," taken for an empty letter); the write letter where
+// the third is longer than a letter; else the next state.
+std::string_view likely_missing(const Command& command) {
+  if (command.split.count != 3) return {};
+  const std::string_view second = command.split.fields[1];
+  const std::string_view third = command.split.fields[2];
+  if (second == "<" || second == ">" || second == "#" || (!second.empty() && second.front() == ','))
+    return "read letter";
+  if (third.size() > 1) return "write letter";
+  return "next state";
+}
+
 // Why a malformed command is malformed, in the order a beginner would look: the line as a whole,
 // then its fields.
 void explain(const notes::Place& place, const Command& command) {
@@ -83,7 +96,8 @@ void explain(const notes::Place& place, const Command& command) {
   } else if (command.split.count < 4 && !other_separator(text).empty()) {
     notes::malformed(place, Malformation::kOtherSeparator, other_separator(text));
   } else if (command.split.count < 4) {
-    notes::malformed(place, Malformation::kTooFewFields, {}, command.split.count);
+    notes::malformed(place, Malformation::kTooFewFields, likely_missing(command),
+                     command.split.count);
   } else if (command.state().empty()) {
     notes::malformed(place, Malformation::kEmptyState);
   } else if (command.read_letter().size() > 1) {

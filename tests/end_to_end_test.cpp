@@ -116,12 +116,20 @@ const Case kCases[] = {
      "",
      "Error in 1 line\n1 errors\n",
      {kEmptyTape, "src.txt:1: command 1: too few fields, 3 of 4; " + kShape +
-                      R"(, and a blank letter is written as a space: "00, ,<,q")"}},
+                      R"(; the read letter is likely missing: a blank letter is written as a )"
+                      R"(space, "00, ,<,q")"}},
     {"the blank letter forgotten",
      "00,<,flip\n",
      "",
      "Error in 1 line\n1 errors\n",
      {kEmptyTape, "src.txt:1: command 1: too few fields, 3 of 4; ..."}},
+    {"the write letter forgotten",
+     "00,a,flip\n",
+     "",
+     "Error in 1 line\n1 errors\n",
+     {kEmptyTape,
+      "src.txt:1: command 1: too few fields, 3 of 4; ...; the write letter is likely "
+      "missing"}},
     {"a comma written as an empty letter",
      "00,,b,c,01\n",
      "",

@@ -52,7 +52,7 @@ class GradeTest : public testing::Test {
 
 const std::string kBroken =
     "broken/src.txt:2: command 1: too few fields, 3 of 4; a command is four fields, state,read "
-    "letter,write letter,next state, and a blank letter is written as a space: \"00, ,<,q\"";
+    "letter,write letter,next state; the next state is likely missing";
 const std::string kMissing = "cannot open missing/src.txt: No such file or directory";
 
 TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
