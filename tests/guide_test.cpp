@@ -67,7 +67,7 @@ const Row kRows[] = {
     {"`00, a, b, 01`", "00, a, b, 01\n", ""},
     {"`00,\xC3\xA9,a,b`", "00,\xC3\xA9,a,b\n", ""},
     {"a line of blanks", "00, ,#,0\n   \n", ""},
-    {"`00,a,b`", "00,a,b\n", ""},
+    {"`00,a,b`", "00,a,b\n", "", 0},
     {"`,a,b,01` or `00,a,b,`", ",a,b,01\n00,a,b,\n", ""},
     {"`# comment`", "# comment\n", ""},
     {"`# comment`", "/* comment */\n", ""},
