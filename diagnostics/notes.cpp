@@ -256,11 +256,12 @@ void never_halts(std::string_view file, const FurtherRight& repeat) {
       those_steps(repeat.later - repeat.earlier) + " further right for ever; stop it with Ctrl-C");
 }
 
-void left_end(const Place& place) {
+void left_end(const Place& place, const std::optional<std::string_view>& tape_line) {
   Exeption::note(where(place) +
                  " moves left from cell 0, the left end of the tape, so the head stays where it "
                  "is (the tape never grows to the left); a tape that the machine reads leftwards "
-                 "needs a blank in front of it, as in \" 0110\"");
+                 "needs a blank in front of it, as in " +
+                 in_quotes(std::string(" ").append(tape_line.value_or("0110"))));
 }
 
 }  // namespace notes

@@ -82,8 +82,9 @@ void no_command_for_letter(std::string_view file, std::string_view state, std::s
 // The command writes a letter that looks like a move or a halt ("L", "R", "H"), and none reads it.
 void letter_meant_as_action(const Place& place, char letter);
 
-// During the run: the command moved left from cell 0, and the head stayed where it was.
-void left_end(const Place& place);
+// During the run: the command moved left from cell 0, and the head stayed where it was. The tape
+// line as loaded, where short enough to show whole, is shown with a blank in front.
+void left_end(const Place& place, const std::optional<std::string_view>& tape_line);
 // During the run: after step later the machine is as it was after step earlier.
 struct Repeat {
   std::size_t earlier;

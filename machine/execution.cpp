@@ -124,7 +124,7 @@ void TuringMashine::report_undefined_transition(const TransitionIndex& index,
 
 // Said once a run, before the display of the step, which shows the head where it was.
 void TuringMashine::tell_left_end(std::size_t position) {
-  notes::left_end({src_file, commands.line_of(position), position});
+  notes::left_end({src_file, commands.line_of(position), position}, short_tape_line);
   stayed_at_left_end = false;
   left_end_told = true;
 }

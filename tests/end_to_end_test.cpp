@@ -306,7 +306,18 @@ const Case kCases[] = {
          display("1 ", 0) + "Success!\n",
      {R"(src.txt:2: command 2 moves left from cell 0, the left end of the tape, so the head stays )"
       R"(where it is (the tape never grows to the left); a tape that the machine reads leftwards )"
-      R"(needs a blank in front of it, as in " 0110")"}},
+      R"(needs a blank in front of it, as in " 1")"}},
+    {"a move left at the left end, on a tape too long to show whole",
+     "00, ,<,a\na,1,<,a\na,0,<,b\nb,0,#,end\n",
+     "0" + std::string(40, '1'),
+     [] {
+       const std::string tape = "0" + std::string(40, '1') + " ";
+       std::string out = "0 errors\n";
+       for (std::size_t head = 41; head-- > 0;) out += display(tape, head);
+       return out + display(tape, 0) + display(tape, 0) + display(tape, 0) + "Success!\n";
+     }(),
+     {"src.txt:3: command 3 moves left from cell 0...; a tape that the machine reads leftwards "
+      "needs a blank in front of it, as in \" 0110\""}},
     {"a name that differs by case, on a branch never taken",
      "00, ,#,end\n00,a,<,Flip\nflip,a,#,q\n",
      "",

@@ -93,8 +93,8 @@ const Row kRows[] = {
     {"`00, ,<,flip // step left`", "// a\n// b\n00, ,<,flip // step left\nflip,0,1,done\n", "0"},
     {"`flip, ,H,done`", "// a\n00, ,<,flip\n// b\nflip,0,1,flip\nflip, ,H,done\n", "0"},
     {"`00, ,L,flip`", "00, ,<,flip\nflip,0,L,flip\n", " 0"},
-    // The same move left at cell 0, on a tape that then halts.
-    {"`0110` in `input.txt`", replaced(kFlipBits, "flip,1,0,step", "flip,1,#,done"), "0"},
+    // The tutorial's machine on its tape without the blank in front: it never halts.
+    {"`0110` in `input.txt`", kFlipBits, "0110", -1, 10'000},
     {"`00, ,>,00`", "00, ,>,00\n", "", 0, 10'000},
     {"`00, ,>,00`", kFlipBits, "0110", 1, 10'000},
     {"the same state and letter twice",
