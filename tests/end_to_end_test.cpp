@@ -243,7 +243,7 @@ const Case kCases[] = {
      {R"(src.txt:1: command 1 goes to the state "Flip", which has no commands...; "flip" on line )"
       "2 has commands...",
       R"(src.txt: no command has the state "Flip", but "flip" on line 2 has; names are compared )"
-      R"(byte for byte, and blanks before a "//" comment stay in the command)"}},
+      R"(byte for byte, so case counts)"}},
     // A command that is never carried out gets no note beyond "never used", whatever else is there.
     {"a command never used that goes nowhere",
      "00, ,#,x\n00, ,a,nowhere\n",
