@@ -90,7 +90,8 @@ const Row kRows[] = {
     {"a file whose lines end with carriage returns alone", "00,a,b\rq,a,#,done\r", ""},
     {"`00,a,b,01,`", "00,a,b,01,\n", ""},
     {"`00, ,0,<,flip`", "00, ,0,<,flip\n", ""},
-    {"`00, ,<,flip // step left`", "// a\n// b\n00, ,<,flip // step left\nflip,0,1,done\n", "0"},
+    {"`00, ,<,flip // step left`", "// a\n// b\n00, ,<,flip // step left\nflip,0,1,done\n", "0", 0},
+    {"`00, ,<,flip // step left`", "// a\n// b\n00, ,<,Flip\nflip,0,1,done\n", "0", 1},
     {"`flip, ,H,done`", "// a\n00, ,<,flip\n// b\nflip,0,1,flip\nflip, ,H,done\n", "0"},
     {"`00, ,L,flip`", "00, ,<,flip\nflip,0,L,flip\n", " 0"},
     // The tutorial's machine on its tape without the blank in front: it never halts.
