@@ -127,8 +127,8 @@ class TuringMashine {
   bool unreadable = false;
   // A quiet run's bound on the tape; growing to it stops the run.
   std::size_t cell_limit = std::numeric_limits<std::size_t>::max();
-  // A move left from cell 0 that is yet to be explained, and whether one has been; and the tape line
-  // as loaded, for the explanation, where it is short.
+  // A move left from cell 0 that is yet to be explained, and whether one has been; and the tape
+  // line as loaded, for the explanation, where it is short.
   bool stayed_at_left_end = false;
   bool left_end_told = false;
   std::optional<std::string> short_tape_line;
