@@ -34,8 +34,10 @@ class NoteQuota {
 
   // Whether this note is one to write.
   bool take() { return ++seen_ <= kMost; }
-  // For notes that were counted apart: how many were found in all, the first kMost written.
+  // For notes that were counted apart: how many were found in all, the first kMost written; or
+  // how many were found beyond those written.
   void found_in_all(std::size_t count) { seen_ = count; }
+  void found_beyond_those_written(std::size_t count) { seen_ = count == 0 ? 0 : kMost + count; }
   // Writes the line that counts the notes left out, if any were.
   void finish() const;
 

@@ -198,10 +198,21 @@ void never_used(const Place& place, const Place& earlier, std::string_view state
 }
 
 void goes_nowhere(const Place& place, std::string_view next_state,
-                  const std::optional<LookAlike>& look_alike) {
+                  const std::optional<LookAlike>& look_alike, const std::vector<Place>& others,
+                  std::size_t more) {
   std::string message = where(place) + " goes to the state " + in_quotes(next_state) +
                         ", which has no commands: the machine would stop there with an undefined "
                         "transition, and only the write letter \"#\" halts it";
+  if (!others.empty()) {
+    message += "; so ";
+    message += others.size() == 1 && more == 0 ? "does" : "do";
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      message += i == 0 ? " " : i + 1 == others.size() && more == 0 ? " and " : ", ";
+      message += "command " + std::to_string(others[i].position + 1) + " (line " +
+                 std::to_string(others[i].line) + ")";
+    }
+    if (more > 0) message += " and " + std::to_string(more) + " more";
+  }
   if (look_alike)
     message += "; " + in_quotes(look_alike->name) + " on line " + std::to_string(look_alike->line) +
                " has commands, and " + compared_whole(next_state, look_alike->name);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace notes {
 
@@ -66,9 +67,11 @@ struct LookAlike {
   std::string_view name;
   std::uint32_t line;
 };
-// A command that does not halt goes on to a state without commands.
+// A command that does not halt goes on to a state without commands; so do the others given, and
+// that many more.
 void goes_nowhere(const Place& place, std::string_view next_state,
-                  const std::optional<LookAlike>& look_alike);
+                  const std::optional<LookAlike>& look_alike, const std::vector<Place>& others = {},
+                  std::size_t more = 0);
 
 // After an undefined transition: why no command applies. For the start state, first_command is the
 // state of the first command and its line, which a person may have meant to start in.

@@ -72,28 +72,6 @@ std::vector<std::optional<notes::LookAlike>> look_alikes(const CommandList& comm
   return found;
 }
 
-// The first few of many transitions in the order of their commands, and how many there were.
-class Earliest {
- public:
-  explicit Earliest(const TransitionIndex& index) : index_(index) {}
-
-  void add(const Transition& transition) {
-    ++count_;
-    const auto before = [this](const Transition* a, const Transition* b) {
-      return index_.command_of(*a) < index_.command_of(*b);
-    };
-    kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), &transition, before), &transition);
-    if (kept_.size() > NoteQuota::kMost) kept_.pop_back();
-  }
-  const std::vector<const Transition*>& kept() const { return kept_; }
-  std::size_t count() const { return count_; }
-
- private:
-  const TransitionIndex& index_;
-  std::vector<const Transition*> kept_;
-  std::size_t count_ = 0;
-};
-
 // Commands that a scan never reaches: an earlier command has their state and read letter.
 void warn_about_unused(const CommandList& commands, const TransitionIndex& index,
                        std::string_view src_file) {
@@ -118,26 +96,96 @@ void warn_about_unused(const CommandList& commands, const TransitionIndex& index
   quota.finish();
 }
 
+// The first few states without commands that commands go to, in the order of the first command
+// that goes to each; and for each, the first few commands that go there and how many do. Found in
+// two passes over the transitions, holding only those few.
+class DeadEnds {
+ public:
+  static constexpr std::size_t kCommandsShown = 4;
+
+  struct Group {
+    Id next_state;
+    std::size_t first;              // the first command that goes there
+    std::vector<std::size_t> some;  // the first kCommandsShown of them, in list order
+    std::size_t count = 0;
+  };
+
+  explicit DeadEnds(const TransitionIndex& index) : index_(index) {}
+
+  static bool is_dead_end(const TransitionIndex& index, const Transition& transition) {
+    return transition.action != '#' && !index.has_commands(transition.next_state);
+  }
+  // The first pass: a group's first command only comes earlier, so one left out for later ones
+  // never belongs among the first few.
+  void consider(const Transition& transition) {
+    ++count_;
+    const std::size_t position = index_.command_of(transition);
+    auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) {
+      return g.next_state == transition.next_state;
+    });
+    if (group == groups_.end()) {
+      groups_.push_back({transition.next_state, position, {}, 0});
+    } else {
+      group->first = std::min(group->first, position);
+    }
+    std::sort(groups_.begin(), groups_.end(),
+              [](const Group& a, const Group& b) { return a.first < b.first; });
+    if (groups_.size() > NoteQuota::kMost) groups_.pop_back();
+  }
+  // The second pass: the commands of the groups kept.
+  void gather(const Transition& transition) {
+    auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) {
+      return g.next_state == transition.next_state;
+    });
+    if (group == groups_.end()) return;
+    ++group->count;
+    auto& some = group->some;
+    some.insert(std::upper_bound(some.begin(), some.end(), index_.command_of(transition)),
+                index_.command_of(transition));
+    if (some.size() > kCommandsShown) some.pop_back();
+  }
+  const std::vector<Group>& groups() const { return groups_; }
+  // The commands that go to a state without commands and are in no group kept.
+  std::size_t left_out() const {
+    std::size_t shown = 0;
+    for (const Group& group : groups_) shown += group.count;
+    return count_ - shown;
+  }
+
+ private:
+  const TransitionIndex& index_;
+  std::vector<Group> groups_;
+  std::size_t count_ = 0;
+};
+
 // Commands that are carried out, do not halt and go on to a state without commands: the machine
-// would meet an undefined transition there, also on branches that the tape never takes.
+// would meet an undefined transition there, also on branches that the tape never takes. One note
+// for each such state, naming the commands that go there.
 void warn_about_dead_ends(const CommandList& commands, const TransitionIndex& index,
                           std::string_view src_file) {
-  Earliest dead_ends(index);
+  DeadEnds dead_ends(index);
   for_each_transition(index, [&](const Transition& transition) {
-    if (transition.action != '#' && !index.has_commands(transition.next_state))
-      dead_ends.add(transition);
+    if (DeadEnds::is_dead_end(index, transition)) dead_ends.consider(transition);
   });
-  std::vector<std::string_view> next_states(dead_ends.kept().size());
+  if (dead_ends.groups().empty()) return;
+  for_each_transition(index, [&](const Transition& transition) {
+    if (DeadEnds::is_dead_end(index, transition)) dead_ends.gather(transition);
+  });
+  const auto& groups = dead_ends.groups();
+  std::vector<std::string_view> next_states(groups.size());
   std::transform(
-      dead_ends.kept().begin(), dead_ends.kept().end(), next_states.begin(),
-      [&index](const Transition* dead_end) { return index.name_of(dead_end->next_state); });
+      groups.begin(), groups.end(), next_states.begin(),
+      [&index](const DeadEnds::Group& group) { return index.name_of(group.next_state); });
   const auto look_alike = look_alikes(commands, index, next_states);
-  for (std::size_t k = 0; k < next_states.size(); ++k) {
-    notes::goes_nowhere(place_of(commands, index.command_of(*dead_ends.kept()[k]), src_file),
-                        next_states[k], look_alike[k]);
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    std::vector<notes::Place> others;
+    for (std::size_t i = 1; i < groups[k].some.size(); ++i)
+      others.push_back(place_of(commands, groups[k].some[i], src_file));
+    notes::goes_nowhere(place_of(commands, groups[k].first, src_file), next_states[k],
+                        look_alike[k], others, groups[k].count - groups[k].some.size());
   }
   NoteQuota quota(src_file, notes::kGoesNowhere);
-  quota.found_in_all(dead_ends.count());
+  quota.found_beyond_those_written(dead_ends.left_out());
   quota.finish();
 }
 

@@ -244,6 +244,15 @@ const Case kCases[] = {
       "2 has commands...",
       R"(src.txt: no command has the state "Flip", but "flip" on line 2 has; names are compared )"
       R"(byte for byte, so case counts)"}},
+    {"many commands that go to one state without commands: one note",
+     "00, ,#,x\na,0,1,gone\na,1,0,gone\nb,0,1,gone\nb,1,0,other\nc,0,1,gone\nc,1,1,gone\n"
+     "d,0,0,gone\n",
+     "",
+     "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
+     {kEmptyTape,
+      R"(src.txt:2: command 2 goes to the state "gone", which has no commands...; so do command 3 )"
+      "(line 3), command 4 (line 4), command 6 (line 6) and 2 more",
+      R"(src.txt:5: command 5 goes to the state "other", which has no commands...)"}},
     // A command that is never carried out gets no note beyond "never used", whatever else is there.
     {"a command never used that goes nowhere",
      "00, ,#,x\n00, ,a,nowhere\n",
