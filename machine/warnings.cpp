@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,7 +106,8 @@ class DeadEnds {
 
   struct Group {
     Id next_state;
-    std::size_t first;              // the first command that goes there
+    std::size_t first;  // the first command that goes there
+    // cppcheck-suppress unusedStructMember ; read through a reference it does not follow
     std::vector<std::size_t> some;  // the first kCommandsShown of them, in list order
     std::size_t count = 0;
   };
@@ -147,9 +149,8 @@ class DeadEnds {
   const std::vector<Group>& groups() const { return groups_; }
   // The commands that go to a state without commands and are in no group kept.
   std::size_t left_out() const {
-    std::size_t shown = 0;
-    for (const Group& group : groups_) shown += group.count;
-    return count_ - shown;
+    return std::accumulate(groups_.begin(), groups_.end(), count_,
+                           [](std::size_t left, const Group& group) { return left - group.count; });
   }
 
  private:
