@@ -11,13 +11,13 @@ constexpr int kNoCommandFile = 1;
 
 int main(int argc, char** /*argv*/) {
   int status = kRan;
-  // The machine is the same whatever the arguments; a person who gave some should know.
-  if (argc > 1)
-    console::platform::write_error(
-        "turing: the arguments are not read: turing takes none, and runs the machine of src.txt "
-        "on the tape of input.txt in the current directory\n");
   {
     const console::OutputGuard guard;
+    // The machine is the same whatever the arguments; a person who gave some should know.
+    if (argc > 1)
+      console::platform::write_error(
+          "turing: the arguments are not read: turing takes none, and runs the machine of src.txt "
+          "on the tape of input.txt in the current directory\n");
     TuringMashine machine;
     machine.run();
     if (machine.commands_unreadable()) status = kNoCommandFile;
