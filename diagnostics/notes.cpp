@@ -219,6 +219,17 @@ void goes_nowhere(const Place& place, std::string_view next_state,
   Exeption::note(message);
 }
 
+void never_reached(const Place& place, std::string_view state,
+                   const std::optional<std::string_view>& mistyped) {
+  std::string message = where(place) + " has the state " + in_quotes(state) +
+                        ", which the machine never gets to: no command that it can carry out "
+                        "from the start goes there";
+  if (mistyped)
+    message += "; commands go to " + in_quotes(*mistyped) + ", which has no commands: is that " +
+               in_quotes(state) + " mistyped?";
+  Exeption::note(message);
+}
+
 void no_such_state(std::string_view file, std::string_view state,
                    const std::optional<LookAlike>& look_alike,
                    const std::optional<LookAlike>& first_command) {

@@ -23,6 +23,7 @@ inline constexpr std::string_view kMalformedCommands = "malformed commands";
 inline constexpr std::string_view kIgnoredText = "commands with text after the next state";
 inline constexpr std::string_view kNeverUsed = "commands that are never used";
 inline constexpr std::string_view kGoesNowhere = "commands that go to a state without commands";
+inline constexpr std::string_view kNeverReached = "states that the machine never gets to";
 
 // Loading.
 // A file that could not be opened, or not read to its end (opened), and the system's reason.
@@ -72,6 +73,11 @@ struct LookAlike {
 void goes_nowhere(const Place& place, std::string_view next_state,
                   const std::optional<LookAlike>& look_alike, const std::vector<Place>& others = {},
                   std::size_t more = 0);
+
+// A state with commands that no run from the start gets to, at its first command; and a name
+// without commands, one or two slips from it, that commands go to instead.
+void never_reached(const Place& place, std::string_view state,
+                   const std::optional<std::string_view>& mistyped);
 
 // After an undefined transition: why no command applies. For the start state, first_command is the
 // state of the first command and its line, which a person may have meant to start in.

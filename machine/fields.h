@@ -120,4 +120,34 @@ constexpr bool look_alike(std::string_view one, std::string_view other) {
                     [&lower](char a, char b) { return lower(a) == lower(b); });
 }
 
+// Whether two names differ by a typing slip or two: a letter left out, added, changed, or two
+// neighbours swapped. One slip in a name of three to five bytes, two in a longer one; none in
+// shorter names, which any slip makes another word. Names longer than 64 bytes are not compared:
+// such slips are rare there, and the names may be megabytes long.
+inline bool near_miss(std::string_view one, std::string_view other) {
+  constexpr std::size_t kLongest = 64;
+  const std::size_t shorter = std::min(one.size(), other.size());
+  const std::size_t slips = shorter < 3 ? 0 : shorter < 6 ? 1 : 2;
+  if (slips == 0 || one == other || one.size() > kLongest || other.size() > kLongest ||
+      one.size() + slips < other.size() || other.size() + slips < one.size())
+    return false;
+  // The edit distance with swaps of neighbours (optimal string alignment), row by row.
+  std::array<std::size_t, kLongest + 1> before{};
+  std::array<std::size_t, kLongest + 1> last{};
+  std::array<std::size_t, kLongest + 1> row{};
+  for (std::size_t j = 0; j <= other.size(); ++j) last[j] = j;
+  for (std::size_t i = 1; i <= one.size(); ++i) {
+    row[0] = i;
+    for (std::size_t j = 1; j <= other.size(); ++j) {
+      const std::size_t changed = last[j - 1] + (one[i - 1] == other[j - 1] ? 0 : 1);
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, changed});
+      if (i > 1 && j > 1 && one[i - 1] == other[j - 2] && one[i - 2] == other[j - 1])
+        row[j] = std::min(row[j], before[j - 2] + 1);
+    }
+    before = last;
+    last = row;
+  }
+  return last[other.size()] <= slips;
+}
+
 }  // namespace fields

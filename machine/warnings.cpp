@@ -162,13 +162,15 @@ class DeadEnds {
 // Commands that are carried out, do not halt and go on to a state without commands: the machine
 // would meet an undefined transition there, also on branches that the tape never takes. One note
 // for each such state, naming the commands that go there.
-void warn_about_dead_ends(const CommandList& commands, const TransitionIndex& index,
-                          std::string_view src_file) {
+// Gives the states without commands that it named.
+std::vector<std::string_view> warn_about_dead_ends(const CommandList& commands,
+                                                   const TransitionIndex& index,
+                                                   std::string_view src_file) {
   DeadEnds dead_ends(index);
   for_each_transition(index, [&](const Transition& transition) {
     if (DeadEnds::is_dead_end(index, transition)) dead_ends.consider(transition);
   });
-  if (dead_ends.groups().empty()) return;
+  if (dead_ends.groups().empty()) return {};
   for_each_transition(index, [&](const Transition& transition) {
     if (DeadEnds::is_dead_end(index, transition)) dead_ends.gather(transition);
   });
@@ -188,6 +190,7 @@ void warn_about_dead_ends(const CommandList& commands, const TransitionIndex& in
   NoteQuota quota(src_file, notes::kGoesNowhere);
   quota.found_beyond_those_written(dead_ends.left_out());
   quota.finish();
+  return next_states;
 }
 
 // "L", "R" and "H" written as letters were meant as moves or a halt, where no command reads them.
@@ -206,10 +209,69 @@ void explain_letter_meant_as_action(const CommandList& commands, const Transitio
 
 }  // namespace
 
+// The states that a run from the start state can get to: where carried-out commands go.
+std::vector<bool> reachable_states(const TransitionIndex& index) {
+  std::vector<bool> reached(index.state_count());
+  const Id start = index.state_id(fields::kStartState);
+  if (start == TransitionIndex::kNoState) return reached;
+  std::vector<Id> unvisited{start};
+  reached[start] = true;
+  console::SignalChecks checks;
+  while (!unvisited.empty()) {
+    const Id state = unvisited.back();
+    unvisited.pop_back();
+    checks.passed(0);
+    for (const Transition& transition : index.transitions_of(state)) {
+      if (transition.action == '#' || reached[transition.next_state]) continue;
+      reached[transition.next_state] = true;
+      unvisited.push_back(transition.next_state);
+    }
+  }
+  return reached;
+}
+
+// Of the states without commands that the notes named, the one that looks like the state's name:
+// by case or blanks at its ends (the note about that name says so already), or one or two slips
+// from it.
+struct Mistyped {
+  std::string_view as;
+  bool said = false;
+};
+std::optional<Mistyped> mistyped_as(std::string_view name,
+                                    const std::vector<std::string_view>& nowhere) {
+  std::optional<Mistyped> found;
+  for (const std::string_view other : nowhere) {
+    if (fields::look_alike(other, name)) return Mistyped{other, true};
+    if (!found && fields::near_miss(other, name)) found = Mistyped{other};
+  }
+  return found;
+}
+
+// States with commands that no run from the start gets to: dead code, or a name mistyped where
+// commands go (one of nowhere, the states without commands that the notes named). Not said when
+// the start state has no commands: the run stops at once and says so.
+void warn_about_unreachable(const CommandList& commands, const TransitionIndex& index,
+                            std::string_view src_file,
+                            const std::vector<std::string_view>& nowhere) {
+  if (!index.has_commands(index.state_id(fields::kStartState))) return;
+  const std::vector<bool> reached = reachable_states(index);
+  NoteQuota quota(src_file, notes::kNeverReached);
+  for (std::size_t state = 0; state < index.state_count(); ++state) {
+    const auto id = static_cast<Id>(state);
+    if (reached[state] || !index.has_commands(id)) continue;
+    const std::optional<Mistyped> mistyped = mistyped_as(index.name_of(id), nowhere);
+    if ((mistyped && mistyped->said) || !quota.take()) continue;
+    notes::never_reached(place_of(commands, first_command_of(index, id), src_file),
+                         index.name_of(id), mistyped ? std::optional(mistyped->as) : std::nullopt);
+  }
+  quota.finish();
+}
+
 void warn_about_commands(const CommandList& commands, const TransitionIndex& index,
                          std::string_view src_file) {
   warn_about_unused(commands, index, src_file);
-  warn_about_dead_ends(commands, index, src_file);
+  const std::vector<std::string_view> nowhere = warn_about_dead_ends(commands, index, src_file);
+  warn_about_unreachable(commands, index, src_file, nowhere);
 }
 
 void explain_undefined_transition(const CommandList& commands, const TransitionIndex& index,

@@ -213,6 +213,7 @@ const Case kCases[] = {
      {"src.txt:1: command 1: the next state \"l   # borrow\" holds what other languages begin a "
       "comment with; here a comment starts with \"//\"",
       "src.txt:1: command 1 goes to the state \"l   # borrow\", which has no commands...",
+      "src.txt:2: command 2 has the state \"l\", which the machine never gets to...",
       "src.txt: no command has the state \"l   # borrow\""}},
 
     // Well formed, but likely not what was meant.
@@ -252,7 +253,23 @@ const Case kCases[] = {
      {kEmptyTape,
       R"(src.txt:2: command 2 goes to the state "gone", which has no commands...; so do command 3 )"
       "(line 3), command 4 (line 4), command 6 (line 6) and 2 more",
-      R"(src.txt:5: command 5 goes to the state "other", which has no commands...)"}},
+      R"(src.txt:5: command 5 goes to the state "other", which has no commands...)",
+      R"(src.txt:2: command 2 has the state "a", which the machine never gets to...)",
+      R"(src.txt:4: command 4 has the state "b", which the machine never gets to...)",
+      R"(src.txt:6: command 6 has the state "c", which the machine never gets to...)",
+      R"(src.txt:8: command 8 has the state "d", which the machine never gets to...)"}},
+    {"a state mistyped where commands go: the state it was meant for is never got to",
+     "00, ,<,flpi\nflip,0,1,step\nstep,1,<,flip\nflip, ,#,done\n",
+     "0",
+     "0 errors\n0 \n^\n\nError! Undefined transition from state [flpi] and the letter [0]\n0 \n"
+     "^\n\nSuccess!\n",
+     {"src.txt:1: command 1 goes to the state \"flpi\", which has no commands...",
+      "src.txt:2: command 2 has the state \"flip\", which the machine never gets to: no command "
+      "that "
+      "it can carry out from the start goes there; commands go to \"flpi\", which has no commands: "
+      "is that \"flip\" mistyped?",
+      "src.txt:3: command 3 has the state \"step\", which the machine never gets to...",
+      "src.txt: no command has the state \"flpi\""}},
     // A command that is never carried out gets no note beyond "never used", whatever else is there.
     {"a command never used that goes nowhere",
      "00, ,#,x\n00, ,a,nowhere\n",
@@ -306,7 +323,9 @@ const Case kCases[] = {
      "1",
      "0 errors\n1 \n^\n\nError! Undefined transition from state [flip] and the letter [1]\n1 \n"
      "^\n\nSuccess!\n",
-     {R"(src.txt: the state "flip" has commands only for the letter "0", none for "1"; "\tflip" on )"
+     {R"(src.txt:3: command 3 has the state "\tflip", which the machine never gets to: no command )"
+      "that it can carry out from the start goes there",
+      R"(src.txt: the state "flip" has commands only for the letter "0", none for "1"; "\tflip" on )"
       R"(line 3 has one, and names are compared byte for byte...)"}},
     {"a move left at the left end, said once",
      "00, ,<,a\na,1,<,b\nb,1,<,c\nc,1,#,end\n",

@@ -98,6 +98,7 @@ const Row kRows[] = {
     {"`0110` in `input.txt`", kFlipBits, "0110", -1, 10'000},
     {"`00, ,>,00`", "00, ,>,00\n", "", 0, 10'000},
     {"`00, ,>,00`", kFlipBits, "0110", 1, 10'000},
+    {"`00, ,<,flpi` and `flip,0,1,step`", "00, ,<,flpi\nflip,0,1,step\nstep,1,<,flip\n", "0"},
     {"the same state and letter twice",
      "00, ,<,q\n//\n01,a,b,q\n//\nq,a,#,q\nr,a,b,q\nr,b,a,q\ns,a,b,q\nq,a,b,q\n", "a"},
     {"a state without a command for the letter under the head",
