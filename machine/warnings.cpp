@@ -234,15 +234,16 @@ std::vector<bool> reachable_states(const TransitionIndex& index) {
 // by case or blanks at its ends (the note about that name says so already), or one or two slips
 // from it.
 struct Mistyped {
+  // cppcheck-suppress unusedStructMember ; read through an optional it does not follow
   std::string_view as;
   bool said = false;
 };
 std::optional<Mistyped> mistyped_as(std::string_view name,
                                     const std::vector<std::string_view>& nowhere) {
   std::optional<Mistyped> found;
-  for (const std::string_view other : nowhere) {
-    if (fields::look_alike(other, name)) return Mistyped{other, true};
-    if (!found && fields::near_miss(other, name)) found = Mistyped{other};
+  for (const std::string_view target : nowhere) {
+    if (fields::look_alike(name, target)) return Mistyped{target, true};
+    if (!found && fields::near_miss(name, target)) found = Mistyped{target};
   }
   return found;
 }
