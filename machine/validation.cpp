@@ -29,10 +29,12 @@ bool looks_like_a_comment(std::string_view text) {
 
 // A comment of another language after a name, behind a blank: "l   # borrow".
 bool holds_a_comment(std::string_view name) {
-  return std::any_of(kCommentStarts.begin(), kCommentStarts.end(), [name](std::string_view start) {
-    const std::size_t at = name.find(start);
-    return at != std::string_view::npos && at > 0 && fields::is_blank(name[at - 1]);
-  });
+  const bool blanks = std::any_of(name.begin(), name.end(), fields::is_blank);
+  return blanks &&
+         std::any_of(kCommentStarts.begin(), kCommentStarts.end(), [name](std::string_view start) {
+           const std::size_t at = name.find(start);
+           return at != std::string_view::npos && at > 0 && fields::is_blank(name[at - 1]);
+         });
 }
 
 // A carriage return with more of the field after it, where a line that ends with carriage returns
@@ -44,6 +46,7 @@ bool runs_past_a_carriage_return(std::string_view field) {
 }
 
 bool runs_past_a_carriage_return(const Command& command) {
+  if (command.text.find('\r') == std::string_view::npos) return false;
   const auto& fields = command.split.fields;
   return std::any_of(fields.begin(), fields.end(),
                      [](std::string_view field) {

@@ -256,15 +256,24 @@ void warn_about_unreachable(const CommandList& commands, const TransitionIndex& 
                             const std::vector<std::string_view>& nowhere) {
   if (!index.has_commands(index.state_id(fields::kStartState))) return;
   const std::vector<bool> reached = reachable_states(index);
-  NoteQuota quota(src_file, notes::kNeverReached);
+  // Past the notes written, the rest are only counted: a look-alike among them counts too.
+  std::size_t told = 0;
+  std::size_t left_out = 0;
   for (std::size_t state = 0; state < index.state_count(); ++state) {
     const auto id = static_cast<Id>(state);
     if (reached[state] || !index.has_commands(id)) continue;
+    if (told == NoteQuota::kMost) {
+      ++left_out;
+      continue;
+    }
     const std::optional<Mistyped> mistyped = mistyped_as(index.name_of(id), nowhere);
-    if ((mistyped && mistyped->said) || !quota.take()) continue;
+    if (mistyped && mistyped->said) continue;
+    ++told;
     notes::never_reached(place_of(commands, first_command_of(index, id), src_file),
                          index.name_of(id), mistyped ? std::optional(mistyped->as) : std::nullopt);
   }
+  NoteQuota quota(src_file, notes::kNeverReached);
+  quota.found_beyond_those_written(left_out);
   quota.finish();
 }
 
