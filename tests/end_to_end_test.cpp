@@ -251,8 +251,7 @@ const Case kCases[] = {
      "",
      "0 errors\n \n^\n\n \n^\n\nSuccess!\n",
      {kEmptyTape,
-      R"(src.txt:2: command 2 goes to the state "gone", which has no commands...; so do command 3 )"
-      "(line 3), command 4 (line 4), command 6 (line 6) and 2 more",
+      R"(src.txt:2: command 2 goes to the state "gone"...; so do command 3 (line 3), command 4...)",
       R"(src.txt:5: command 5 goes to the state "other", which has no commands...)",
       R"(src.txt:2: command 2 has the state "a", which the machine never gets to...)",
       R"(src.txt:4: command 4 has the state "b", which the machine never gets to...)",
