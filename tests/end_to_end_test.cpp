@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/machines.h"
 #include "tests/program.h"
 #include "tests/scratch.h"
 
@@ -176,17 +177,7 @@ const Case kCases[] = {
       "src.txt:2: command 2: the write letter \"->\" is an arrow; a move right is written "
       "\">\"..."}},
     {"a file saved as UTF-16",
-     std::string("\xFF\xFE"
-                 "0\0"
-                 "0\0"
-                 ",\0"
-                 " \0"
-                 ",\0"
-                 "#\0"
-                 ",\0"
-                 "q\0"
-                 "\n\0",
-                 20),
+     kUtf16Command,
      "a",
      "Error in 1 line\nError in 2 line\n2 errors\n",
      {"src.txt:1: command 1: the line holds zero bytes, as a file saved as UTF-16 has between its "

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/machines.h"
 #include "tests/program.h"
 #include "tests/scratch.h"
 
@@ -74,19 +75,7 @@ const Row kRows[] = {
     {"`00, ,<,l   # borrow`", "00, ,<,l   # borrow\nl,a,#,d\n", "a"},
     {"tabs or semicolons", "00\t \t<\tflip\n", ""},
     {"`00, ,\xE2\x86\x90,flip`", "00, ,\xE2\x86\x90,flip\n", ""},
-    {"a file saved as UTF-16",
-     std::string("\xFF\xFE"
-                 "0\0"
-                 "0\0"
-                 ",\0"
-                 " \0"
-                 ",\0"
-                 "#\0"
-                 ",\0"
-                 "q\0"
-                 "\n\0",
-                 20),
-     ""},
+    {"a file saved as UTF-16", kUtf16Command, ""},
     {"a file whose lines end with carriage returns alone", "00,a,b\rq,a,#,done\r", ""},
     {"`00,a,b,01,`", "00,a,b,01,\n", ""},
     {"`00, ,0,<,flip`", "00, ,0,<,flip\n", ""},

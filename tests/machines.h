@@ -12,6 +12,21 @@ inline constexpr const char* kCounter =
     "ret,1,<,ret\nret,0,<,ret\nret,x,>,inc\n";
 inline constexpr const char* kCounterTape = "x";
 
+// The command "00, ,#,q" saved as UTF-16 (Notepad's "Unicode"): a byte-order mark and a zero byte
+// after each letter.
+inline const std::string kUtf16Command(
+    "\xFF\xFE"
+    "0\0"
+    "0\0"
+    ",\0"
+    " \0"
+    ",\0"
+    "#\0"
+    ",\0"
+    "q\0"
+    "\n\0",
+    20);
+
 // Well formed commands, as validation lets through: a comma needs no escape as a letter, and a
 // name with a leading comma can only be a next state.
 inline std::string random_machine(std::mt19937& random) {
