@@ -65,14 +65,18 @@ constexpr Split split(std::string_view command, std::size_t wanted = 4) {
   Split split;
   const char* const end = command.data() + command.size();
   const char* begin = command.data();
-  while (true) {
-    const char* const field_ends = field_end(begin, end, split.count > 0);
-    split.fields[split.count++] =
-        std::string_view(begin, static_cast<std::size_t>(field_ends - begin));
+  // Takes field n, which starts at begin; whether another is to be taken.
+  const auto take = [&](std::size_t n) {
+    const char* const field_ends = field_end(begin, end, n > 0);
+    split.fields[n] = std::string_view(begin, static_cast<std::size_t>(field_ends - begin));
+    split.count = n + 1;
     begin = field_ends;
-    if (split.count == wanted || begin == end) break;
+    if (n + 1 == wanted || begin == end) return false;
     ++begin;  // the separator
-  }
+    return true;
+  };
+  // Field by field, not in a loop: with fixed indices the fields stay in registers.
+  if (take(0) && take(1) && take(2)) take(3);
   if (split.count == split.fields.size())
     split.after = std::string_view(begin, static_cast<std::size_t>(end - begin));
   return split;

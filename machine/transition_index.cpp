@@ -102,7 +102,7 @@ void TransitionIndex::keep_first_per_letter() {
       transitions_[kept] = transitions_[i];
       command_of_[kept++] = command_of_[i];
     }
-    sort_by_letter(begin_[state], kept);
+    if (kept - begin_[state] > 1) sort_by_letter(begin_[state], kept);
     start = end;
   }
   begin_.back() = kept;
@@ -112,7 +112,6 @@ void TransitionIndex::keep_first_per_letter() {
 
 // Sorts the transitions from first to last, at most one per letter, with their commands.
 void TransitionIndex::sort_by_letter(Id first, Id last) {
-  if (last - first < 2) return;
   std::array<std::pair<Transition, Id>, 256> sorted;
   for (Id i = first; i < last; ++i) sorted[i - first] = {transitions_[i], command_of_[i]};
   std::sort(sorted.begin(), sorted.begin() + (last - first),

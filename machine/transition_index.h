@@ -45,6 +45,8 @@ class TransitionIndex {
     if (state == kNoState) return {};
     return {transitions_.data() + begin_[state], transitions_.data() + begin_[state + 1]};
   }
+  // Every state's transitions, state after state.
+  std::span<const Transition> transitions() const { return transitions_; }
   // The position, among the commands, of the command that the transition stands for.
   std::size_t command_of(const Transition& transition) const {
     return command_of_[static_cast<std::size_t>(&transition - transitions_.data())];

@@ -128,6 +128,8 @@ void TuringMashine::errors_test() {
   NoteQuota explained(src_file, notes::kMalformedCommands);
   NoteQuota ignored(src_file, notes::kIgnoredText);
   std::size_t error_count = 0;
+  // Most files hold none: one search of the whole text spares a search in every command.
+  const bool carriage_returns = commands.text().find('\r') != std::string_view::npos;
   for_each_command(commands, [&](const Command& command) {
     const auto place = [&] {
       return notes::Place{src_file, commands.line_of(command.position), command.position};
@@ -137,7 +139,7 @@ void TuringMashine::errors_test() {
       if (explained.take()) explain(place(), command);
       stopped = true;
       ++error_count;
-    } else if (runs_past_a_carriage_return(command)) {
+    } else if (carriage_returns && runs_past_a_carriage_return(command)) {
       if (ignored.take()) notes::carriage_returns_as_line_ends(place());
     } else if (holds_a_comment(command.next_state())) {
       if (ignored.take()) notes::comment_in_next_state(place(), command.next_state());

@@ -30,10 +30,9 @@ notes::Place place_of(const CommandList& commands, std::size_t position,
 template <typename Visit>
 void for_each_transition(const TransitionIndex& index, Visit visit) {
   console::SignalChecks checks;
-  for (std::size_t state = 0; state < index.state_count(); ++state) {
+  for (const Transition& transition : index.transitions()) {
     checks.passed(0);
-    for (const Transition& transition : index.transitions_of(static_cast<Id>(state)))
-      visit(transition);
+    visit(transition);
   }
 }
 
@@ -125,10 +124,14 @@ class DeadEnds {
     auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) {
       return g.next_state == transition.next_state;
     });
+    if (group != groups_.end() && group->first < position) return;
+    if (group == groups_.end() && groups_.size() == NoteQuota::kMost &&
+        groups_.back().first < position)
+      return;
     if (group == groups_.end()) {
       groups_.push_back({transition.next_state, position, {}, 0});
     } else {
-      group->first = std::min(group->first, position);
+      group->first = position;
     }
     std::sort(groups_.begin(), groups_.end(),
               [](const Group& a, const Group& b) { return a.first < b.first; });
