@@ -87,6 +87,21 @@ void Output::note(std::string_view line) {
   platform::write_error(line);
 }
 
+namespace {
+
+// Apart from the output, which then needs no guard for its construction on every use.
+std::string& kept_lasting_note() {
+  static std::string line;
+  return line;
+}
+
+}  // namespace
+
+void Output::lasting_note(std::string_view line) {
+  note(line);
+  if (capture_notes_ == nullptr) kept_lasting_note() = line;
+}
+
 Output& out() {
   static Output output;
   return output;
@@ -94,6 +109,7 @@ Output& out() {
 
 void stop_by_signal(int signal) {
   out().flush();
+  if (!kept_lasting_note().empty()) platform::write_error(kept_lasting_note());
   platform::end_by_signal(signal);
 }
 

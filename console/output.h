@@ -41,6 +41,9 @@ class Output {
   // Writes a whole line to standard error, after everything buffered for standard output, so that
   // where both go to one place the line stands right after the output it explains.
   void note(std::string_view line);
+  // Writes the line as note() does, and keeps it: an end by a signal writes it once more, as the
+  // last line, so that a person who stops a machine that runs on sees it again.
+  void lasting_note(std::string_view line);
 
  private:
   friend class Capture;

@@ -24,10 +24,20 @@ void Exeption::undefined_transition(std::string_view state, char letter) {
   out.end_line();
 }
 
-void Exeption::note(std::string_view message) {
+namespace {
+
+std::string note_line(std::string_view message) {
   std::string line = "turing: ";
   line.append(message).push_back('\n');
-  console::out().note(line);
+  return line;
+}
+
+}  // namespace
+
+void Exeption::note(std::string_view message) { console::out().note(note_line(message)); }
+
+void Exeption::lasting_note(std::string_view message) {
+  console::out().lasting_note(note_line(message));
 }
 
 // "src.txt: 12 more malformed commands"

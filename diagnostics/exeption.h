@@ -21,6 +21,9 @@ class Exeption {
   // trace. Standard output is written out first, so that where both go to one place, the line
   // stands right after the output it explains.
   static void note(std::string_view message);
+  // A note about the run that stays true while it goes on: an end by a termination signal writes
+  // it again, as the last line.
+  static void lasting_note(std::string_view message);
 };
 
 // Notes of one kind, a handful at most: a generated file with a million of the same mistake must

@@ -120,6 +120,31 @@ std::string those_steps(std::size_t count) {
   return count == 1 ? std::string("that step") : "those " + counted(count, "step");
 }
 
+// "a", "a and b", "a, b and c", "a, b and 3 more": each item as show gives it.
+template <typename Item, typename Show>
+std::string listed(const std::vector<Item>& items, std::size_t more, Show show) {
+  std::string list;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) list += i + 1 == items.size() && more == 0 ? " and " : ", ";
+    list += show(items[i]);
+  }
+  if (more > 0) list += " and " + std::to_string(more) + " more";
+  return list;
+}
+
+// "the commands on lines 2, 3 and 5 (the states "a" and "b")".
+std::string commands_of(const Loop& loop) {
+  const bool one_line = loop.lines.size() == 1 && loop.more_lines == 0;
+  const bool one_state = loop.states.size() == 1 && loop.more_states == 0;
+  return std::string(one_line ? "the command on line " : "the commands on lines ") +
+         listed(loop.lines, loop.more_lines,
+                [](std::size_t line) { return std::to_string(line); }) +
+         (one_state ? " (the state " : " (the states ") +
+         listed(loop.states, loop.more_states,
+                [](std::string_view state) { return in_quotes(state); }) +
+         ")";
+}
+
 }  // namespace
 
 std::string unreadable_text(std::string_view file, bool opened, std::string_view reason) {
@@ -204,14 +229,11 @@ void goes_nowhere(const Place& place, std::string_view next_state,
                         ", which has no commands: the machine would stop there with an undefined "
                         "transition, and only the write letter \"#\" halts it";
   if (!others.empty()) {
-    message += "; so ";
-    message += others.size() == 1 && more == 0 ? "does" : "do";
-    for (std::size_t i = 0; i < others.size(); ++i) {
-      message += i == 0 ? " " : i + 1 == others.size() && more == 0 ? " and " : ", ";
-      message += "command " + std::to_string(others[i].position + 1) + " (line " +
-                 std::to_string(others[i].line) + ")";
-    }
-    if (more > 0) message += " and " + std::to_string(more) + " more";
+    message += others.size() == 1 && more == 0 ? "; so does " : "; so do ";
+    message += listed(others, more, [](const Place& other) {
+      return "command " + std::to_string(other.position + 1) + " (line " +
+             std::to_string(other.line) + ")";
+    });
   }
   if (look_alike)
     message += "; " + in_quotes(look_alike->name) + " on line " + std::to_string(look_alike->line) +
@@ -269,15 +291,25 @@ void letter_meant_as_action(const Place& place, char letter) {
                  "\">\", and to halt it is \"#\"");
 }
 
-void never_halts(std::string_view file, const Repeat& repeat) {
-  Exeption::note(std::string(file) + ": the machine never halts: after step " +
-                 std::to_string(repeat.later) +
-                 " it has the same state, head and tape as after step " +
-                 std::to_string(repeat.earlier) + ", so it repeats " +
-                 those_steps(repeat.later - repeat.earlier) + " for ever; stop it with Ctrl-C");
+namespace {
+
+// ", with the commands on lines 2 and 3 (the state "a")", where the loop is known.
+std::string with_commands(const std::optional<Loop>& loop) {
+  return loop ? ", with " + commands_of(*loop) : std::string();
 }
 
-void never_halts(std::string_view file, const FurtherRight& repeat) {
+}  // namespace
+
+void never_halts(std::string_view file, const Repeat& repeat, const std::optional<Loop>& loop) {
+  Exeption::lasting_note(
+      std::string(file) + ": the machine never halts: after step " + std::to_string(repeat.later) +
+      " it has the same state, head and tape as after step " + std::to_string(repeat.earlier) +
+      ", so it repeats " + those_steps(repeat.later - repeat.earlier) + " for ever" +
+      with_commands(loop) + "; stop it with Ctrl-C");
+}
+
+void never_halts(std::string_view file, const FurtherRight& repeat,
+                 const std::optional<Loop>& loop) {
   const std::string behind =
       repeat.looked_back == 0 ? "it never went back left of where it was then"
       : repeat.looked_back == 1
@@ -286,12 +318,26 @@ void never_halts(std::string_view file, const FurtherRight& repeat) {
           : "the " + counted(repeat.looked_back, "cell") +
                 " left of the head, as far as it went back in between, hold what those left of it "
                 "held then";
-  Exeption::note(
-      std::string(file) + ": the machine never halts: after step " + std::to_string(repeat.later) +
-      " it is in the same state as after step " + std::to_string(repeat.earlier) +
-      ", with the head " + counted(repeat.shift, "cell") +
-      " further right on a blank just added to the tape, and " + behind + ", so it repeats " +
-      those_steps(repeat.later - repeat.earlier) + " further right for ever; stop it with Ctrl-C");
+  Exeption::lasting_note(std::string(file) + ": the machine never halts: after step " +
+                         std::to_string(repeat.later) + " it is in the same state as after step " +
+                         std::to_string(repeat.earlier) + ", with the head " +
+                         counted(repeat.shift, "cell") +
+                         " further right on a blank just added to the tape, and " + behind +
+                         ", so it repeats " + those_steps(repeat.later - repeat.earlier) +
+                         " further right for ever" + with_commands(loop) + "; stop it with Ctrl-C");
+}
+
+void long_run(std::string_view file, const LongRun& run) {
+  const std::string tape = run.cells == run.cells_at_start
+                               ? "the tape has kept its " + counted(run.cells, "cell")
+                               : "the tape has grown from " + std::to_string(run.cells_at_start) +
+                                     " to " + counted(run.cells, "cell");
+  Exeption::lasting_note(std::string(file) + ": the machine has made " +
+                         counted(run.steps, "step") + " and goes on: the last " +
+                         std::to_string(run.recent) + " carried out " + commands_of(run.loop) +
+                         ", and " + tape +
+                         "; if it should have halted by now, look at what those commands do; "
+                         "stop it with Ctrl-C");
 }
 
 void left_end(const Place& place, const std::optional<std::string_view>& tape_line) {

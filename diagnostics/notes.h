@@ -94,12 +94,22 @@ void letter_meant_as_action(const Place& place, char letter);
 // During the run: the command moved left from cell 0, and the head stayed where it was. The tape
 // line as loaded, where short enough to show whole, is shown with a blank in front.
 void left_end(const Place& place, const std::optional<std::string_view>& tape_line);
-// During the run: after step later the machine is as it was after step earlier.
+// Some steps of the run: the lines of the commands they carried out, in order, and the states of
+// those commands, in the order of their first lines; a few of each, and how many more.
+struct Loop {
+  std::vector<std::size_t> lines;
+  std::size_t more_lines = 0;
+  std::vector<std::string_view> states;
+  std::size_t more_states = 0;
+};
+// During the run: after step later the machine is as it was after step earlier. The loop, where
+// known, is what the steps in between carried out. These notes, like the next, are written again
+// when a termination signal ends the program.
 struct Repeat {
   std::size_t earlier;
   std::size_t later;
 };
-void never_halts(std::string_view file, const Repeat& repeat);
+void never_halts(std::string_view file, const Repeat& repeat, const std::optional<Loop>& loop);
 // During the run: after step later the machine is in the state it was in after step earlier, with
 // its head shift cells further right on a blank just added to the tape, and the looked_back cells
 // left of the head (as far as it went back in between) as those left of it were then.
@@ -109,6 +119,18 @@ struct FurtherRight {
   std::size_t shift;
   std::size_t looked_back;
 };
-void never_halts(std::string_view file, const FurtherRight& repeat);
+void never_halts(std::string_view file, const FurtherRight& repeat,
+                 const std::optional<Loop>& loop);
+// During the run: the machine has made that many steps without a halt or a proof that it never
+// halts; the last recent of them carried out the loop's commands, and the tape has grown from
+// cells_at_start to cells. Facts only: it may still halt.
+struct LongRun {
+  std::size_t steps;
+  std::size_t recent;
+  Loop loop;
+  std::size_t cells_at_start;
+  std::size_t cells;
+};
+void long_run(std::string_view file, const LongRun& run);
 
 }  // namespace notes

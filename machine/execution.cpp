@@ -1,11 +1,13 @@
 // The execution loop: each step carries out the first command, in list order, that applies.
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "diagnostics/exeption.h"
 #include "diagnostics/notes.h"
+#include "machine/commands_used.h"
 #include "machine/cycles.h"
 #include "machine/fields.h"
 #include "machine/transition_index.h"
@@ -19,6 +21,11 @@ namespace {
 // steps.
 constexpr std::size_t kShortestWindow = 16;
 constexpr std::size_t kWindowShare = 16;
+
+// A shown run that is still going when the window after this many steps ends says which commands
+// that window carried out: early, since a machine that sweeps to and fro over a growing tape has
+// printed 50 MB within about 100,000 steps, and at a fixed step, so that every run says the same.
+constexpr std::size_t kLongRun = std::size_t{1} << 16;
 
 std::size_t doubled(std::size_t steps) {
   return steps > TuringMashine::kNoStepLimit / 2 ? TuringMashine::kNoStepLimit : 2 * steps;
@@ -50,6 +57,7 @@ TuringMashine::Result TuringMashine::run_quietly(const TransitionIndex& index,
 template <bool kShown>
 std::size_t TuringMashine::run_steps(const TransitionIndex& index, std::size_t step_limit) {
   TransitionIndex::Id current = index.state_id(state);
+  const std::size_t cells_at_start = tape.size();
   std::size_t steps = 0;
   bool proven = false;
   CycleFinder cycles;
@@ -57,31 +65,62 @@ std::size_t TuringMashine::run_steps(const TransitionIndex& index, std::size_t s
     const std::size_t bound = proven ? step_limit : std::min(step_limit, window);
     steps = run_unchecked<kShown>(index, current, steps, bound);
     if (stopped || steps == step_limit || tape.size() > kLargestTapeCopied) continue;
+    const std::size_t first = steps;
     const std::size_t end =
         std::min(step_limit, steps + std::max(kShortestWindow, window / kWindowShare));
-    proven = run_checked<kShown>(index, current, steps, end, cycles);
+    std::optional<CommandsUsed> recent;
+    if (kShown && window == kLongRun) recent.emplace(index);
+    proven = run_checked<kShown>(index, current, steps, end, cycles, recent ? &*recent : nullptr);
+    if (proven && kShown) {
+      tell_never_halts(index, current, steps, step_limit, cycles);
+    } else if (recent && !stopped) {
+      notes::long_run(src_file,
+                      {steps, steps - first, recent->loop(commands), cells_at_start, tape.size()});
+    }
     if (proven && !kShown) stop(Ending::kNeverHalts);
   }
   if (current != TransitionIndex::kNoState) state = index.name_of(current);
   return steps;
 }
 
-// A window of steps that also looks for a proof that the machine never halts, and says it. Returns
-// whether it has found one; the rest of the window is then left to the plain loop.
+// A window of steps that also looks for a proof that the machine never halts, and gives the
+// commands it carries out to used, where given. Returns whether it has found a proof; the rest of
+// the window is then left to the plain loop.
 template <bool kShown>
 bool TuringMashine::run_checked(const TransitionIndex& index, TransitionIndex::Id& current,
-                                std::size_t& steps, std::size_t end, CycleFinder& cycles) {
+                                std::size_t& steps, std::size_t end, CycleFinder& cycles,
+                                CommandsUsed* used) {
   cycles.start_window(steps, {current, head, tape});
   bool proven = false;
   while (!stopped && !proven && steps < end) {
     const std::size_t cells = tape.size();
-    step<kShown>(index, current);
+    const auto* command = step<kShown>(index, current);
     ++steps;
+    if (used != nullptr && command != nullptr) used->add(*command);
     proven = !stopped && cycles.after_step(steps, {current, head, tape}, tape.size() != cells);
   }
-  if (proven && kShown)
-    std::visit([this](const auto& proof) { notes::never_halts(src_file, proof); }, cycles.proof());
   return proven;
+}
+
+// Says that the machine never halts, with the commands of its loop: they are those that the next
+// round of the loop carries out, which the shown run makes first (unless the step limit comes
+// before the round ends).
+void TuringMashine::tell_never_halts(const TransitionIndex& index, TransitionIndex::Id& current,
+                                     std::size_t& steps, std::size_t step_limit,
+                                     const CycleFinder& cycles) {
+  const NeverHalts& proof = cycles.proof();
+  const std::size_t round =
+      std::visit([](const auto& repeat) { return repeat.later - repeat.earlier; }, proof);
+  const std::size_t from = steps;
+  const std::size_t end = steps + std::min(round, step_limit - steps);
+  CommandsUsed loop(index);
+  while (!stopped && steps < end) {
+    if (const auto* command = step<true>(index, current)) loop.add(*command);
+    ++steps;
+  }
+  std::optional<notes::Loop> named;
+  if (!stopped && steps - from == round) named = loop.loop(commands);
+  std::visit([&](const auto& repeat) { notes::never_halts(src_file, repeat, named); }, proof);
 }
 
 // The plain loop, apart, so that its few variables stay in registers.
@@ -96,22 +135,24 @@ template <bool kShown>
 }
 
 // One step: carries out the command for the state and the letter under the head, or stops at an
-// undefined transition. Only the start state may be one that no command names.
+// undefined transition. Only the start state may be one that no command names. Gives the command
+// carried out, or nullptr where none applied.
 template <bool kShown>
-void TuringMashine::step(const TransitionIndex& index, TransitionIndex::Id& current) {
+const Transition* TuringMashine::step(const TransitionIndex& index, TransitionIndex::Id& current) {
   assert(head < tape.size());
   const auto* command = index.find(current, tape[head]);
   if (command == nullptr) {
     if (kShown) report_undefined_transition(index, current);
     stop(Ending::kStuck);
-    return;
+    return nullptr;
   }
   carry_out(command->action);
   current = command->next_state;
-  if (!kShown) return;
+  if (!kShown) return command;
   if (stayed_at_left_end) [[unlikely]]
     tell_left_end(index.command_of(*command));
   print_result();
+  return command;
 }
 
 void TuringMashine::report_undefined_transition(const TransitionIndex& index,

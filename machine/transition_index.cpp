@@ -35,12 +35,11 @@ TransitionIndex::TransitionIndex(const CommandList& commands)
 
 bool TransitionIndex::one_per_letter_sorted() const {
   for (std::size_t state = 0; state < state_count(); ++state) {
-    const auto transitions = transitions_of(static_cast<Id>(state));
+    const auto stretch = transitions_of(static_cast<Id>(state));
     const auto out_of_order = [](const Transition& a, const Transition& b) {
       return a.letter >= b.letter;
     };
-    if (std::adjacent_find(transitions.begin(), transitions.end(), out_of_order) !=
-        transitions.end())
+    if (std::adjacent_find(stretch.begin(), stretch.end(), out_of_order) != stretch.end())
       return false;
   }
   return true;

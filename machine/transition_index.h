@@ -11,18 +11,20 @@
 #include "machine/command_list.h"
 #include "machine/name_hash.h"
 
+// A state's command for one letter, as a step reads it.
+struct Transition {
+  std::uint32_t next_state;  // its number in the index
+  unsigned char letter;      // the read letter
+  char action;               // the write letter: '>', '<', '#' or a letter to write
+};
+
 class TransitionIndex {
  public:
   // Numbers states, transitions and places in the command text: a command list is small enough
   // for 32 bits (CommandList::kLimit), which halves the index's memory against 64.
   using Id = std::uint32_t;
   static constexpr Id kNoState = std::numeric_limits<Id>::max();
-
-  struct Transition {
-    Id next_state;
-    unsigned char letter;  // the read letter
-    char action;           // the write letter: '>', '<', '#' or a letter to write
-  };
+  using Transition = ::Transition;
 
   // The commands must be well formed, and must outlive the index and stay unchanged.
   explicit TransitionIndex(const CommandList& commands);
@@ -47,9 +49,18 @@ class TransitionIndex {
   }
   // Every state's transitions, state after state.
   std::span<const Transition> transitions() const { return transitions_; }
+  // Where the transition stands in transitions().
+  std::size_t place_of(const Transition& transition) const {
+    return static_cast<std::size_t>(&transition - transitions_.data());
+  }
   // The position, among the commands, of the command that the transition stands for.
   std::size_t command_of(const Transition& transition) const {
-    return command_of_[static_cast<std::size_t>(&transition - transitions_.data())];
+    return command_of_[place_of(transition)];
+  }
+  // The state whose transition it is.
+  Id state_of(const Transition& transition) const {
+    const auto after = std::upper_bound(begin_.begin(), begin_.end(), place_of(transition));
+    return static_cast<Id>(after - begin_.begin() - 1);
   }
   // The most slots past its own that a name's lookup looks at: small whatever the names, since
   // they are placed by a keyed hash.

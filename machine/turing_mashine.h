@@ -13,7 +13,9 @@
 #include "machine/fields.h"
 
 class TransitionIndex;
+struct Transition;
 class CycleFinder;
+class CommandsUsed;
 
 // The class name is spelled as the program has always spelled it, its established interface: keep
 // it.
@@ -106,12 +108,16 @@ class TuringMashine {
   template <bool kShown>
   std::size_t run_unchecked(const TransitionIndex& index, std::uint32_t& current, std::size_t steps,
                             std::size_t bound);
-  // A window of steps that also looks for a proof that the machine never halts.
+  // A window of steps that also looks for a proof that the machine never halts, and may note the
+  // commands it carries out.
   template <bool kShown>
   bool run_checked(const TransitionIndex& index, std::uint32_t& current, std::size_t& steps,
-                   std::size_t end, CycleFinder& cycles);
+                   std::size_t end, CycleFinder& cycles, CommandsUsed* used);
+  // Once a shown run has a proof: one more round of the loop, then the note that names it.
+  void tell_never_halts(const TransitionIndex& index, std::uint32_t& current, std::size_t& steps,
+                        std::size_t step_limit, const CycleFinder& cycles);
   template <bool kShown>
-  inline void step(const TransitionIndex& index, std::uint32_t& current);
+  inline const Transition* step(const TransitionIndex& index, std::uint32_t& current);
   // What a shown run says of a step: no command applies (on standard output and error), the head
   // stayed at the left end (on standard error).
   void report_undefined_transition(const TransitionIndex& index, std::uint32_t current);

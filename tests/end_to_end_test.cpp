@@ -487,7 +487,7 @@ TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {
           "\nturing: src.txt: the machine never halts: after step 3 it is in the same state as "
           "after step 2, with the head 1 cell further right on a blank just added to the tape, "
           "and it never went back left of where it was then, so it repeats that step further "
-          "right for ever; stop it with Ctrl-C\n");
+          "right for ever, with the command on line 1 (the state \"00\"); stop it with Ctrl-C\n");
   EXPECT_EQ(run.exit_code, -1);
 }
 

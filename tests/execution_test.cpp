@@ -276,7 +276,8 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
   } cases[] = {
       {"a tape without its blank in front", flip_bits, "0110",
        "after step 21 it has the same state, head and tape as after step 17, so it repeats those 4 "
-       "steps for ever; stop it with Ctrl-C"},
+       "steps for ever, with the commands on lines 2, 3, 4 and 5 (the states \"flip\" and "
+       "\"step\"); stop it with Ctrl-C"},
       {"a cycle of 202 steps", bouncer, walls, ", so it repeats those 202 steps for ever"},
       {"a machine that stays where it is", "00, ,<,00\n", "",
        "after step 2 it has the same state, head and tape as after step 1, so it repeats that "
@@ -284,7 +285,8 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
       {"a machine that runs away to the right", "00, ,>,00\n", "",
        "after step 3 it is in the same state as after step 2, with the head 1 cell further right "
        "on a blank just added to the tape, and it never went back left of where it was then, so "
-       "it repeats that step further right for ever; stop it with Ctrl-C",
+       "it repeats that step further right for ever, with the command on line 1 (the state "
+       "\"00\"); stop it with Ctrl-C",
        1'000},
       {"a machine that steps back between new blanks", two_back, "aa",
        "after step 12 it is in the same state as after step 6, with the head 1 cell further right "
@@ -321,6 +323,46 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
       const std::string note = notes.substr(at, notes.find('\n', at) - at);
       EXPECT_NE(note.find(c.said), std::string::npos) << note;
       EXPECT_EQ(notes.find(kNeverHalts, at + 1), std::string::npos) << "said once";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A run still going at step 69632 without a proof says what its last 4096 steps carried out and how
+// the tape grew, once, at that step; a run that ends before, or that is proven never to halt, does
+// not.
+TEST(ExecutionTest, ARunThatGoesOnForLongSaysWhatItsLastStepsDid) {
+  const std::string sweeper = "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n";
+  const std::string long_run = "src.txt: the machine has made 69632 steps and goes on";
+  const struct {
+    const char* name;
+    std::string src;
+    std::string input;
+    std::size_t steps;
+    std::string said;  // the note's whole line, or nothing when there must be none
+  } cases[] = {
+      {"a machine that sweeps to and fro over a tape that grows", sweeper, "", 100'000,
+       long_run +
+           ": the last 4096 carried out the commands on lines 3, 4, 5 and 6 (the states \"r\" "
+           "and \"l\"), and the tape has grown from 1 to 264 cells; if it should have halted by "
+           "now, look at what those commands do; stop it with Ctrl-C"},
+      {"a machine proven never to halt", "00, ,<,a\na, ,<,b\nb, ,x,a\na,x, ,b\n", "", 100'000, ""},
+      {"a counter that goes on long", kCounter, kCounterTape, 100'000, long_run},
+      {"a run that is bounded before that step", sweeper, "", 69'631, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string notes = notes_of_run(c.src, c.input, c.steps);
+    const std::size_t at = notes.find(long_run);
+    if (c.said.empty()) {
+      EXPECT_EQ(at, std::string::npos) << notes;
+    } else {
+      ASSERT_NE(at, std::string::npos) << notes;
+      EXPECT_EQ(notes.substr(at, c.said.size()), c.said);
+      EXPECT_EQ(notes.find(long_run, at + 1), std::string::npos) << "said once";
     }
   }
 }

@@ -28,6 +28,8 @@ constexpr bool kSanitized = false;
 
 // A machine that never halts: every step moves right onto a new blank.
 constexpr const char* kNeverHalts = "00, ,>,00\n";
+// One that sweeps to and fro over a tape that grows, for ever: no repeat, so no proof.
+constexpr const char* kSweeper = "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n";
 
 TEST(ProcessTest, WritesTheTraceBeforeItWaitsForAKey) {
   const ScratchDir dir;
@@ -148,6 +150,43 @@ TEST(ProcessTest, AfterASignalTheOutputEndsOnAWholeLineWithoutAHole) {
     const std::size_t head = cells - 2 - display;
     const std::string expected[] = {tape, std::string(head, ' ') + "^", ""};
     ASSERT_TRUE(lines[at] == expected[(at - 1) % 3]) << "line " << at + 1;
+  }
+}
+
+// A note that the machine goes on (a proof that it never halts, or the facts of a long run) is what
+// a person who stops it needs last: a termination signal writes it again as the last line.
+TEST(ProcessTest, ASignalAfterANoteOfALoopWritesItAgainLast) {
+  const struct {
+    const char* name;
+    const char* src;
+    std::size_t output_before_the_signal;
+    const char* note_begins;
+  } cases[] = {
+      {"a proof, then Ctrl-C", kNeverHalts, 1 << 20, "turing: src.txt: the machine never halts"},
+      {"a long run, then Ctrl-C", kSweeper, 40 << 20,
+       "turing: src.txt: the machine has made 69632 steps and goes on"},
+  };
+  for (const int signal : {SIGINT, SIGTERM}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", signal " + std::to_string(signal));
+      const ScratchDir dir;
+      dir.write("src.txt", c.src);
+      dir.write("input.txt", "");
+      StartedProgram::Setup setup;
+      setup.err_path = dir.path() / "err";
+      StartedProgram program(dir.path(), setup);
+      ASSERT_TRUE(program.read_at_least(c.output_before_the_signal));
+      program.send(signal);
+      while (program.read_at_least(program.out().size() + 1)) {
+      }
+      ASSERT_TRUE(program.ends());
+      EXPECT_EQ(program.result().end_signal, signal);
+      const std::string err = read_file(dir.path() / "err");
+      const std::size_t note = err.find(c.note_begins);
+      ASSERT_NE(note, std::string::npos) << err;
+      const std::string line = err.substr(note, err.find('\n', note) + 1 - note);
+      EXPECT_EQ(err.substr(note), line + line);
+    }
   }
 }
 
@@ -277,7 +316,10 @@ TEST(ProcessTest, ALimitOnCpuTimeEndsTheProgramBySigxcpu) {
   dir.write("input.txt", kCounterTape);
   const ProgramRun run = run_with_output_to(dir.path(), "/dev/null", 0, 2);
   EXPECT_EQ(run.end_signal, SIGXCPU);
-  EXPECT_EQ(run.err, "");
+  // The counter goes on past the step of the note about long runs, which the signal repeats.
+  const std::string note = run.err.substr(0, run.err.find('\n') + 1);
+  EXPECT_EQ(note.rfind("turing: src.txt: the machine has made 69632 steps and goes on", 0), 0);
+  EXPECT_EQ(run.err, note + note);
 }
 
 // The tape is read into exactly the room it needs; the first step right must double it, which a
