@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the program's peak memory on large generated files against its bound: one and a half
-# times what the machine needs of them (the tape line and the kept command text) plus 32 MiB,
-# however large the files are. Needs about 1.5 GiB of disk.
+# times what the machine needs of them (the tape line and the kept command text), plus 52 bytes for
+# each command (its line number and its part of the table of states), plus 32 MiB, however large
+# the files are. Needs about 1.5 GiB of disk for a million commands.
 #
 # Usage: bench/memory.sh [path/to/turing] [commands, 1000000 by default]
 set -euo pipefail
@@ -49,6 +50,9 @@ awk 'BEGIN {
 } | make_workload long_first_line ""
 head -c $((200 << 20)) /dev/zero | tr '\0' x | { printf '00, ,#,end // '; cat; echo; } |
   make_workload long_comment ""
+# A run that ends in a state whose name is 100 MiB: the name stays where the commands hold it.
+head -c $((100 << 20)) /dev/zero | tr '\0' x | { printf '00, ,#,'; cat; echo; } |
+  make_workload long_state_name ""
 # A long command after a short one.
 head -c $((100 << 20)) /dev/zero | tr '\0' x | { printf '00, ,#,end\n'; cat; printf ',a,b,c\n'; } |
   make_workload long_command ""
@@ -61,21 +65,25 @@ awk -v n="$commands" 'BEGIN { for (i = 0; i < n; i++) printf "00,%c,x,n%d\n", 97
   make_workload distinct_next_states ""
 
 # What the machine keeps of its files: the command lines up to their "//", those left empty dropped,
-# each with a line feed; and the tape file's last line.
+# each with a line feed; and the tape file's last line. Then the number of commands.
 kept_bytes() {
   LC_ALL=C awk '{ sub(/\/\/.*/, ""); if (length($0) > 0) kept += length($0) + 1 }
     END { print kept + 0 }' "$1/src.txt"
   LC_ALL=C awk '{ last = length($0) } END { print last + 0 }' "$1/input.txt"
 }
+command_count() {
+  LC_ALL=C awk '{ sub(/\/\/.*/, ""); if (length($0) > 0) n++ } END { print n + 0 }' "$1/src.txt"
+}
 
-printf '%-16s %10s %10s %10s %10s %s\n' workload files_MiB kept_MiB peak_MiB bound_MiB ""
+printf '%-20s %10s %10s %10s %10s %10s %s\n' workload commands files_MiB kept_MiB peak_MiB bound_MiB ""
 for dir in "$work"/*/; do
   files=$(($(stat -c %s "$dir/src.txt") + $(stat -c %s "$dir/input.txt")))
   kept=$(kept_bytes "$dir" | awk '{ sum += $1 } END { print sum }')
+  count=$(command_count "$dir")
   peak=$( (cd "$dir" && /usr/bin/time -f %M "$turing" </dev/null 2>&1 >/dev/null) | tail -n 1)
-  awk -v name="$(basename "$dir")" -v files="$files" -v kept="$kept" -v kib="$peak" 'BEGIN {
-    bound = 1.5 * kept / 1048576 + 32
-    printf "%-16s %10.1f %10.1f %10.1f %10.1f %s\n", name, files / 1048576, kept / 1048576,
-      kib / 1024, bound, kib / 1024 <= bound ? "within" : "OVER"
+  awk -v name="$(basename "$dir")" -v count="$count" -v files="$files" -v kept="$kept" -v kib="$peak" 'BEGIN {
+    bound = (1.5 * kept + 52 * count) / 1048576 + 32
+    printf "%-20s %10d %10.1f %10.1f %10.1f %10.1f %s\n", name, count, files / 1048576,
+      kept / 1048576, kib / 1024, bound, kib / 1024 <= bound ? "within" : "OVER"
   }'
 done

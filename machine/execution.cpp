@@ -56,7 +56,7 @@ TuringMashine::Result TuringMashine::run_quietly(const TransitionIndex& index,
 // found, a shown run says it and the plain loop runs to the end, a quiet one stops there.
 template <bool kShown>
 std::size_t TuringMashine::run_steps(const TransitionIndex& index, std::size_t step_limit) {
-  TransitionIndex::Id current = index.state_id(state);
+  TransitionIndex::Id current = index.state_id(current_state());
   const std::size_t cells_at_start = tape.size();
   std::size_t steps = 0;
   bool proven = false;
@@ -79,7 +79,7 @@ std::size_t TuringMashine::run_steps(const TransitionIndex& index, std::size_t s
     }
     if (proven && !kShown) stop(Ending::kNeverHalts);
   }
-  if (current != TransitionIndex::kNoState) state = index.name_of(current);
+  if (current != TransitionIndex::kNoState) end_in(index, current);
   return steps;
 }
 
@@ -155,10 +155,21 @@ const Transition* TuringMashine::step(const TransitionIndex& index, TransitionIn
   return command;
 }
 
+void TuringMashine::end_in(const TransitionIndex& index, TransitionIndex::Id current) {
+  const std::string_view name = index.name_of(current);
+  if (index.holds(commands)) {
+    state_in_commands = Span{commands.offset_of(name), name.size()};
+    state = std::string();
+  } else {
+    state = name;
+    state_in_commands.reset();
+  }
+}
+
 void TuringMashine::report_undefined_transition(const TransitionIndex& index,
                                                 TransitionIndex::Id current) {
   const std::string_view state_name =
-      current == TransitionIndex::kNoState ? std::string_view(state) : index.name_of(current);
+      current == TransitionIndex::kNoState ? current_state() : index.name_of(current);
   Exeption::undefined_transition(state_name, tape[head]);
   explain_undefined_transition(commands, index, state_name, tape[head], src_file);
 }
@@ -173,7 +184,7 @@ void TuringMashine::tell_left_end(std::size_t position) {
 bool TuringMashine::test_of_execute(std::string_view command) const {
   const fields::Split split = fields::split(command);
   const std::string_view read_letter = split.fields[fields::kReadLetter];
-  return split.fields[fields::kState] == state && !read_letter.empty() &&
+  return split.fields[fields::kState] == current_state() && !read_letter.empty() &&
          read_letter.front() == tape[head];
 }
 
@@ -184,6 +195,7 @@ void TuringMashine::execute_command(std::string_view command) {
   assert(write_letter.size() == 1);
   carry_out(write_letter.front());
   state = split.fields[fields::kNextState];
+  state_in_commands.reset();
   print_result();
 }
 

@@ -29,6 +29,9 @@ class TransitionIndex {
   // The commands must be well formed, and must outlive the index and stay unchanged.
   explicit TransitionIndex(const CommandList& commands);
 
+  // Whether these are the commands that the index holds.
+  bool holds(const CommandList& commands) const { return &commands == commands_; }
+
   // The number of a state that a command names, as its state or as its next state; kNoState for
   // any other name.
   Id state_id(std::string_view name) const;

@@ -89,7 +89,11 @@ class TuringMashine {
   // Read access, for tests and tools that inspect a machine.
   const std::string& tape_cells() const { return tape; }
   std::size_t head_cell() const { return head; }
-  const std::string& current_state() const { return state; }
+  std::string_view current_state() const {
+    return state_in_commands
+               ? commands.text().substr(state_in_commands->offset, state_in_commands->length)
+               : std::string_view(state);
+  }
   bool is_stopped() const { return stopped; }
   const CommandList& command_lines() const { return commands; }
 
@@ -120,6 +124,8 @@ class TuringMashine {
   inline const Transition* step(const TransitionIndex& index, std::uint32_t& current);
   // What a shown run says of a step: no command applies (on standard output and error), the head
   // stayed at the left end (on standard error).
+  // The run ends in that state of the index.
+  void end_in(const TransitionIndex& index, std::uint32_t current);
   void report_undefined_transition(const TransitionIndex& index, std::uint32_t current);
   void tell_left_end(std::size_t position);
 
@@ -142,6 +148,13 @@ class TuringMashine {
   std::string input_file;
   // Name of the current state: any bytes, compared whole.
   std::string state{fields::kStartState};
+  // Or, after a run on the machine's own commands, where the name stands in their text: a state's
+  // name may be hundreds of megabytes, and is not copied.
+  struct Span {
+    std::size_t offset;
+    std::size_t length;
+  };
+  std::optional<Span> state_in_commands;
   // Cell k is byte k; the blank is ' '. Grows only at its right end.
   std::string tape;
   // The command file's lines without comments, empty ones dropped, in file order.

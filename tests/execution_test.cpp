@@ -245,7 +245,7 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
       "00, ,<,flip\nflip,0,1,step\nflip,1,0,step\nstep,0,<,flip\nstep,1,<,flip\nflip, ,#,done\n";
   // Bounces between two walls 100 cells apart: a cycle of 202 steps.
   const std::string bouncer = "00, ,<,start\nstart,x,<,L\nL,a,<,L\nL,x,>,R\nR,a,>,R\nR,x,<,L\n";
-  const std::string walls = "x" + std::string(100, 'a') + "x";
+  const std::string walls = std::string("x").append(100, 'a').append("x");
   // Writes "a" on each new blank, steps back two cells and on to the next new blank.
   const std::string two_back =
       "00,a,>,00\n00, ,a,r1\nr1,a,<,l1\nl1,a,<,l2\nl2,a,>,m1\nm1,a,>,m2\nm2,a,>,00\n";
@@ -365,6 +365,24 @@ TEST(ExecutionTest, ARunThatGoesOnForLongSaysWhatItsLastStepsDid) {
       EXPECT_EQ(notes.find(long_run, at + 1), std::string::npos) << "said once";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A state's name may be hundreds of megabytes: the machine's final state is where its commands
+// spell it, not a copy; a command carried out by hand still sets a state of its own.
+TEST(ExecutionTest, TheFinalStateStandsInTheCommands) {
+  const std::string name(1000, 'n');
+  TuringMashine machine = loaded_machine(std::string("00, ,#,").append(name).append("\n"), "");
+  machine.go();
+  ASSERT_EQ(machine.current_state(), name);
+  const std::string_view text = machine.command_lines().text();
+  EXPECT_GE(machine.current_state().data(), text.data());
+  EXPECT_LE(machine.current_state().data() + name.size(), text.data() + text.size());
+  machine.execute_command("x, ,#,done");
+  EXPECT_EQ(machine.current_state(), "done");
 }
 
 }  // namespace
