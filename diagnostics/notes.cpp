@@ -132,6 +132,12 @@ std::string listed(const std::vector<Item>& items, std::size_t more, Show show) 
   return list;
 }
 
+// "command 4 (line 6)".
+std::string command_on_line(const Place& place) {
+  return "command " + std::to_string(place.position + 1) + " (line " + std::to_string(place.line) +
+         ")";
+}
+
 // "the commands on lines 2, 3 and 5 (the states "a" and "b")".
 std::string commands_of(const Loop& loop) {
   const bool one_line = loop.lines.size() == 1 && loop.more_lines == 0;
@@ -187,31 +193,61 @@ std::string too_large(std::string_view file) {
          "4,294,967,294 lines";
 }
 
-void malformed(const Place& place, Malformation what, std::string_view letter,
-               std::size_t field_count) {
-  Exeption::note(where(place) + ": " + what_is_wrong(what, letter, field_count));
+std::string malformed(Malformation what, std::string_view letter, std::size_t field_count) {
+  return what_is_wrong(what, letter, field_count);
 }
 
-void text_after_next_state(const Place& place, std::string_view next_state, std::string_view text) {
-  if (text == ",") {
-    Exeption::note(where(place) +
-                   ": the comma at the end of the line is ignored; delete it (a "
-                   "spreadsheet may add one to every line)");
-    return;
+std::string text_after_next_state(std::string_view next_state, std::string_view text) {
+  if (text == ",")
+    return "the comma at the end of the line is ignored; delete it (a spreadsheet may add one to "
+           "every line)";
+  return "the text after the next state " + in_quotes(next_state) +
+         " is ignored: " + in_quotes(text) +
+         "; a step either writes or moves, so writing and moving take two commands";
+}
+
+std::string comment_in_next_state(std::string_view next_state) {
+  return "the next state " + in_quotes(next_state) +
+         " holds what other languages begin a comment with; here a comment starts with \"//\"";
+}
+
+std::string carriage_returns_as_line_ends() { return std::string(kCarriageReturnsAlone); }
+
+void about_command(const Place& place, std::string_view words) {
+  Exeption::note(where(place) + ": " + std::string(words));
+}
+
+void SameMistakes::add(const Place& place, std::string words) {
+  const auto same = std::find_if(mistakes_.begin(), mistakes_.end(),
+                                 [&words](const Mistake& m) { return m.words == words; });
+  if (same != mistakes_.end()) {
+    if (same->others.size() < kOthersShown) same->others.push_back(place);
+    ++same->count;
+  } else if (mistakes_.size() < NoteQuota::kMost) {
+    mistakes_.push_back({std::move(words), place, {}, 1});
+  } else {
+    ++left_out_;
   }
-  Exeption::note(where(place) + ": the text after the next state " + in_quotes(next_state) +
-                 " is ignored: " + in_quotes(text) +
-                 "; a step either writes or moves, so writing and moving take two commands");
 }
 
-void comment_in_next_state(const Place& place, std::string_view next_state) {
-  Exeption::note(where(place) + ": the next state " + in_quotes(next_state) +
-                 " holds what other languages begin a comment with; here a comment starts with "
-                 "\"//\"");
+void SameMistakes::say(Mistake& mistake) {
+  std::string note = where(mistake.first) + ": " + mistake.words;
+  if (!mistake.others.empty())
+    note += "; the same for " +
+            listed(mistake.others, mistake.count - 1 - mistake.others.size(), command_on_line);
+  Exeption::note(note);
+  mistake.said = true;
 }
 
-void carriage_returns_as_line_ends(const Place& place) {
-  Exeption::note(where(place) + ": " + std::string(kCarriageReturnsAlone));
+void SameMistakes::say_at(std::size_t position) {
+  for (Mistake& mistake : mistakes_)
+    if (mistake.first.position == position && !mistake.said) say(mistake);
+}
+
+void SameMistakes::finish() {
+  for (Mistake& mistake : mistakes_)
+    if (!mistake.said) say(mistake);
+  if (left_out_ > 0) Exeption::note(file_ + ": " + std::to_string(left_out_) + " more " + kind_);
 }
 
 void never_used(const Place& place, const Place& earlier, std::string_view state,
@@ -230,10 +266,7 @@ void goes_nowhere(const Place& place, std::string_view next_state,
                         "transition, and only the write letter \"#\" halts it";
   if (!others.empty()) {
     message += others.size() == 1 && more == 0 ? "; so does " : "; so do ";
-    message += listed(others, more, [](const Place& other) {
-      return "command " + std::to_string(other.position + 1) + " (line " +
-             std::to_string(other.line) + ")";
-    });
+    message += listed(others, more, command_on_line);
   }
   if (look_alike)
     message += "; " + in_quotes(look_alike->name) + " on line " + std::to_string(look_alike->line) +

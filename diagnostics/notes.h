@@ -51,13 +51,48 @@ enum class Malformation {
   kLongWriteLetter,  // likewise
   kEmptyNextState,
 };
-void malformed(const Place& place, Malformation what, std::string_view letter = {},
-               std::size_t field_count = 0);
-void text_after_next_state(const Place& place, std::string_view next_state, std::string_view text);
+// The words of a note about one command, which follow its place.
+std::string malformed(Malformation what, std::string_view letter = {}, std::size_t field_count = 0);
+std::string text_after_next_state(std::string_view next_state, std::string_view text);
 // A well-formed command whose next state holds what other languages begin a comment with.
-void comment_in_next_state(const Place& place, std::string_view next_state);
+std::string comment_in_next_state(std::string_view next_state);
 // A well-formed command that runs on past a carriage return: the file's lines end with those alone.
-void carriage_returns_as_line_ends(const Place& place);
+std::string carriage_returns_as_line_ends();
+// The note about the command at that place, in those words.
+void about_command(const Place& place, std::string_view words);
+
+// Notes about commands, many of which may share one mistake (a whole file saved as UTF-16, or with
+// tabs between the fields): each wording is said once, at its first command, naming a few of the
+// other commands it holds for and counting the rest. The first NoteQuota::kMost wordings are said,
+// then one line counts the commands of the others.
+class SameMistakes {
+ public:
+  static constexpr std::size_t kOthersShown = 3;
+
+  // The notes are about commands of that kind in that file: "src.txt", "malformed commands".
+  SameMistakes(std::string_view file, std::string_view kind) : file_(file), kind_(kind) {}
+
+  void add(const Place& place, std::string words);
+  // Writes the note whose first command is at that position, if one is.
+  void say_at(std::size_t position);
+  // Writes the notes not yet written, in the order of their first commands, and the count.
+  void finish();
+
+ private:
+  struct Mistake {
+    std::string words;
+    Place first;
+    std::vector<Place> others;  // the first kOthersShown
+    std::size_t count;
+    bool said = false;
+  };
+  static void say(Mistake& mistake);
+
+  std::string file_;
+  std::string kind_;
+  std::vector<Mistake> mistakes_;
+  std::size_t left_out_ = 0;
+};
 
 // Before the run: commands that are well formed but almost certainly not what was meant.
 void never_used(const Place& place, const Place& earlier, std::string_view state,

@@ -86,32 +86,26 @@ std::string_view likely_missing(const Command& command) {
 
 // Why a malformed command is malformed, in the order a beginner would look: the line as a whole,
 // then its fields.
-void explain(const notes::Place& place, const Command& command) {
+std::string why_malformed(const Command& command) {
   const std::string_view text = fields::trimmed(command.text);
-  if (command.text.find('\0') != std::string_view::npos) {
-    notes::malformed(place, Malformation::kZeroBytes);
-  } else if (runs_past_a_carriage_return(command)) {
-    notes::malformed(place, Malformation::kCarriageReturns);
-  } else if (text.empty()) {
-    notes::malformed(place, Malformation::kOnlyBlanks);
-  } else if (looks_like_a_comment(text)) {
-    notes::malformed(place, Malformation::kForeignComment);
-  } else if (command.split.count < 4 && !other_separator(text).empty()) {
-    notes::malformed(place, Malformation::kOtherSeparator, other_separator(text));
-  } else if (command.split.count < 4) {
-    notes::malformed(place, Malformation::kTooFewFields, likely_missing(command),
-                     command.split.count);
-  } else if (command.state().empty()) {
-    notes::malformed(place, Malformation::kEmptyState);
-  } else if (command.read_letter().size() > 1) {
-    notes::malformed(place, Malformation::kLongReadLetter, command.read_letter());
-  } else if (is_an_arrow(command.write_letter())) {
-    notes::malformed(place, Malformation::kArrow, command.write_letter());
-  } else if (command.write_letter().size() > 1) {
-    notes::malformed(place, Malformation::kLongWriteLetter, command.write_letter());
-  } else {
-    notes::malformed(place, Malformation::kEmptyNextState);
-  }
+  if (command.text.find('\0') != std::string_view::npos)
+    return notes::malformed(Malformation::kZeroBytes);
+  if (runs_past_a_carriage_return(command)) return notes::malformed(Malformation::kCarriageReturns);
+  if (text.empty()) return notes::malformed(Malformation::kOnlyBlanks);
+  if (looks_like_a_comment(text)) return notes::malformed(Malformation::kForeignComment);
+  if (command.split.count < 4 && !other_separator(text).empty())
+    return notes::malformed(Malformation::kOtherSeparator, other_separator(text));
+  if (command.split.count < 4)
+    return notes::malformed(Malformation::kTooFewFields, likely_missing(command),
+                            command.split.count);
+  if (command.state().empty()) return notes::malformed(Malformation::kEmptyState);
+  if (command.read_letter().size() > 1)
+    return notes::malformed(Malformation::kLongReadLetter, command.read_letter());
+  if (is_an_arrow(command.write_letter()))
+    return notes::malformed(Malformation::kArrow, command.write_letter());
+  if (command.write_letter().size() > 1)
+    return notes::malformed(Malformation::kLongWriteLetter, command.write_letter());
+  return notes::malformed(Malformation::kEmptyNextState);
 }
 
 }  // namespace
@@ -119,14 +113,15 @@ void explain(const notes::Place& place, const Command& command) {
 void TuringMashine::explain_first_malformed() const {
   for_each_command(commands, [&](const Command& command) {
     if (well_formed(command)) return true;
-    explain({src_file, commands.line_of(command.position), command.position}, command);
+    notes::about_command({src_file, commands.line_of(command.position), command.position},
+                         why_malformed(command));
     return false;
   });
 }
 
 void TuringMashine::errors_test() {
-  NoteQuota explained(src_file, notes::kMalformedCommands);
-  NoteQuota ignored(src_file, notes::kIgnoredText);
+  notes::SameMistakes explained(src_file, notes::kMalformedCommands);
+  notes::SameMistakes ignored(src_file, notes::kIgnoredText);
   std::size_t error_count = 0;
   // Most files hold none: one search of the whole text spares a search in every command.
   const bool carriage_returns = commands.text().find('\r') != std::string_view::npos;
@@ -135,18 +130,25 @@ void TuringMashine::errors_test() {
       return notes::Place{src_file, commands.line_of(command.position), command.position};
     };
     if (!well_formed(command)) {
-      Exeption::error(command.position);
-      if (explained.take()) explain(place(), command);
-      stopped = true;
+      explained.add(place(), why_malformed(command));
       ++error_count;
     } else if (carriage_returns && runs_past_a_carriage_return(command)) {
-      if (ignored.take()) notes::carriage_returns_as_line_ends(place());
+      ignored.add(place(), notes::carriage_returns_as_line_ends());
     } else if (holds_a_comment(command.next_state())) {
-      if (ignored.take()) notes::comment_in_next_state(place(), command.next_state());
-    } else if (!command.split.after.empty() && ignored.take()) {
-      notes::text_after_next_state(place(), command.next_state(), command.split.after);
+      ignored.add(place(), notes::comment_in_next_state(command.next_state()));
+    } else if (!command.split.after.empty()) {
+      ignored.add(place(), notes::text_after_next_state(command.next_state(), command.split.after));
     }
   });
+  if (error_count > 0) {
+    stopped = true;
+    // The errors in order, each note right after the first command it is about.
+    for_each_command(commands, [&](const Command& command) {
+      if (well_formed(command)) return;
+      Exeption::error(command.position);
+      explained.say_at(command.position);
+    });
+  }
   explained.finish();
   ignored.finish();
   auto& out = console::out();

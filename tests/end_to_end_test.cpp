@@ -103,8 +103,7 @@ const Case kCases[] = {
      "Error in 2 line\nError in 3 line\n2 errors\n",
      {kEmptyTape,
       "src.txt:2: command 2: only blanks on the line, and a line that is not empty is a command; "
-      "delete them (also any before a \"//\" comment)",
-      "src.txt:3: command 3: only blanks on the line..."}},
+      "delete them (also any before a \"//\" comment); the same for command 3 (line 3)"}},
     {"an empty next state",
      "00,a,b,\n",
      "",
@@ -144,17 +143,28 @@ const Case kCases[] = {
      "",
      "Error in 1 line\nError in 2 line\nError in 3 line\nError in 4 line\n4 errors\n",
      {kEmptyTape,
-      R"(src.txt:1: command 1: a comment starts with "//" here; other languages' comments...)",
-      "src.txt:2: command 2: a comment starts with...", "src.txt:3: command 3: a comment starts...",
-      "src.txt:4: command 4: a comment starts with..."}},
+      R"(src.txt:1: command 1: a comment starts with "//" here; other languages' comments...)"
+      "; the same for command 2 (line 2), command 3 (line 3) and command 4 (line 4)"}},
+    {"one mistake on many lines",
+     "00,<,q\n00 , a, q\n00 , b, q\n00 , c, q\n00 , d, q\n00 , e, q\nq,a,b\n",
+     "",
+     "Error in 1 line\nError in 2 line\nError in 3 line\nError in 4 line\nError in 5 line\n"
+     "Error in 6 line\nError in 7 line\n7 errors\n",
+     {kEmptyTape,
+      "src.txt:1: command 1: too few fields, 3 of 4; a command is four fields, state,read letter,"
+      "write letter,next state; the read letter is likely missing: a blank letter is written as a "
+      "space, \"00, ,<,q\"",
+      "src.txt:2: command 2: too few fields, 3 of 4; a command is four fields, state,read letter,"
+      "write letter,next state; the write letter is likely missing; the same for command 3 (line "
+      "3), command 4 (line 4), command 5 (line 5) and 1 more",
+      "src.txt:7: command 7: too few fields, 3 of 4; ...; the next state is likely missing"}},
     {"a comma at the end of every line",
      "00, ,>,q,\nq, ,#,end,\n",
      "",
      "0 errors\n  \n ^\n\n  \n ^\n\n  \n ^\n\nSuccess!\n",
      {kEmptyTape,
       "src.txt:1: command 1: the comma at the end of the line is ignored; delete it (a spreadsheet "
-      "may add one to every line)",
-      "src.txt:2: command 2: the comma at the end of the line is ignored..."}},
+      "may add one to every line); the same for command 2 (line 2)"}},
 
     // Notations of other tools and editors, each named with its fix.
     {"tabs between the fields",
@@ -181,8 +191,7 @@ const Case kCases[] = {
      "a",
      "Error in 1 line\nError in 2 line\n2 errors\n",
      {"src.txt:1: command 1: the line holds zero bytes, as a file saved as UTF-16 has between its "
-      "letters; save the file as UTF-8",
-      "src.txt:2: command 2: the line holds zero bytes..."}},
+      "letters; save the file as UTF-8; the same for command 2 (line 2)"}},
     {"carriage returns alone as line ends",
      "00,a,b\rq,a,#,done\r",
      "a",
