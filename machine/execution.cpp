@@ -53,7 +53,9 @@ TuringMashine::Result TuringMashine::run_quietly(const TransitionIndex& index,
 // command would find, so a step costs the same however long the list is.
 //
 // Now and then a window of steps is checked for a proof that the machine never halts; once one is
-// found, a shown run says it and the plain loop runs to the end, a quiet one stops there.
+// found, a shown run says it (after one more round of the loop, whose commands the note names) and
+// the plain loop runs to the end, a quiet one stops there. The window after kLongRun steps also
+// notes the commands it carries out, for the note about a long run.
 template <bool kShown>
 std::size_t TuringMashine::run_steps(const TransitionIndex& index, std::size_t step_limit) {
   TransitionIndex::Id current = index.state_id(current_state());
