@@ -360,6 +360,18 @@ void never_halts(std::string_view file, const FurtherRight& repeat,
                          " further right for ever" + with_commands(loop) + "; stop it with Ctrl-C");
 }
 
+void never_halts(std::string_view file, const Bounces& bounces, const std::optional<Loop>& loop) {
+  Exeption::lasting_note(
+      std::string(file) + ": the machine never halts: after step " + std::to_string(bounces.later) +
+      " it is in the same state as after step " + std::to_string(bounces.earlier) +
+      ", on a blank just added to the tape, and the tape is what it was then with its row of " +
+      in_quotes(bounces.block) + " one longer (" + std::to_string(bounces.count + 1) +
+      " instead of " + std::to_string(bounces.count) +
+      "); every round crosses the row the same way and makes it one longer, so it sweeps to and "
+      "fro for ever" +
+      with_commands(loop) + "; stop it with Ctrl-C");
+}
+
 void long_run(std::string_view file, const LongRun& run) {
   const std::string tape = run.cells == run.cells_at_start
                                ? "the tape has kept its " + counted(run.cells, "cell")

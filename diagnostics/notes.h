@@ -156,6 +156,16 @@ struct FurtherRight {
 };
 void never_halts(std::string_view file, const FurtherRight& repeat,
                  const std::optional<Loop>& loop);
+// During the run: after step later the machine is in the state it was in after step earlier, on
+// a blank just added at the right end, and the tape is what it was then with one more copy of the
+// block beside the count copies it held; each round crosses the copies alike and adds one.
+struct Bounces {
+  std::size_t earlier;
+  std::size_t later;
+  std::string block;
+  std::size_t count;
+};
+void never_halts(std::string_view file, const Bounces& bounces, const std::optional<Loop>& loop);
 // During the run: the machine has made that many steps without a halt or a proof that it never
 // halts; the last recent of them carried out the loop's commands, and the tape has grown from
 // cells_at_start to cells. Facts only: it may still halt.

@@ -16,6 +16,7 @@
 #include "console/output.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
+#include "tests/machines.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const console::Capture capture;
   machine.load();
   const std::size_t loaded_cells = machine.tape_cells().size();
+  const std::string loaded_tape = machine.tape_cells();
   check(machine.head_cell() == loaded_cells - 1);
   machine.errors_test();
   const bool rejected = machine.is_stopped();
@@ -123,12 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += 3;
   }
   // Every note is a line of its own: whatever bytes the files hold, none ends a note early. A
-  // proof that the machine never halts holds: it made every step it was allowed.
+  // proof that the machine never halts holds: it made every step it was allowed, and a plain
+  // simulation goes on far longer without a stop.
   const std::string never_halts =
       "turing: " + (scratch() / "src.txt").string() + ": the machine never halts: ";
   for (const std::string_view note : lines_of(capture.notes())) {
     check(note.substr(0, 8) == "turing: ");
-    if (note.substr(0, never_halts.size()) == never_halts) check(!machine.is_stopped());
+    if (note.substr(0, never_halts.size()) != never_halts) continue;
+    check(!machine.is_stopped());
+    check(!stops_within(TransitionIndex(machine.command_lines()), loaded_tape, loaded_cells - 1,
+                        20'000));
   }
   return 0;
 }

@@ -4,11 +4,14 @@
 #include <cassert>
 #include <string_view>
 
+#include "machine/bounces.h"
+
 void CycleFinder::start_window(std::size_t steps, const Configuration& now) {
   assert(now.tape.size() <= kLargestTapeCopied);
   start_ = {steps, now.state, now.head};
   start_tape_ = now.tape;
   record_.reset();
+  bounces_tried_ = 0;
 }
 
 bool CycleFinder::at_record(std::size_t steps, const Configuration& now) {
@@ -20,11 +23,22 @@ bool CycleFinder::at_record(std::size_t steps, const Configuration& now) {
     lowest_ = now.head;
     return false;
   }
-  if (now.state != record_->state || lowest_ == 0) return false;
-  const std::size_t looked_back = record_->head - lowest_;
-  const std::string_view then(record_tape_.data() + lowest_, looked_back);
-  const std::string_view later(now.tape.data() + now.head - looked_back, looked_back);
-  if (then != later) return false;
-  proof_ = notes::FurtherRight{record_->steps, steps, now.head - record_->head, looked_back};
+  if (now.state != record_->state) return false;
+  if (lowest_ > 0) {
+    const std::size_t looked_back = record_->head - lowest_;
+    const std::string_view then(record_tape_.data() + lowest_, looked_back);
+    const std::string_view later(now.tape.data() + now.head - looked_back, looked_back);
+    if (then == later) {
+      proof_ = notes::FurtherRight{record_->steps, steps, now.head - record_->head, looked_back};
+      return true;
+    }
+  }
+  constexpr std::size_t kBouncesTried = 4;
+  if (bounces_tried_ == kBouncesTried) return false;
+  ++bounces_tried_;
+  const auto bounce =
+      proves_bouncing(*index_, now.state, record_tape_, now.tape, steps - record_->steps);
+  if (!bounce) return false;
+  proof_ = notes::Bounces{record_->steps, steps, bounce->block, bounce->count};
   return true;
 }

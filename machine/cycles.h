@@ -9,12 +9,14 @@
 #include <variant>
 
 #include "diagnostics/notes.h"
+#include "machine/transition_index.h"
 
 // A larger tape is not copied to be compared: that would double the memory.
 inline constexpr std::size_t kLargestTapeCopied = std::size_t{1} << 20;
 
-// What was proven: the machine came back to a configuration exactly, or further right.
-using NeverHalts = std::variant<notes::Repeat, notes::FurtherRight>;
+// What was proven: the machine came back to a configuration exactly, or further right, or it
+// sweeps over a tape that grows by the same letters every round.
+using NeverHalts = std::variant<notes::Repeat, notes::FurtherRight, notes::Bounces>;
 
 // A configuration of the machine: its state (a number of the transition index), head and tape.
 struct Configuration {
@@ -37,8 +39,14 @@ struct Configuration {
 // stay there on a move left, where a shifted head would go on.) The first record of a window is
 // kept, with a copy of the tape, and each later record in its state is compared with it; a cycle
 // is found once a window holds two of its records.
+//
+// Bouncing: two records in the same state where the later tape is the earlier one with one more
+// copy of a block beside the copies it holds; see bounces.h. A few pairs are tried in a window.
 class CycleFinder {
  public:
+  // The index must outlive the finder.
+  explicit CycleFinder(const TransitionIndex& index) : index_(&index) {}
+
   // A window of checked steps begins after that many steps; the tape is at most
   // kLargestTapeCopied.
   void start_window(std::size_t steps, const Configuration& now);
@@ -72,5 +80,8 @@ class CycleFinder {
   std::string record_tape_;
   // The lowest cell the head has been on since the first record.
   std::size_t lowest_ = 0;
+  // The pairs of records tried for a bouncer in this window.
+  std::size_t bounces_tried_ = 0;
+  const TransitionIndex* index_;
   NeverHalts proof_;
 };

@@ -62,7 +62,7 @@ std::size_t TuringMashine::run_steps(const TransitionIndex& index, std::size_t s
   const std::size_t cells_at_start = tape.size();
   std::size_t steps = 0;
   bool proven = false;
-  CycleFinder cycles;
+  CycleFinder cycles(index);
   for (std::size_t window = 1; !stopped && steps < step_limit; window = doubled(window)) {
     const std::size_t bound = proven ? step_limit : std::min(step_limit, window);
     steps = run_unchecked<kShown>(index, current, steps, bound);
@@ -111,8 +111,10 @@ void TuringMashine::tell_never_halts(const TransitionIndex& index, TransitionInd
                                      std::size_t& steps, std::size_t step_limit,
                                      const CycleFinder& cycles) {
   const NeverHalts& proof = cycles.proof();
+  // A bouncer's rounds grow: two of the last one's length hold a whole round.
   const std::size_t round =
-      std::visit([](const auto& repeat) { return repeat.later - repeat.earlier; }, proof);
+      std::visit([](const auto& repeat) { return repeat.later - repeat.earlier; }, proof) *
+      (std::holds_alternative<notes::Bounces>(proof) ? 2 : 1);
   const std::size_t from = steps;
   const std::size_t end = steps + std::min(round, step_limit - steps);
   CommandsUsed loop(index);

@@ -267,6 +267,17 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
   // just left of where it was then, which now holds "z" instead of "y": there, it is stuck.
   const std::string other_letter_just_behind =
       "00, ,y,S\nS,y,>,A\nA, ,<,B\nB,y,>,C\nC, ,z,D\nD,z,>,A\n";
+  // Sweeps right to the end of the tape, adds "a" there and sweeps back to its mark at the left
+  // end, for ever.
+  const std::string sweeper = "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n";
+  // The same, with a row of two letters, and each sweep rewrites the row on its way.
+  const std::string zig_zag =
+      "00, ,m,r\nr,m,>,r\nr,a,A,r1\nr1,A,>,r\nr,b,B,r2\nr2,B,>,r\nr, ,a,r3\nr3,a,>,r4\n"
+      "r4, ,b,l\nl,b,<,l\nl,a,<,l\nl,A,a,l\nl,B,b,l\nl,m,>,r\n";
+  // Each round turns one "f" into "a" on its way right; with none left it halts.
+  const std::string burns_fuel =
+      "00, ,m,r\nr,m,>,r\nr,a,>,r\nr,f,a,r2\nr, ,#,done\nr2,a,>,r2\nr2,f,>,r2\nr2, ,a,l\n"
+      "l,a,<,l\nl,f,<,l\nl,m,>,r\n";
   const struct {
     const char* name;
     std::string src;
@@ -305,6 +316,14 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
        "head, as far as it went back in between, hold what those left of it held then, so it "
        "repeats those 206 steps further right for ever",
        10'000},
+      {"a machine that sweeps to and fro over a tape that grows", sweeper, "",
+       "after step 6 it is in the same state as after step 2, on a blank just added to the tape, "
+       "and the tape is what it was then with its row of \"a\" one longer (1 instead of 0); every "
+       "round crosses the row the same way and makes it one longer, so it sweeps to and fro for "
+       "ever, with the commands on lines 3, 4, 5 and 6 (the states \"r\" and \"l\")",
+       1'000},
+      {"a sweeper that marks its way", zig_zag, "", "so it sweeps to and fro for ever", 10'000},
+      {"a sweeper that burns fuel and then halts", burns_fuel, "fff", ""},
       {"a halting machine", flip_bits, " 0110", ""},
       {"a counter that counts for ever", kCounter, kCounterTape, ""},
       {"a machine that halts after meeting the left end", meets_the_left_end, "", ""},
@@ -335,7 +354,6 @@ namespace {
 // the tape grew, once, at that step; a run that ends before, or that is proven never to halt, does
 // not.
 TEST(ExecutionTest, ARunThatGoesOnForLongSaysWhatItsLastStepsDid) {
-  const std::string sweeper = "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n";
   const std::string long_run = "src.txt: the machine has made 69632 steps and goes on";
   const struct {
     const char* name;
@@ -344,14 +362,13 @@ TEST(ExecutionTest, ARunThatGoesOnForLongSaysWhatItsLastStepsDid) {
     std::size_t steps;
     std::string said;  // the note's whole line, or nothing when there must be none
   } cases[] = {
-      {"a machine that sweeps to and fro over a tape that grows", sweeper, "", 100'000,
+      {"a counter that counts for ever", kCounter, kCounterTape, 100'000,
        long_run +
-           ": the last 4096 carried out the commands on lines 3, 4, 5 and 6 (the states \"r\" "
-           "and \"l\"), and the tape has grown from 1 to 264 cells; if it should have halted by "
-           "now, look at what those commands do; stop it with Ctrl-C"},
+           ": the last 4096 carried out the commands on lines 2, 4, 5, 6, 7 and 8 (the states "
+           "\"inc\", \"c\" and \"ret\"), and the tape has grown from 2 to 15 cells; if it should "
+           "have halted by now, look at what those commands do; stop it with Ctrl-C"},
       {"a machine proven never to halt", "00, ,<,a\na, ,<,b\nb, ,x,a\na,x, ,b\n", "", 100'000, ""},
-      {"a counter that goes on long", kCounter, kCounterTape, 100'000, long_run},
-      {"a run that is bounded before that step", sweeper, "", 69'631, ""},
+      {"a run that is bounded before that step", kCounter, kCounterTape, 69'631, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -383,6 +400,30 @@ TEST(ExecutionTest, TheFinalStateStandsInTheCommands) {
   EXPECT_LE(machine.current_state().data() + name.size(), text.data() + text.size());
   machine.execute_command("x, ,#,done");
   EXPECT_EQ(machine.current_state(), "done");
+}
+
+}  // namespace
+
+namespace {
+
+// No proof is ever given for a machine that halts: machines of few states, many of which sweep
+// to and fro for a while, and a plain simulation far past each proof.
+TEST(ExecutionTest, NoMachineThatStopsIsProvenNeverToHalt) {
+  using Ending = TuringMashine::Ending;
+  std::mt19937 random(20261215);
+  const char* const inputs[] = {"", "a", "ab", "ba b"};
+  std::size_t proven = 0;
+  for (int trial = 0; trial < 4'000; ++trial) {
+    const std::string src = random_sweeper(random);
+    const std::string input = inputs[trial % 4];
+    TuringMashine machine = loaded_machine(src, input);
+    const std::string tape = machine.tape_cells();
+    const TransitionIndex index(machine.command_lines());
+    if (machine.run_quietly(index, {.steps = 3'000}).ending != Ending::kNeverHalts) continue;
+    ++proven;
+    ASSERT_FALSE(stops_within(index, tape, tape.size() - 1, 20'000)) << src << "on " << input;
+  }
+  EXPECT_GT(proven, 200U);  // the proofs are given often enough to be tried here
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ struct Row {
 };
 
 // Sweeps right to the end of the tape, adds a letter there and sweeps back to its mark at the left
-// end, for ever: no repeat, so no proof.
+// end, for ever.
 const std::string kSweeper = "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n";
 
 const Row kRows[] = {
@@ -91,7 +91,8 @@ const Row kRows[] = {
     {"`0110` in `input.txt`", kFlipBits, "0110", -1, 10'000},
     {"`00, ,>,00`", "00, ,>,00\n", "", 0, 10'000},
     {"`00, ,>,00`", kFlipBits, "0110", 1, 10'000},
-    {"a machine that sweeps to and fro", kSweeper, " ", -1, 64 << 20},
+    {"a counter that counts for ever", kCounter, kCounterTape, -1, 16 << 20},
+    {"a machine that sweeps to and fro", kSweeper, " ", -1, 1 << 20},
     {"`00, ,<,flpi` and `flip,0,1,step`", "00, ,<,flpi\nflip,0,1,step\nstep,1,<,flip\n", "0"},
     {"the same state and letter twice",
      "00, ,<,q\n//\n01,a,b,q\n//\nq,a,#,q\nr,a,b,q\nr,b,a,q\ns,a,b,q\nq,a,b,q\n", "a"},

@@ -1,9 +1,12 @@
 // Machines that several tests run.
 #pragma once
 
+#include <cstddef>
 #include <iterator>
 #include <random>
 #include <string>
+
+#include "machine/transition_index.h"
 
 // Never halts, and repeats neither itself nor itself shifted, so nothing can say so: it counts in
 // binary for ever, the lowest digit first, right of the mark on its tape, kCounterTape.
@@ -44,4 +47,46 @@ inline std::string random_machine(std::mt19937& random) {
            pick(kStates, std::size(kStates)) + "\n";
   }
   return src;
+}
+
+// A machine of few states and letters, each command there or not, so that many of them sweep to
+// and fro, or nearly, before they halt or not.
+inline std::string random_sweeper(std::mt19937& random) {
+  static const char* const kStates[] = {"00", "1", "2", "3"};
+  static const char kLetters[] = {' ', 'a', 'b'};
+  static const char kActions[] = {' ', 'a', 'b', '<', '>', '<', '>', '#'};
+  std::string src;
+  for (const char* state : kStates) {
+    for (const char letter : kLetters) {
+      if (std::uniform_int_distribution<int>(0, 9)(random) == 0) continue;
+      const char action =
+          kActions[std::uniform_int_distribution<std::size_t>(0, std::size(kActions) - 1)(random)];
+      const char* next =
+          kStates[std::uniform_int_distribution<std::size_t>(0, std::size(kStates) - 1)(random)];
+      src.append(state).append(",").append(1, letter).append(",").append(1, action).append(",");
+      src.append(next).append("\n");
+    }
+  }
+  return src;
+}
+
+// Whether the machine halts or meets an undefined transition within that many steps from the
+// start state, the head on that cell of the tape: a plain simulation, apart from the program's,
+// that knows no proofs.
+inline bool stops_within(const TransitionIndex& index, std::string tape, std::size_t head,
+                         std::size_t steps) {
+  TransitionIndex::Id state = index.state_id("00");
+  for (std::size_t step = 0; step < steps; ++step) {
+    const auto* command = index.find(state, tape[head]);
+    if (command == nullptr || command->action == '#') return true;
+    state = command->next_state;
+    if (command->action == '>') {
+      if (++head == tape.size()) tape.push_back(' ');
+    } else if (command->action == '<') {
+      head -= head > 0 ? 1 : 0;
+    } else {
+      tape[head] = command->action;
+    }
+  }
+  return false;
 }

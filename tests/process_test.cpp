@@ -28,8 +28,6 @@ constexpr bool kSanitized = false;
 
 // A machine that never halts: every step moves right onto a new blank.
 constexpr const char* kNeverHalts = "00, ,>,00\n";
-// One that sweeps to and fro over a tape that grows, for ever: no repeat, so no proof.
-constexpr const char* kSweeper = "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n";
 
 TEST(ProcessTest, WritesTheTraceBeforeItWaitsForAKey) {
   const ScratchDir dir;
@@ -159,11 +157,13 @@ TEST(ProcessTest, ASignalAfterANoteOfALoopWritesItAgainLast) {
   const struct {
     const char* name;
     const char* src;
+    const char* input;
     std::size_t output_before_the_signal;
     const char* note_begins;
   } cases[] = {
-      {"a proof, then Ctrl-C", kNeverHalts, 1 << 20, "turing: src.txt: the machine never halts"},
-      {"a long run, then Ctrl-C", kSweeper, 40 << 20,
+      {"a proof, then Ctrl-C", kNeverHalts, "", 1 << 20,
+       "turing: src.txt: the machine never halts"},
+      {"a long run, then Ctrl-C", kCounter, kCounterTape, 4 << 20,
        "turing: src.txt: the machine has made 69632 steps and goes on"},
   };
   for (const int signal : {SIGINT, SIGTERM}) {
@@ -171,7 +171,7 @@ TEST(ProcessTest, ASignalAfterANoteOfALoopWritesItAgainLast) {
       SCOPED_TRACE(std::string(c.name) + ", signal " + std::to_string(signal));
       const ScratchDir dir;
       dir.write("src.txt", c.src);
-      dir.write("input.txt", "");
+      dir.write("input.txt", c.input);
       StartedProgram::Setup setup;
       setup.err_path = dir.path() / "err";
       StartedProgram program(dir.path(), setup);

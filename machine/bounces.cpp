@@ -1,0 +1,128 @@
+// The bouncer proof: see the header. Every step outside the copies is taken as the machine takes
+// it; any step that could halt or stop, or any crossing that is not clean, gives no proof.
+#include "machine/bounces.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using Id = TransitionIndex::Id;
+
+// A block longer than this is not looked for: bouncers repeat short patterns.
+constexpr std::size_t kLongestBlock = 256;
+// Steps that one copy may take to be crossed.
+constexpr std::size_t kCrossingSteps = 4096;
+
+// The tape of a round: before, the copies (any number of them, all alike), after; the head in
+// before or in after, never inside the copies.
+struct Tape {
+  std::string before;
+  std::string block;
+  std::string after;
+  bool head_after;
+  std::size_t head;
+};
+
+// What one copy becomes when the head comes in at one edge in that state and leaves it at the
+// other edge in the same state; nothing where it does otherwise within the bound.
+std::optional<std::string> crossed(const TransitionIndex& index, Id state, std::string block,
+                                   bool rightwards) {
+  std::size_t head = rightwards ? 0 : block.size() - 1;
+  Id current = state;
+  for (std::size_t step = 0; step < kCrossingSteps; ++step) {
+    const Transition* command = index.find(current, block[head]);
+    if (command == nullptr || command->action == '#') return std::nullopt;
+    current = command->next_state;
+    if (command->action == '>') {
+      if (head + 1 == block.size())
+        return rightwards && current == state ? std::optional(block) : std::nullopt;
+      ++head;
+    } else if (command->action == '<') {
+      if (head == 0) return !rightwards && current == state ? std::optional(block) : std::nullopt;
+      --head;
+    } else {
+      block[head] = command->action;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the tape, just grown, is the start's with one copy more, beside the others.
+bool one_copy_more(const Tape& now, const Tape& start) {
+  if (now.block != start.block) return false;
+  const std::string_view block = start.block;
+  const auto is = [](std::string_view text, std::string_view first, std::string_view second) {
+    return text.size() == first.size() + second.size() && text.substr(0, first.size()) == first &&
+           text.substr(first.size()) == second;
+  };
+  return (now.before == start.before && is(now.after, block, start.after)) ||
+         (now.after == start.after && is(now.before, start.before, block));
+}
+
+// Takes one round from the start, symbolically: whether it ends at a record in the state with
+// one copy more.
+bool comes_back_with_one_more(const TransitionIndex& index, Id state, const Tape& start,
+                              std::size_t bound) {
+  Tape tape = start;
+  Id current = state;
+  for (std::size_t step = 0; step < bound; ++step) {
+    std::string& part = tape.head_after ? tape.after : tape.before;
+    const Transition* command = index.find(current, part[tape.head]);
+    if (command == nullptr || command->action == '#') return false;
+    current = command->next_state;
+    if (command->action == '>') {
+      if (tape.head + 1 < part.size()) {
+        ++tape.head;
+      } else if (!tape.head_after) {
+        auto block = crossed(index, current, tape.block, true);
+        if (!block) return false;
+        tape.block = std::move(*block);
+        tape.head_after = true;
+        tape.head = 0;
+      } else {
+        tape.after.push_back(' ');
+        ++tape.head;
+        if (current == state && one_copy_more(tape, start)) return true;
+      }
+    } else if (command->action == '<') {
+      if (tape.head > 0) {
+        --tape.head;
+      } else if (tape.head_after) {
+        // Beyond the copies there must be a cell: the left end would keep the head on them.
+        auto block = crossed(index, current, tape.block, false);
+        if (!block || tape.before.empty()) return false;
+        tape.block = std::move(*block);
+        tape.head_after = false;
+        tape.head = tape.before.size() - 1;
+      }
+      // At cell 0, the left end, the head stays.
+    } else {
+      part[tape.head] = command->action;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Bounce> proves_bouncing(const TransitionIndex& index, std::uint32_t state,
+                                      std::string_view then, std::string_view now,
+                                      std::size_t round) {
+  if (now.size() <= then.size() || now.size() - then.size() > kLongestBlock || then.empty())
+    return std::nullopt;
+  const std::size_t width = now.size() - then.size();
+  // Where now holds letters that then does not: the first difference, within then's cells
+  // before the head.
+  const auto differ = std::mismatch(then.begin(), then.end() - 1, now.begin());
+  const auto at = static_cast<std::size_t>(differ.first - then.begin());
+  if (now.substr(at + width) != then.substr(at)) return std::nullopt;
+  const std::string_view block = now.substr(at, width);
+  std::size_t count = 0;
+  while (at >= (count + 1) * width && then.substr(at - (count + 1) * width, width) == block)
+    ++count;
+  Tape start{std::string(then.substr(0, at - count * width)), std::string(block),
+             std::string(then.substr(at)), true, then.size() - at - 1};
+  if (!comes_back_with_one_more(index, state, start, 2 * round + 64)) return std::nullopt;
+  return Bounce{std::string(block), count};
+}
