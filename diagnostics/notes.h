@@ -20,7 +20,7 @@ struct Place {
 
 // The kinds of note that a NoteQuota counts.
 inline constexpr std::string_view kMalformedCommands = "malformed commands";
-inline constexpr std::string_view kIgnoredText = "commands with text after the next state";
+inline constexpr std::string_view kIgnoredText = "commands with text that may not be read as meant";
 inline constexpr std::string_view kNeverUsed = "commands that are never used";
 inline constexpr std::string_view kGoesNowhere = "commands that go to a state without commands";
 inline constexpr std::string_view kNeverReached = "states that the machine never gets to";

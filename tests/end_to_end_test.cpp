@@ -2,6 +2,7 @@
 // notes on standard error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -480,6 +481,52 @@ std::string never_halting_trace(std::size_t bytes) {
     trace += std::string(step + 1, ' ') + "\n" + std::string(step, ' ') + "^\n\n";
   }
   return trace;
+}
+
+// Loops, as a person meets them: each said once while the machine runs, with the lines and
+// states of the commands that make it; the trace goes on unchanged.
+TEST(EndToEndTest, LoopsAreSaidWithTheirCommands) {
+  const struct {
+    const char* name;
+    std::string src;
+    std::string input;
+    std::size_t output_bytes;
+    std::string note;  // the line after the notes of loading, all of it
+  } cases[] = {
+      {"a repeat", "00, ,<,a\na, ,x,b\nb,x, ,a\n", "", 1 << 16,
+       "src.txt: the machine never halts: after step 3 it has the same state, head and tape as "
+       "after step 1, so it repeats those 2 steps for ever, with the commands on lines 2 and 3 "
+       "(the states \"a\" and \"b\"); stop it with Ctrl-C"},
+      {"a machine that runs off to the right", "00, ,>,00\n", "", 1 << 16,
+       "src.txt: the machine never halts: after step 3 it is in the same state as after step 2, "
+       "with the head 1 cell further right on a blank just added to the tape, and it never went "
+       "back left of where it was then, so it repeats that step further right for ever, with the "
+       "command on line 1 (the state \"00\"); stop it with Ctrl-C"},
+      {"a machine that sweeps to and fro over a tape that grows",
+       "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n", " ", 1 << 16,
+       "src.txt: the machine never halts: after step 6 it is in the same state as after step 2, "
+       "on a blank just added to the tape, and the tape is what it was then with its row of "
+       "\"a\" one longer (1 instead of 0); every round crosses the row the same way and makes it "
+       "one longer, so it sweeps to and fro for ever, with the commands on lines 3, 4, 5 and 6 "
+       "(the states \"r\" and \"l\"); stop it with Ctrl-C"},
+      {"a counter that counts for ever", kCounter, kCounterTape, 16 << 20,
+       "src.txt: the machine has made 69632 steps and goes on: the last 4096 carried out the "
+       "commands on lines 2, 4, 5, 6, 7 and 8 (the states \"inc\", \"c\" and \"ret\"), and the "
+       "tape has grown from 2 to 15 cells; if it should have halted by now, look at what those "
+       "commands do; stop it with Ctrl-C"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDir dir;
+    dir.write("src.txt", c.src);
+    dir.write("input.txt", c.input);
+    const ProgramRun run = run_program(dir.path(), {c.output_bytes});
+    ASSERT_GE(run.out.size(), c.output_bytes);
+    const std::vector<std::string> notes = lines_of(run.err);
+    ASSERT_FALSE(notes.empty()) << run.err;
+    EXPECT_EQ(notes.back(), "turing: " + c.note) << run.err;
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), notes.back()), 1) << run.err;
+  }
 }
 
 TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {
