@@ -76,7 +76,9 @@ std::string missing_field(std::string_view field) {
   return clause;
 }
 
-std::string what_is_wrong(Malformation what, std::string_view letter, std::size_t field_count) {
+}  // namespace
+
+std::string malformed(Malformation what, std::string_view letter, std::size_t field_count) {
   switch (what) {
     case Malformation::kZeroBytes:
       return "the line holds zero bytes, as a file saved as UTF-16 has between its letters; save "
@@ -109,6 +111,8 @@ std::string what_is_wrong(Malformation what, std::string_view letter, std::size_
   }
   return "the next state is empty: the line ends with the comma after the write letter";
 }
+
+namespace {
 
 // "1 cell", "3 cells".
 std::string counted(std::size_t count, std::string_view thing) {
@@ -151,6 +155,11 @@ std::string commands_of(const Loop& loop) {
          ")";
 }
 
+// ", with the commands on lines 2 and 3 (the state "a")", where the loop is known.
+std::string with_commands(const std::optional<Loop>& loop) {
+  return loop ? ", with " + commands_of(*loop) : std::string();
+}
+
 }  // namespace
 
 std::string unreadable_text(std::string_view file, bool opened, std::string_view reason) {
@@ -191,10 +200,6 @@ std::string too_large(std::string_view file) {
   return std::string(file) +
          ": the file is too large: its commands must take less than 4 GiB, on its first "
          "4,294,967,294 lines";
-}
-
-std::string malformed(Malformation what, std::string_view letter, std::size_t field_count) {
-  return what_is_wrong(what, letter, field_count);
 }
 
 std::string text_after_next_state(std::string_view next_state, std::string_view text) {
@@ -323,15 +328,6 @@ void letter_meant_as_action(const Place& place, char letter) {
                  " on the tape, and no command reads it: to move, the write letter is \"<\" or "
                  "\">\", and to halt it is \"#\"");
 }
-
-namespace {
-
-// ", with the commands on lines 2 and 3 (the state "a")", where the loop is known.
-std::string with_commands(const std::optional<Loop>& loop) {
-  return loop ? ", with " + commands_of(*loop) : std::string();
-}
-
-}  // namespace
 
 void never_halts(std::string_view file, const Repeat& repeat, const std::optional<Loop>& loop) {
   Exeption::lasting_note(

@@ -122,10 +122,10 @@ class TuringMashine {
                         std::size_t step_limit, const CycleFinder& cycles);
   template <bool kShown>
   inline const Transition* step(const TransitionIndex& index, std::uint32_t& current);
-  // What a shown run says of a step: no command applies (on standard output and error), the head
-  // stayed at the left end (on standard error).
   // The run ends in that state of the index.
   void end_in(const TransitionIndex& index, std::uint32_t current);
+  // What a shown run says of a step: no command applies (on standard output and error), the head
+  // stayed at the left end (on standard error).
   void report_undefined_transition(const TransitionIndex& index, std::uint32_t current);
   void tell_left_end(std::size_t position);
 

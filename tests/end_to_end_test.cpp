@@ -502,8 +502,7 @@ TEST(EndToEndTest, LoopsAreSaidWithTheirCommands) {
        "with the head 1 cell further right on a blank just added to the tape, and it never went "
        "back left of where it was then, so it repeats that step further right for ever, with the "
        "command on line 1 (the state \"00\"); stop it with Ctrl-C"},
-      {"a machine that sweeps to and fro over a tape that grows",
-       "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n", " ", 1 << 16,
+      {"a machine that sweeps to and fro over a tape that grows", kSweeper, " ", 1 << 16,
        "src.txt: the machine never halts: after step 6 it is in the same state as after step 2, "
        "on a blank just added to the tape, and the tape is what it was then with its row of "
        "\"a\" one longer (1 instead of 0); every round crosses the row the same way and makes it "

@@ -237,6 +237,20 @@ std::string notes_of_run(const std::string& src, const std::string& input, std::
 
 const std::string kNeverHalts = "src.txt: the machine never halts: ";
 
+// The notes hold no line that begins with kind where said is empty; else exactly one, which holds
+// said.
+void expect_note_once(const std::string& notes, const std::string& kind, const std::string& said) {
+  const std::size_t at = notes.find(kind);
+  if (said.empty()) {
+    EXPECT_EQ(at, std::string::npos) << notes;
+    return;
+  }
+  ASSERT_NE(at, std::string::npos) << notes;
+  const std::string note = notes.substr(at, notes.find('\n', at) - at);
+  EXPECT_NE(note.find(said), std::string::npos) << note;
+  EXPECT_EQ(notes.find(kind, at + 1), std::string::npos) << "said once";
+}
+
 // A machine whose state, head and tape come back never halts, and is said to; so is one that comes
 // back to the same state on a new blank further right with the cells it went back over as before.
 // One that halts, or that never repeats itself (a counter that counts for ever), is not.
@@ -267,9 +281,6 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
   // just left of where it was then, which now holds "z" instead of "y": there, it is stuck.
   const std::string other_letter_just_behind =
       "00, ,y,S\nS,y,>,A\nA, ,<,B\nB,y,>,C\nC, ,z,D\nD,z,>,A\n";
-  // Sweeps right to the end of the tape, adds "a" there and sweeps back to its mark at the left
-  // end, for ever.
-  const std::string sweeper = "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n";
   // The same, with a row of two letters, and each sweep rewrites the row on its way.
   const std::string zig_zag =
       "00, ,m,r\nr,m,>,r\nr,a,A,r1\nr1,A,>,r\nr,b,B,r2\nr2,B,>,r\nr, ,a,r3\nr3,a,>,r4\n"
@@ -316,7 +327,7 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
        "head, as far as it went back in between, hold what those left of it held then, so it "
        "repeats those 206 steps further right for ever",
        10'000},
-      {"a machine that sweeps to and fro over a tape that grows", sweeper, "",
+      {"a machine that sweeps to and fro over a tape that grows", kSweeper, "",
        "after step 6 it is in the same state as after step 2, on a blank just added to the tape, "
        "and the tape is what it was then with its row of \"a\" one longer (1 instead of 0); every "
        "round crosses the row the same way and makes it one longer, so it sweeps to and fro for "
@@ -333,16 +344,7 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string notes = notes_of_run(c.src, c.input, c.steps);
-    const std::size_t at = notes.find(kNeverHalts);
-    if (c.said.empty()) {
-      EXPECT_EQ(at, std::string::npos) << notes;
-    } else {
-      ASSERT_NE(at, std::string::npos) << notes;
-      const std::string note = notes.substr(at, notes.find('\n', at) - at);
-      EXPECT_NE(note.find(c.said), std::string::npos) << note;
-      EXPECT_EQ(notes.find(kNeverHalts, at + 1), std::string::npos) << "said once";
-    }
+    expect_note_once(notes_of_run(c.src, c.input, c.steps), kNeverHalts, c.said);
   }
 }
 
@@ -372,15 +374,7 @@ TEST(ExecutionTest, ARunThatGoesOnForLongSaysWhatItsLastStepsDid) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string notes = notes_of_run(c.src, c.input, c.steps);
-    const std::size_t at = notes.find(long_run);
-    if (c.said.empty()) {
-      EXPECT_EQ(at, std::string::npos) << notes;
-    } else {
-      ASSERT_NE(at, std::string::npos) << notes;
-      EXPECT_EQ(notes.substr(at, c.said.size()), c.said);
-      EXPECT_EQ(notes.find(long_run, at + 1), std::string::npos) << "said once";
-    }
+    expect_note_once(notes_of_run(c.src, c.input, c.steps), long_run, c.said);
   }
 }
 
@@ -406,8 +400,9 @@ TEST(ExecutionTest, TheFinalStateStandsInTheCommands) {
 
 namespace {
 
-// No proof is ever given for a machine that halts: machines of few states, many of which sweep
-// to and fro for a while, and a plain simulation far past each proof.
+// No proof is ever given for a machine that halts: machines of few states, half of them the
+// sweeper with one command changed (many sweep for a while, some then halt), and a plain
+// simulation far past each proof.
 TEST(ExecutionTest, NoMachineThatStopsIsProvenNeverToHalt) {
   using Ending = TuringMashine::Ending;
   std::mt19937 random(20261215);

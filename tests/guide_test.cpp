@@ -63,10 +63,6 @@ struct Row {
   std::size_t output_bytes = kOutputCap;  // where a machine that never halts is stopped
 };
 
-// Sweeps right to the end of the tape, adds a letter there and sweeps back to its mark at the left
-// end, for ever.
-const std::string kSweeper = "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n";
-
 const Row kRows[] = {
     {"`step,0,<<,flip`", replaced(kFlipBits, "step,0,<,flip", "step,0,<<,flip"), " 0110"},
     {"`00, a, b, 01`", "00, a, b, 01\n", ""},

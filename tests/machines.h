@@ -15,6 +15,10 @@ inline constexpr const char* kCounter =
     "ret,1,<,ret\nret,0,<,ret\nret,x,>,inc\n";
 inline constexpr const char* kCounterTape = "x";
 
+// Sweeps right to the end of the tape, adds "a" there and sweeps back to its mark at the left end,
+// for ever: a row of "a" one longer every round.
+inline constexpr const char* kSweeper = "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,l\nl,a,<,l\nl,m,>,r\n";
+
 // The command "00, ,#,q" saved as UTF-16 (Notepad's "Unicode"): a byte-order mark and a zero byte
 // after each letter.
 inline const std::string kUtf16Command(
@@ -49,23 +53,42 @@ inline std::string random_machine(std::mt19937& random) {
   return src;
 }
 
-// A machine of few states and letters, each command there or not, so that many of them sweep to
-// and fro, or nearly, before they halt or not.
+// A machine of few states and letters, each command there or not; or, every other time, the
+// sweeper with one command changed, which may sweep for a while and then halt, or bounce in
+// another way.
 inline std::string random_sweeper(std::mt19937& random) {
-  static const char* const kStates[] = {"00", "1", "2", "3"};
-  static const char kLetters[] = {' ', 'a', 'b'};
-  static const char kActions[] = {' ', 'a', 'b', '<', '>', '<', '>', '#'};
+  static const char* const kStates[] = {"00", "r", "l", "m"};
+  static const char kLetters[] = {' ', 'a', 'm'};
+  static const char kActions[] = {' ', 'a', 'm', '<', '>', '<', '>', '#'};
+  const auto pick = [&random](const auto& choices) {
+    return choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(random)];
+  };
+  const auto command = [&](const char* state, char letter) {
+    return std::string(state)
+        .append(",")
+        .append(1, letter)
+        .append(",")
+        .append(1, pick(kActions))
+        .append(",")
+        .append(pick(kStates))
+        .append("\n");
+  };
   std::string src;
-  for (const char* state : kStates) {
-    for (const char letter : kLetters) {
-      if (std::uniform_int_distribution<int>(0, 9)(random) == 0) continue;
-      const char action =
-          kActions[std::uniform_int_distribution<std::size_t>(0, std::size(kActions) - 1)(random)];
-      const char* next =
-          kStates[std::uniform_int_distribution<std::size_t>(0, std::size(kStates) - 1)(random)];
-      src.append(state).append(",").append(1, letter).append(",").append(1, action).append(",");
-      src.append(next).append("\n");
-    }
+  if (std::uniform_int_distribution<int>(0, 1)(random) == 0) {
+    for (const char* state : kStates)
+      for (const char letter : kLetters)
+        if (std::uniform_int_distribution<int>(0, 9)(random) != 0) src += command(state, letter);
+    return src;
+  }
+  // The sweeper's six commands, one of them replaced.
+  const std::string sweeper = kSweeper;
+  const int changed = std::uniform_int_distribution<int>(0, 5)(random);
+  std::size_t begin = 0;
+  for (int line = 0; line < 6; ++line) {
+    const std::size_t end = sweeper.find('\n', begin) + 1;
+    const std::string original = sweeper.substr(begin, end - begin);
+    src += line == changed ? command(pick(kStates), pick(kLetters)) : original;
+    begin = end;
   }
   return src;
 }
