@@ -4,6 +4,7 @@
 #include "diagnostics/quoting.h"
 #include "machine/fields.h"
 #include "machine/line_reader.h"
+#include "machine/step.h"
 
 namespace grade {
 
@@ -32,8 +33,8 @@ CaseLine problem(std::string text) { return {std::nullopt, std::move(text)}; }
 }  // namespace
 
 std::string_view result_of(std::string_view tape) {
-  while (!tape.empty() && tape.front() == TuringMashine::kBlank) tape.remove_prefix(1);
-  while (!tape.empty() && tape.back() == TuringMashine::kBlank) tape.remove_suffix(1);
+  while (!tape.empty() && tape.front() == step::kBlank) tape.remove_prefix(1);
+  while (!tape.empty() && tape.back() == step::kBlank) tape.remove_suffix(1);
   return tape;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "machine/step.h"
+
 namespace {
 
 using Id = TransitionIndex::Id;
@@ -28,21 +30,22 @@ struct Tape {
 // other edge in the same state; nothing where it does otherwise within the bound.
 std::optional<std::string> crossed(const TransitionIndex& index, Id state, std::string block,
                                    bool rightwards) {
+  constexpr step::Edges kInside{false, false};
   std::size_t head = rightwards ? 0 : block.size() - 1;
   Id current = state;
-  for (std::size_t step = 0; step < kCrossingSteps; ++step) {
+  for (std::size_t steps = 0; steps < kCrossingSteps; ++steps) {
     const Transition* command = index.find(current, block[head]);
-    if (command == nullptr || command->action == '#') return std::nullopt;
+    if (command == nullptr) return std::nullopt;
     current = command->next_state;
-    if (command->action == '>') {
-      if (head + 1 == block.size())
+    switch (step::carry_out(command->action, block, head, kInside)) {
+      case step::Effect::kHalted:
+        return std::nullopt;
+      case step::Effect::kOutRight:
         return rightwards && current == state ? std::optional(block) : std::nullopt;
-      ++head;
-    } else if (command->action == '<') {
-      if (head == 0) return !rightwards && current == state ? std::optional(block) : std::nullopt;
-      --head;
-    } else {
-      block[head] = command->action;
+      case step::Effect::kOutLeft:
+        return !rightwards && current == state ? std::optional(block) : std::nullopt;
+      default:
+        break;
     }
   }
   return std::nullopt;
@@ -61,44 +64,43 @@ bool one_copy_more(const Tape& now, const Tape& start) {
 }
 
 // Takes one round from the start, symbolically: whether it ends at a record in the state with
-// one copy more.
+// one copy more. The copies stand between before, whose left edge is the tape's left end, and
+// after, whose right edge is its right end.
 bool comes_back_with_one_more(const TransitionIndex& index, Id state, const Tape& start,
                               std::size_t bound) {
   Tape tape = start;
   Id current = state;
-  for (std::size_t step = 0; step < bound; ++step) {
+  for (std::size_t steps = 0; steps < bound; ++steps) {
     std::string& part = tape.head_after ? tape.after : tape.before;
     const Transition* command = index.find(current, part[tape.head]);
-    if (command == nullptr || command->action == '#') return false;
+    if (command == nullptr) return false;
     current = command->next_state;
-    if (command->action == '>') {
-      if (tape.head + 1 < part.size()) {
-        ++tape.head;
-      } else if (!tape.head_after) {
+    switch (
+        step::carry_out(command->action, part, tape.head, {!tape.head_after, tape.head_after})) {
+      case step::Effect::kHalted:
+        return false;
+      case step::Effect::kOutRight: {
         auto block = crossed(index, current, tape.block, true);
         if (!block) return false;
         tape.block = std::move(*block);
         tape.head_after = true;
         tape.head = 0;
-      } else {
-        tape.after.push_back(' ');
-        ++tape.head;
-        if (current == state && one_copy_more(tape, start)) return true;
+        break;
       }
-    } else if (command->action == '<') {
-      if (tape.head > 0) {
-        --tape.head;
-      } else if (tape.head_after) {
+      case step::Effect::kOutLeft: {
         // Beyond the copies there must be a cell: the left end would keep the head on them.
         auto block = crossed(index, current, tape.block, false);
         if (!block || tape.before.empty()) return false;
         tape.block = std::move(*block);
         tape.head_after = false;
         tape.head = tape.before.size() - 1;
+        break;
       }
-      // At cell 0, the left end, the head stays.
-    } else {
-      part[tape.head] = command->action;
+      case step::Effect::kGrew:
+        if (current == state && one_copy_more(tape, start)) return true;
+        break;
+      default:
+        break;
     }
   }
   return false;

@@ -10,6 +10,7 @@
 #include "machine/commands_used.h"
 #include "machine/cycles.h"
 #include "machine/fields.h"
+#include "machine/step.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
 #include "machine/warnings.h"
@@ -138,6 +139,31 @@ template <bool kShown>
   return steps;
 }
 
+// Writing and moving inside the tape are the common case, kept inline; the rest is apart.
+inline void TuringMashine::carry_out(char action) {
+  const step::Effect effect = step::carry_out(action, tape, head, step::kWholeTape);
+  if (effect != step::Effect::kWrote && effect != step::Effect::kMoved) [[unlikely]]
+    at_an_end(effect);
+}
+
+void TuringMashine::at_an_end(step::Effect effect) {
+  switch (effect) {
+    case step::Effect::kHalted:
+      stop(Ending::kHalt);
+      break;
+    case step::Effect::kGrew:
+      // A quiet run's bound on the tape: growing to it stops the run after this step.
+      if (tape.size() >= cell_limit) stop(Ending::kLimit);
+      break;
+    case step::Effect::kStayedAtLeftEnd:
+      // Noted for the run to explain, the first time.
+      if (!left_end_told) stayed_at_left_end = true;
+      break;
+    default:
+      break;
+  }
+}
+
 // One step: carries out the command for the state and the letter under the head, or stops at an
 // undefined transition. Only the start state may be one that no command names. Gives the command
 // carried out, or nullptr where none applied.
@@ -201,22 +227,6 @@ void TuringMashine::execute_command(std::string_view command) {
   state = split.fields[fields::kNextState];
   state_in_commands.reset();
   print_result();
-}
-
-void TuringMashine::carry_out(char action) {
-  switch (action) {
-    case '>':
-      move_right();
-      break;
-    case '<':
-      move_left();
-      break;
-    case '#':
-      stop(Ending::kHalt);
-      break;
-    default:
-      change_letter(action);
-  }
 }
 
 void TuringMashine::stop(Ending why) {

@@ -15,7 +15,7 @@
 struct Transition {
   std::uint32_t next_state;  // its number in the index
   unsigned char letter;      // the read letter
-  char action;               // the write letter: '>', '<', '#' or a letter to write
+  char action;               // the write letter: a move, a halt or a letter to write (step.h)
 };
 
 class TransitionIndex {

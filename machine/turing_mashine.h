@@ -11,6 +11,7 @@
 
 #include "machine/command_list.h"
 #include "machine/fields.h"
+#include "machine/step.h"
 
 class TransitionIndex;
 struct Transition;
@@ -21,9 +22,6 @@ class CommandsUsed;
 // it.
 class TuringMashine {
  public:
-  // The letter of every cell that nothing has written.
-  static constexpr char kBlank = ' ';
-
   // The machine of "src.txt" and "input.txt" in the working directory, which run() loads.
   TuringMashine();
   TuringMashine(std::string src_file, std::string input_file);
@@ -80,10 +78,7 @@ class TuringMashine {
   bool test_of_execute(std::string_view command) const;
   void execute_command(std::string_view command);
 
-  // Tape and display (tape.cpp).
-  void change_letter(char letter);
-  void move_right();
-  void move_left();
+  // The tape display (tape.cpp).
   void print_result() const;
 
   // Read access, for tests and tools that inspect a machine.
@@ -100,8 +95,10 @@ class TuringMashine {
  private:
   // The tape of a tape file's last line: the line and a blank, the head on the blank.
   void set_tape(std::string line);
-  // Writes the letter, or moves or halts for the marks '>', '<' and '#'.
+  // Carries out a command's write letter (step.h), and what the run makes of it.
   void carry_out(char action);
+  // What the run makes of a halt, of the tape grown, or of the head kept at the left end.
+  void at_an_end(step::Effect effect);
   void stop(Ending why);
   // The steps (execution.cpp), shown (the display and the notes) or quiet: the run in windows,
   // the plain loop up to the bound, and one step, inline in both loops (a call per step costs a
@@ -155,7 +152,7 @@ class TuringMashine {
     std::size_t length;
   };
   std::optional<Span> state_in_commands;
-  // Cell k is byte k; the blank is ' '. Grows only at its right end.
+  // Cell k is byte k. Grows only at its right end.
   std::string tape;
   // The command file's lines without comments, empty ones dropped, in file order.
   CommandList commands;

@@ -7,6 +7,7 @@
 #include "diagnostics/exeption.h"
 #include "diagnostics/notes.h"
 #include "machine/command_walk.h"
+#include "machine/step.h"
 #include "machine/turing_mashine.h"
 
 namespace {
@@ -78,8 +79,8 @@ std::string_view likely_missing(const Command& command) {
   if (command.split.count != 3) return {};
   const std::string_view second = command.split.fields[1];
   const std::string_view third = command.split.fields[2];
-  if (second == "<" || second == ">" || second == "#" || (!second.empty() && second.front() == ','))
-    return "read letter";
+  const bool action = second.size() == 1 && (step::moves(second[0]) || second[0] == step::kHalt);
+  if (action || (!second.empty() && second.front() == ',')) return "read letter";
   if (third.size() > 1) return "write letter";
   return "next state";
 }

@@ -15,6 +15,7 @@
 #include "diagnostics/notes.h"
 #include "machine/command_walk.h"
 #include "machine/fields.h"
+#include "machine/step.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ class DeadEnds {
   explicit DeadEnds(const TransitionIndex& index) : index_(index) {}
 
   static bool is_dead_end(const TransitionIndex& index, const Transition& transition) {
-    return transition.action != '#' && !index.has_commands(transition.next_state);
+    return transition.action != step::kHalt && !index.has_commands(transition.next_state);
   }
   // The first pass: a group's first command only comes earlier, so one left out for later ones
   // never belongs among the first few.
@@ -225,7 +226,7 @@ std::vector<bool> reachable_states(const TransitionIndex& index) {
     unvisited.pop_back();
     checks.passed(0);
     for (const Transition& transition : index.transitions_of(state)) {
-      if (transition.action == '#' || reached[transition.next_state]) continue;
+      if (transition.action == step::kHalt || reached[transition.next_state]) continue;
       reached[transition.next_state] = true;
       unvisited.push_back(transition.next_state);
     }

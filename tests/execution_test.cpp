@@ -82,12 +82,11 @@ TEST(ExecutionTest, EachStepWritesOrMovesOrHaltsThenDisplays) {
     std::size_t head;
     bool stopped;
   } cases[] = {
-      {"00,a,>,n", "ab ", 2, false}, {"00,a,<,n", "ab ", 0, false}, {"00,a,#,n", "ab ", 1, true},
-      {"00,a, ,n", "a  ", 1, false}, {"00,a,,,n", "a, ", 1, false},
+      {"00, ,>,n", "ab  ", 3, false}, {"00, ,<,n", "ab ", 1, false}, {"00, ,#,n", "ab ", 2, true},
+      {"00, ,x,n", "abx", 2, false},  {"00, ,,,n", "ab,", 2, false},
   };
   for (const auto& c : cases) {
-    TuringMashine machine = loaded_machine("", "ab");
-    machine.move_left();  // onto the 'b'
+    TuringMashine machine = loaded_machine("", "ab");  // the head on the blank after "ab"
     const console::Capture capture;
     machine.execute_command(c.command);
     EXPECT_EQ(machine.tape_cells(), c.tape) << c.command;
