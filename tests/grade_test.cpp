@@ -18,8 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Four machines and the cases of flipping bits: one right, one that flips only zeros, one
-// malformed and one without a command file.
+// Five machines and the cases of flipping bits: one right, one that flips only zeros, one that
+// halts at once (so it fails on the tape alone where a case expects a halt), one malformed and one
+// without a command file.
 class GradeTest : public testing::Test {
  protected:
   GradeTest() {
@@ -33,12 +34,14 @@ class GradeTest : public testing::Test {
     fs::create_directories(dir_.path() / "flip");
     fs::create_directories(dir_.path() / "lazy");
     fs::create_directories(dir_.path() / "broken");
+    fs::create_directories(dir_.path() / "idle");
     fs::create_directories(dir_.path() / "missing");
     dir_.write("flip/src.txt", read_file(fs::path(TURING_EXAMPLES) / "flip_bits" / "src.txt"));
     dir_.write("flip/input.txt", " 0110\n");
     dir_.write("lazy/src.txt", "00, ,<,flip\nflip,0,1,step\nstep,1,<,flip\nflip, ,#,done\n");
     dir_.write("lazy/input.txt", " 0110\n");
     dir_.write("broken/src.txt", "// shape\n00, ,<\n");
+    dir_.write("idle/src.txt", "00, ,#,done\n");
   }
 
   ProgramRun grade(const std::vector<std::string>& arguments) const {
@@ -56,20 +59,25 @@ const std::string kBroken =
 const std::string kMissing = "cannot open missing/src.txt: No such file or directory";
 
 TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
-  const ProgramRun run = grade({"--cases", "cases.txt", "flip", "lazy", "broken", "missing"});
+  const ProgramRun run =
+      grade({"--cases", "cases.txt", "flip", "lazy", "idle", "broken", "missing"});
   EXPECT_EQ(run.out,
             "flip: 4 of 4 cases passed\n"
             "lazy: 1 of 4 cases passed\n"
             "  case 1 \" 0110\": expected halt \"1001\", got stuck after 3 steps, tape \"0111\"\n"
             "  case 2 \" 1\": expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
             "  case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
+            "idle: 1 of 4 cases passed\n"
+            "  case 1 \" 0110\": expected halt \"1001\", got halt after 1 step, tape \"0110\"\n"
+            "  case 2 \" 1\": expected halt \"0\", got halt after 1 step, tape \"1\"\n"
+            "  case 4 \"0\": expected never, got halt after 1 step, tape \"0\"\n"
             "broken: malformed, not run: " +
                 kBroken +
                 "\n"
                 "missing: unreadable, not run: " +
                 kMissing +
                 "\n"
-                "1 of 4 machines passed every case\n");
+                "1 of 5 machines passed every case\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_code, 1);
 }
@@ -127,6 +135,29 @@ TEST_F(GradeTest, TapGivesATestPointForEachRun) {
                 "# unreadable, not run: " +
                 kMissing + "\n");
   EXPECT_EQ(run.exit_code, 1);
+}
+
+// A "#" would begin a TAP directive, and "\\" an escape: both are escaped in a description.
+TEST_F(GradeTest, TapEscapesWhatWouldBeADirective) {
+  dir().write("hash.txt", "\"#\\\\\" => stuck\n");
+  EXPECT_EQ(grade({"--format", "tap", "--cases", "hash.txt", "flip"}).out,
+            "TAP version 14\n1..1\nok 1 - flip case 1 \"\\#\\\\\\\\\"\n");
+}
+
+// A machine's results are given once all its runs have ended: a slow first run on two threads,
+// while the fast ones end, is still given as it ended.
+TEST_F(GradeTest, AMachinesResultsWaitForAllItsRuns) {
+  fs::create_directories(dir().path() / "counter");
+  dir().write("counter/src.txt", kCounter);
+  dir().write("slow.txt", std::string("\"") + kCounterTape +
+                              "\" => limit\n\"\" => stuck\n\"\" => stuck\n\"\" => stuck\n");
+  const ProgramRun run =
+      grade({"-j", "2", "--steps", "2000000", "--format", "tsv", "--cases", "slow.txt", "counter"});
+  EXPECT_EQ(run.out,
+            "counter\t1\tlimit\t2000000\t1\t\"x1001100001101000101\"\tpass\n"
+            "counter\t2\tstuck\t1\t0\t\" \"\tpass\n"
+            "counter\t3\tstuck\t1\t0\t\" \"\tpass\n"
+            "counter\t4\tstuck\t1\t0\t\" \"\tpass\n");
 }
 
 // Without cases, each machine runs on its own tape file; its notes stand under it.
