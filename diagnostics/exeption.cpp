@@ -26,6 +26,8 @@ void Exeption::undefined_transition(std::string_view state, char letter) {
 
 namespace {
 
+thread_local KeptNotes* kept_notes = nullptr;
+
 std::string note_line(std::string_view message) {
   std::string line = "turing: ";
   line.append(message).push_back('\n');
@@ -34,10 +36,24 @@ std::string note_line(std::string_view message) {
 
 }  // namespace
 
-void Exeption::note(std::string_view message) { console::out().note(note_line(message)); }
+KeptNotes::KeptNotes() : previous_(kept_notes) { kept_notes = this; }
+
+KeptNotes::~KeptNotes() { kept_notes = previous_; }
+
+void Exeption::note(std::string_view message) {
+  if (kept_notes != nullptr) {
+    kept_notes->notes_.emplace_back(message);
+  } else {
+    console::out().note(note_line(message));
+  }
+}
 
 void Exeption::lasting_note(std::string_view message) {
-  console::out().lasting_note(note_line(message));
+  if (kept_notes != nullptr) {
+    kept_notes->notes_.emplace_back(message);
+  } else {
+    console::out().lasting_note(note_line(message));
+  }
 }
 
 // "src.txt: 12 more malformed commands"

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The class name is spelled as the program has always spelled it, its established interface: keep
 // it.
@@ -24,6 +25,24 @@ class Exeption {
   // A note about the run that stays true while it goes on: an end by a termination signal writes
   // it again, as the last line.
   static void lasting_note(std::string_view message);
+};
+
+// While it lives, this thread's notes are kept as they are worded, without "turing: " in front,
+// instead of being written: for a program that says them under headings of its own.
+class KeptNotes {
+ public:
+  KeptNotes();
+  ~KeptNotes();
+  KeptNotes(const KeptNotes&) = delete;
+  KeptNotes& operator=(const KeptNotes&) = delete;
+
+  // The notes kept so far, in order; none are kept after them.
+  std::vector<std::string> take() { return std::move(notes_); }
+
+ private:
+  friend class Exeption;
+  std::vector<std::string> notes_;
+  KeptNotes* previous_;
 };
 
 // Notes of one kind, a handful at most: a generated file with a million of the same mistake must

@@ -7,31 +7,20 @@
 #include <utility>
 
 #include "console/output.h"
+#include "diagnostics/exeption.h"
 #include "machine/warnings.h"
 
 namespace grade {
 
 namespace {
 
-// The notes' lines without the program's name in front: here they stand under the machine.
-std::vector<std::string> lines_of(std::string_view notes) {
-  constexpr std::string_view kPrefix = "turing: ";
-  std::vector<std::string> lines;
-  while (!notes.empty()) {
-    std::string_view line = notes.substr(0, notes.find('\n'));
-    notes.remove_prefix(std::min(notes.size(), line.size() + 1));
-    if (line.substr(0, kPrefix.size()) == kPrefix) line.remove_prefix(kPrefix.size());
-    lines.emplace_back(line);
-  }
-  return lines;
-}
-
-// The notes that the phase writes.
+// The notes that the phase writes, kept; what it prints beside them is not wanted here.
 template <class Phase>
 std::vector<std::string> notes_of(const Phase& phase) {
-  const console::Capture capture;
+  const console::Capture trace;
+  KeptNotes notes;
   phase();
-  return lines_of(capture.notes());
+  return notes.take();
 }
 
 }  // namespace
@@ -70,12 +59,15 @@ void PreparedMachine::prepare(bool own_tape) {
     notes_.insert(notes_.end(), more.begin(), more.end());
   };
   if (own_tape) keep(notes_of([this] { loaded_.load_tape(); }));
-  keep(notes_of([this] { loaded_.errors_test(); }));
+  std::vector<std::string> validation = notes_of([this] { loaded_.errors_test(); });
   if (loaded_.is_stopped()) {
+    // The first note is about the first malformed command.
     not_run_ = Outcome::kMalformed;
-    reason_ = notes_of([this] { loaded_.explain_first_malformed(); }).front();
-    return;
+    reason_ = validation.front();
+    validation.erase(validation.begin());
   }
+  keep(std::move(validation));
+  if (not_run_) return;
   index_ = std::make_unique<TransitionIndex>(loaded_.command_lines());
   keep(notes_of([this] { warn_about_commands(loaded_.command_lines(), *index_, src_file_); }));
 }

@@ -42,7 +42,8 @@ class PreparedMachine {
   // Malformed or unreadable, when the machine is not run at all; and why, in one line.
   std::optional<Outcome> not_run() const { return not_run_; }
   const std::string& reason() const { return reason_; }
-  // What loading and checking said of the machine, one line each, as turing says it.
+  // What loading and checking said of the machine, one line each, as turing says it, apart from
+  // the reason it was not run.
   const std::vector<std::string>& notes() const { return notes_; }
 
   // The run on the tape of that tape line, or on the machine's own tape; the same for every

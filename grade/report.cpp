@@ -34,13 +34,6 @@ std::string not_run(const PreparedMachine& machine) {
   return std::string(word_of(*machine.not_run())) + ", not run: " + machine.reason();
 }
 
-// The machine's notes other than the reason it was not run.
-std::vector<std::string> other_notes(const PreparedMachine& machine) {
-  std::vector<std::string> notes = machine.notes();
-  std::erase(notes, machine.reason());
-  return notes;
-}
-
 // A TAP description: '#' would begin a directive, and '\' escapes it.
 std::string tap_escaped(std::string_view text) {
   std::string escaped;
@@ -112,7 +105,7 @@ std::string Report::table(const PreparedMachine& machine, const std::vector<RunR
               ", got " + ending(results[run]) + "\n";
     }
   }
-  for (const std::string& note : other_notes(machine)) text += "  " + note + "\n";
+  for (const std::string& note : machine.notes()) text += "  " + note + "\n";
   return text;
 }
 
@@ -153,7 +146,7 @@ std::string Report::tap(const PreparedMachine& machine, const std::vector<RunRes
       text += "# " + ending(result) + ", head on cell " + std::to_string(result.head) + "\n";
     }
   }
-  for (const std::string& note : other_notes(machine)) text += "# " + note + "\n";
+  for (const std::string& note : machine.notes()) text += "# " + note + "\n";
   return text;
 }
 

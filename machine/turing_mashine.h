@@ -50,9 +50,6 @@ class TuringMashine {
 
   // Validation (validation.cpp): reports every malformed command, then the count line.
   void errors_test();
-  // Says on standard error why the first malformed command is malformed, for tools that give one
-  // reason; nothing when every command is well formed.
-  void explain_first_malformed() const;
 
   // Execution (execution.cpp). Runs until a halt or an undefined transition, or until step_limit
   // steps have been made (a bound for tools that try out arbitrary machines). Only for commands

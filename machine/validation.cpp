@@ -111,15 +111,6 @@ std::string why_malformed(const Command& command) {
 
 }  // namespace
 
-void TuringMashine::explain_first_malformed() const {
-  for_each_command(commands, [&](const Command& command) {
-    if (well_formed(command)) return true;
-    notes::about_command({src_file, commands.line_of(command.position), command.position},
-                         why_malformed(command));
-    return false;
-  });
-}
-
 void TuringMashine::errors_test() {
   notes::SameMistakes explained(src_file, notes::kMalformedCommands);
   notes::SameMistakes ignored(src_file, notes::kIgnoredText);

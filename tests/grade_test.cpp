@@ -183,6 +183,17 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
             "# halt after 10 steps, tape \"1001\", head on cell 0\n");
 }
 
+// A mistake that several commands share is one note, said once: as the reason the machine is not
+// run.
+TEST_F(GradeTest, TheReasonAMachineIsNotRunIsSaidOnce) {
+  dir().write("broken/src.txt", "00,a\n00,b\n00,c\n");
+  dir().write("broken/input.txt", "0\n");
+  EXPECT_EQ(grade({"broken"}).out,
+            "broken: malformed, not run: broken/src.txt:1: command 1: too few fields, 2 of 4; a "
+            "command is four fields, state,read letter,write letter,next state; the same for "
+            "command 2 (line 2) and command 3 (line 3)\n");
+}
+
 // 0 when every case passed (without cases: every run halted or got stuck), 1 otherwise, 2 when
 // the command line or the cases file cannot be used, with the reason on standard error.
 TEST_F(GradeTest, TheExitStatusSaysWhetherEverythingPassed) {
