@@ -6,7 +6,6 @@
 
 #include "diagnostics/exeption.h"
 #include "diagnostics/quoting.h"
-#include "machine/fields.h"
 
 namespace notes {
 
@@ -15,19 +14,14 @@ namespace {
 constexpr std::string_view kShape =
     "a command is four fields, state,read letter,write letter,next state";
 // Why two names that look alike are two states: only the clauses that apply to them.
-std::string compared_whole(std::string_view name, std::string_view other) {
-  const auto has_trailing_blank = [](std::string_view text) {
-    return !text.empty() && fields::is_blank(text.back());
-  };
-  const bool blanks = has_trailing_blank(name) || has_trailing_blank(other);
-  const bool cased = fields::trimmed(name) != fields::trimmed(other);
-  if (cased && blanks)
+std::string compared_whole(const LookAlike& look_alike) {
+  if (look_alike.cased && look_alike.blanks)
     return "names are compared byte for byte: case counts, and blanks before a \"//\" comment "
            "stay in the command";
-  if (blanks)
+  if (look_alike.blanks)
     return "names are compared byte for byte, and blanks before a \"//\" comment stay in the "
            "command";
-  if (cased) return "names are compared byte for byte, so case counts";
+  if (look_alike.cased) return "names are compared byte for byte, so case counts";
   return "names are compared byte for byte, blanks included";
 }
 // The letters named when a state has no command for the one under the head.
@@ -275,7 +269,7 @@ void goes_nowhere(const Place& place, std::string_view next_state,
   }
   if (look_alike)
     message += "; " + in_quotes(look_alike->name) + " on line " + std::to_string(look_alike->line) +
-               " has commands, and " + compared_whole(next_state, look_alike->name);
+               " has commands, and " + compared_whole(*look_alike);
   Exeption::note(message);
 }
 
@@ -297,8 +291,7 @@ void no_such_state(std::string_view file, std::string_view state,
   if (first_command) message += ", the state that the machine starts in";
   if (look_alike) {
     message += ", but " + in_quotes(look_alike->name) + " on line " +
-               std::to_string(look_alike->line) + " has; " +
-               compared_whole(state, look_alike->name);
+               std::to_string(look_alike->line) + " has; " + compared_whole(*look_alike);
   } else if (first_command) {
     message += "; the first command, on line " + std::to_string(first_command->line) +
                ", has the state " + in_quotes(first_command->name) +
@@ -319,7 +312,7 @@ void no_command_for_letter(std::string_view file, std::string_view state, std::s
       (letters.size() == 1 ? "letter " : "letters ") + shown + ", none for " + shown_letter(letter);
   if (look_alike)
     message += "; " + in_quotes(look_alike->name) + " on line " + std::to_string(look_alike->line) +
-               " has one, and " + compared_whole(state, look_alike->name);
+               " has one, and " + compared_whole(*look_alike);
   Exeption::note(message);
 }
 

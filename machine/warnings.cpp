@@ -45,6 +45,16 @@ std::size_t first_command_of(const TransitionIndex& index, Id state) {
   return first;
 }
 
+// The state with commands of that name, on that line, that a person may mean by the name meant,
+// and how the two differ.
+notes::LookAlike look_alike_of(std::string_view meant, std::string_view name, std::uint32_t line) {
+  const auto has_trailing_blank = [](std::string_view text) {
+    return !text.empty() && fields::is_blank(text.back());
+  };
+  return {name, line, fields::trimmed(meant) != fields::trimmed(name),
+          has_trailing_blank(meant) || has_trailing_blank(name)};
+}
+
 // For each name, the state with commands (for the letter, where one is given) that a person may
 // mean by it, whose command of those comes first in the list.
 std::vector<std::optional<notes::LookAlike>> look_alikes(const CommandList& commands,
@@ -66,7 +76,7 @@ std::vector<std::optional<notes::LookAlike>> look_alikes(const CommandList& comm
       const std::size_t position =
           letter ? index.command_of(*transition) : first_command_of(index, id);
       if (found[k] && first[k] < position) continue;
-      found[k] = notes::LookAlike{name, commands.line_of(position)};
+      found[k] = look_alike_of(names[k], name, commands.line_of(position));
       first[k] = position;
     }
   }
