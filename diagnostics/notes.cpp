@@ -106,12 +106,11 @@ std::string malformed(Malformation what, std::string_view letter, std::size_t fi
   return "the next state is empty: the line ends with the comma after the write letter";
 }
 
-namespace {
-
-// "1 cell", "3 cells".
 std::string counted(std::size_t count, std::string_view thing) {
   return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
 }
+
+namespace {
 
 // "that step", "those 4 steps".
 std::string those_steps(std::size_t count) {
@@ -246,7 +245,8 @@ void SameMistakes::say_at(std::size_t position) {
 void SameMistakes::finish() {
   for (Mistake& mistake : mistakes_)
     if (!mistake.said) say(mistake);
-  if (left_out_ > 0) Exeption::note(file_ + ": " + std::to_string(left_out_) + " more " + kind_);
+  quota_.found_beyond_those_written(left_out_);
+  quota_.finish();
 }
 
 void never_used(const Place& place, const Place& earlier, std::string_view state,

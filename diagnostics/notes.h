@@ -1,5 +1,6 @@
-// Every note that the program writes on standard error, worded in one place. The machine decides
-// when a note is due and passes the facts; these say them, each as one line.
+// Every note about a machine and its run, worded in one place. The machine decides when a note is
+// due and passes the facts; these say them, each as one line. (What the program says of its own
+// start and end, as its arguments or a failed write, is said where that happens.)
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/exeption.h"
+
 namespace notes {
+
+// "1 cell", "3 cells".
+std::string counted(std::size_t count, std::string_view thing);
 
 // A command: its file, the line of the file it stands on and its 0-based place among the commands.
 struct Place {
@@ -70,7 +76,7 @@ class SameMistakes {
   static constexpr std::size_t kOthersShown = 3;
 
   // The notes are about commands of that kind in that file: "src.txt", "malformed commands".
-  SameMistakes(std::string_view file, std::string_view kind) : file_(file), kind_(kind) {}
+  SameMistakes(std::string_view file, std::string_view kind) : quota_(file, kind) {}
 
   void add(const Place& place, std::string words);
   // Writes the note whose first command is at that position, if one is.
@@ -88,8 +94,7 @@ class SameMistakes {
   };
   static void say(Mistake& mistake);
 
-  std::string file_;
-  std::string kind_;
+  NoteQuota quota_;
   std::vector<Mistake> mistakes_;
   std::size_t left_out_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "grade/options.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "grade/cases.h"
@@ -27,15 +28,17 @@ Format format_of(std::string_view text) {
 }
 
 // Walks the arguments: an option's value is the rest of the argument after "=" (or after "-j"),
-// else the next argument.
+// which must not be empty, else the next argument.
 class Arguments {
  public:
   explicit Arguments(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
   bool done() const { return at_ == arguments_.size(); }
   std::string_view next() { return arguments_[at_++]; }
-  std::string value_of(std::string_view option, std::string_view attached) {
-    if (!attached.empty()) return std::string(attached);
+  std::string value_of(std::string_view option, std::optional<std::string_view> attached) {
+    if (attached && attached->empty())
+      throw UsageError("option " + std::string(option) + " has an empty value after \"=\"");
+    if (attached) return std::string(*attached);
     if (done()) throw UsageError("option " + std::string(option) + " needs a value");
     return std::string(next());
   }
@@ -60,10 +63,9 @@ Options parse_options(const std::vector<std::string>& arguments) {
     const std::size_t equals = argument.find('=');
     const bool short_jobs = argument.substr(0, 2) == "-j";
     const std::string_view option = short_jobs ? argument.substr(0, 2) : argument.substr(0, equals);
-    const std::string_view attached = short_jobs ? argument.substr(2)
-                                      : equals == std::string_view::npos
-                                          ? std::string_view()
-                                          : argument.substr(equals + 1);
+    std::optional<std::string_view> attached;
+    if (short_jobs && argument.size() > 2) attached = argument.substr(2);
+    if (!short_jobs && equals != std::string_view::npos) attached = argument.substr(equals + 1);
     if (option == "--") {
       only_machines = true;
     } else if (option == "--help" || option == "-h") {

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
 
 namespace grade {
 
 namespace {
 
-std::string counted(std::size_t count, std::string_view thing) {
-  return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
-}
-
 // How a run ended, for people: "halt after 17 steps, tape "Y"".
 std::string ending(const RunResult& result) {
-  return std::string(word_of(result.outcome)) + " after " + counted(result.steps, "step") +
+  return std::string(word_of(result.outcome)) + " after " + notes::counted(result.steps, "step") +
          ", tape " + in_quotes(result_of(result.tape));
 }
 
@@ -80,7 +77,7 @@ std::string Report::machine(const PreparedMachine& machine, const std::vector<Ru
 
 std::string Report::finish() const {
   if (format_ != Format::kTable || cases_.empty() || machines_seen_ < 2) return {};
-  return std::to_string(machines_passed_) + " of " + counted(machines_seen_, "machine") +
+  return std::to_string(machines_passed_) + " of " + notes::counted(machines_seen_, "machine") +
          " passed every case\n";
 }
 
@@ -98,7 +95,7 @@ std::string Report::table(const PreparedMachine& machine, const std::vector<RunR
     text +=
         ending(results.front()) + ", head on cell " + std::to_string(results.front().head) + "\n";
   } else {
-    text += std::to_string(passes) + " of " + counted(cases_.size(), "case") + " passed\n";
+    text += std::to_string(passes) + " of " + notes::counted(cases_.size(), "case") + " passed\n";
     for (std::size_t run = 0; run < results.size(); ++run) {
       if (passed(run, results[run])) continue;
       text += "  " + case_name(run, cases_[run]) + ": expected " + expected(cases_[run]) +

@@ -31,7 +31,7 @@ constexpr bool ends_field(char byte) {
 // Where the field that starts at begin ends, before end. The byte right after a separator belongs
 // to the field whatever it is, which is what lets a comma be a letter: so a field after a
 // separator is searched from its second byte on. The state has no separator before it, so it never
-// holds a comma. Lines are short: a plain loop beats a call to memchr here.
+// holds a comma. Most fields are a few bytes, where a plain loop beats a call to memchr.
 constexpr const char* field_end(const char* begin, const char* end, bool after_separator) {
   const char* at = begin + (after_separator && begin != end ? 1 : 0);
   while (at != end && !ends_field(*at)) ++at;

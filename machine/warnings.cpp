@@ -221,8 +221,6 @@ void explain_letter_meant_as_action(const CommandList& commands, const Transitio
   if (!read && writer) notes::letter_meant_as_action(place_of(commands, *writer, src_file), letter);
 }
 
-}  // namespace
-
 // The states that a run from the start state can get to: where carried-out commands go.
 std::vector<bool> reachable_states(const TransitionIndex& index) {
   std::vector<bool> reached(index.state_count());
@@ -290,6 +288,8 @@ void warn_about_unreachable(const CommandList& commands, const TransitionIndex& 
   quota.found_beyond_those_written(left_out);
   quota.finish();
 }
+
+}  // namespace
 
 void warn_about_commands(const CommandList& commands, const TransitionIndex& index,
                          std::string_view src_file) {

@@ -89,6 +89,7 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{}, "no machine given; see turing-grade --help"},
       {{"--bogus", "."}, R"(unknown option "--bogus"; see turing-grade --help)"},
       {{".", "--cases"}, "option --cases needs a value"},
+      {{"--cases=", "cases.txt", "."}, R"(option --cases has an empty value after "=")"},
       {{"--format", "csv", "."}, R"(option --format takes table, tsv or tap, not "csv")"},
       {{"--steps", "0", "."}, R"(option --steps takes a whole number of at least 1, not "0")"},
       {{"--cells=1e6", "."}, R"(option --cells takes a whole number of at least 1, not "1e6")"},

@@ -44,7 +44,9 @@ cmp "$unpacked/trace" "$example/expected_output.txt"
 (cd "$unpacked" && ulimit -f 2048 && timeout 120 "$wine" cmd /c "$example/run.bat" </dev/null) >"$unpacked/trace"
 cmp "$unpacked/trace" "$example/expected_output.txt"
 for program in turing turing-grade; do
-  strings -e l "$folder/$program.exe" | grep -qx FileDescription ||
+  # Read whole first: grep -q ends at the first match, which could kill strings in a pipe.
+  text=$(strings -e l "$folder/$program.exe")
+  grep -qx FileDescription <<<"$text" ||
     { echo "$program.exe has no version in its properties"; exit 1; }
 done
 graded=$(cd "$example" && timeout 120 "$wine" "$folder/turing-grade.exe" --cases cases.txt .)
