@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "machine/fields.h"
-#include "machine/turing_mashine.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fields::Split split = fields::split(line);
   for (int field = 0; field < 6; ++field) {
     const std::string expected = model_field(line, field);
-    check(TuringMashine::get(line, field) == expected);
+    check(fields::field(line, static_cast<std::size_t>(field)) == expected);
     if (field < 4) check(split.fields[static_cast<std::size_t>(field)] == expected);
   }
   check(split.count == std::min<std::size_t>(4, count_separators(line) + 1));

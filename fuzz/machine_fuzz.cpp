@@ -95,10 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A quiet run ends where the shown one does, and only a proof or the bound leaves it going.
     TuringMashine quiet = machine;
     const auto result = quiet.run_quietly(TransitionIndex(quiet.command_lines()), {.steps = 500});
-    machine.go(500);
+    machine.go(TransitionIndex(machine.command_lines()), 500);
     machine.print_result();
-    const bool ended = result.ending == TuringMashine::Ending::kHalt ||
-                       result.ending == TuringMashine::Ending::kStuck;
+    const bool ended = result.ending == Run::Ending::kHalt || result.ending == Run::Ending::kStuck;
     // Without commands the shown run makes no step and ends unstopped; the quiet one is stuck.
     check(ended == (machine.is_stopped() || machine.command_lines().empty()));
     if (ended)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/turing_mashine.h"
+#include "machine/run.h"
 
 namespace grade {
 
@@ -20,7 +20,7 @@ struct Options {
   std::vector<std::string> machines;
   std::optional<std::string> cases;
   Format format = Format::kTable;
-  TuringMashine::Bounds bounds{kDefaultSteps, kDefaultCells};
+  Run::Bounds bounds{kDefaultSteps, kDefaultCells};
   std::size_t jobs = 0;  // 0: as many as there are processors
   bool help = false;
   bool version = false;

@@ -24,15 +24,15 @@ std::optional<Outcome> expected_outcome(std::string_view word) {
   return *found;
 }
 
-Outcome outcome_of(TuringMashine::Ending ending) {
+Outcome outcome_of(Run::Ending ending) {
   switch (ending) {
-    case TuringMashine::Ending::kHalt:
+    case Run::Ending::kHalt:
       return Outcome::kHalt;
-    case TuringMashine::Ending::kStuck:
+    case Run::Ending::kStuck:
       return Outcome::kStuck;
-    case TuringMashine::Ending::kNeverHalts:
+    case Run::Ending::kNeverHalts:
       return Outcome::kNever;
-    case TuringMashine::Ending::kLimit:
+    case Run::Ending::kLimit:
       break;
   }
   return Outcome::kLimit;

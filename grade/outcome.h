@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "machine/turing_mashine.h"
+#include "machine/run.h"
 
 namespace grade {
 
@@ -20,6 +20,6 @@ enum class Outcome {
 std::string_view word_of(Outcome outcome);
 // The outcome that a cases file may expect of a run: halt, stuck, never or limit.
 std::optional<Outcome> expected_outcome(std::string_view word);
-Outcome outcome_of(TuringMashine::Ending ending);
+Outcome outcome_of(Run::Ending ending);
 
 }  // namespace grade

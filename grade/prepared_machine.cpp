@@ -73,10 +73,10 @@ void PreparedMachine::prepare(bool own_tape) {
 }
 
 RunResult PreparedMachine::run(const std::optional<std::string>& input,
-                               const TuringMashine::Bounds& bounds) const {
+                               const Run::Bounds& bounds) const {
   if (not_run_) return {*not_run_, 0, 0, {}};
   TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
-  const TuringMashine::Result result = machine.run_quietly(*index_, bounds);
+  const Run::Result result = machine.run_quietly(*index_, bounds);
   return {outcome_of(result.ending), result.steps, machine.head_cell(), machine.tape_cells()};
 }
 

@@ -48,7 +48,7 @@ class PreparedMachine {
 
   // The run on the tape of that tape line, or on the machine's own tape; the same for every
   // thread, which may run it at once.
-  RunResult run(const std::optional<std::string>& input, const TuringMashine::Bounds& bounds) const;
+  RunResult run(const std::optional<std::string>& input, const Run::Bounds& bounds) const;
 
  private:
   PreparedMachine(std::string name, const MachineFiles& files, bool own_tape);

@@ -17,7 +17,7 @@ namespace {
 class Board {
  public:
   Board(const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
-        const TuringMashine::Bounds& bounds)
+        const Run::Bounds& bounds)
       : machines_(machines),
         tapes_(tapes),
         bounds_(bounds),
@@ -68,7 +68,7 @@ class Board {
 
   const std::vector<const PreparedMachine*>& machines_;
   const std::vector<Tape>& tapes_;
-  const TuringMashine::Bounds bounds_;
+  const Run::Bounds bounds_;
   std::atomic<std::size_t> next_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -78,7 +78,7 @@ class Board {
 }  // namespace
 
 void run_all(const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
-             const TuringMashine::Bounds& bounds, std::size_t jobs,
+             const Run::Bounds& bounds, std::size_t jobs,
              const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>&
                  deliver) {
   Board board(machines, tapes, bounds);

@@ -19,7 +19,7 @@ using Tape = std::optional<std::string>;
 // so the results come in the order of the machines whatever the number of threads.
 void run_all(
     const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
-    const TuringMashine::Bounds& bounds, std::size_t jobs,
+    const Run::Bounds& bounds, std::size_t jobs,
     const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>& deliver);
 
 }  // namespace grade

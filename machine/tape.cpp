@@ -8,9 +8,6 @@
 #include "machine/turing_mashine.h"
 
 void TuringMashine::set_tape(std::string line) {
-  constexpr std::size_t kShortLine = 40;
-  short_tape_line.reset();
-  if (line.size() <= kShortLine) short_tape_line = line;
   tape = std::move(line);
   head = tape.size();
   tape.push_back(step::kBlank);

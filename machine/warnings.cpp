@@ -298,9 +298,8 @@ void warn_about_commands(const CommandList& commands, const TransitionIndex& ind
   warn_about_unreachable(commands, index, src_file, nowhere);
 }
 
-void explain_undefined_transition(const CommandList& commands, const TransitionIndex& index,
+void explain_undefined_transition(const CommandList& commands, const TransitionIndex& index, Id id,
                                   std::string_view state, char letter, std::string_view src_file) {
-  const Id id = index.state_id(state);
   if (!index.has_commands(id)) {
     std::optional<notes::LookAlike> first_command;
     if (state == fields::kStartState && !commands.empty())

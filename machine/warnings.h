@@ -15,8 +15,10 @@
 void warn_about_commands(const CommandList& commands, const TransitionIndex& index,
                          std::string_view src_file);
 
-// Why no command applies: the state has no commands at all, or which letters it has commands for;
-// which look-alike state has what it lacks; and where the letter looks like a move or a halt
-// written as a letter, which command writes it.
+// Why no command applies to the state (its id in the index, kNoState for a start state that no
+// command names, and its name) and the letter: the state has no commands at all, or which letters
+// it has commands for; which look-alike state has what it lacks; and where the letter looks like a
+// move or a halt written as a letter, which command writes it.
 void explain_undefined_transition(const CommandList& commands, const TransitionIndex& index,
-                                  std::string_view state, char letter, std::string_view src_file);
+                                  TransitionIndex::Id id, std::string_view state, char letter,
+                                  std::string_view src_file);

@@ -2,11 +2,13 @@
 // transitions, and the proofs that a machine never halts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 
 #include "console/output.h"
 #include "diagnostics/exeption.h"
+#include "machine/fields.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
 #include "tests/machines.h"
@@ -55,24 +57,16 @@ TEST(ExecutionTest, RunsUntilAHaltOrAnUndefinedTransition) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     TuringMashine machine = loaded_machine(c.src, c.input);
+    const TransitionIndex index(machine.command_lines());
     const console::Capture capture;
-    machine.go();
+    const Run::Result result = machine.go(index);
     EXPECT_EQ(capture.text(), c.printed);
-    EXPECT_EQ(machine.current_state(), c.state);
+    EXPECT_EQ(Run::name_of(index, result.state), c.state);
     EXPECT_EQ(machine.tape_cells(), c.tape);
     EXPECT_EQ(machine.head_cell(), c.head);
     const bool had_commands = !machine.command_lines().empty();
     EXPECT_EQ(machine.is_stopped(), had_commands);  // only an empty list lets go() end unstopped
   }
-}
-
-TEST(ExecutionTest, ACommandAppliesOnItsStateAndTheLetterUnderTheHead) {
-  const TuringMashine machine = loaded_machine("", "a");  // state "00", head on the blank
-  EXPECT_TRUE(machine.test_of_execute("00, ,x,01"));
-  EXPECT_FALSE(machine.test_of_execute("00,a,x,01"));
-  EXPECT_FALSE(machine.test_of_execute("01, ,x,01"));
-  EXPECT_FALSE(machine.test_of_execute("00 , ,x,01"));
-  EXPECT_FALSE(machine.test_of_execute("00"));
 }
 
 TEST(ExecutionTest, EachStepWritesOrMovesOrHaltsThenDisplays) {
@@ -86,35 +80,56 @@ TEST(ExecutionTest, EachStepWritesOrMovesOrHaltsThenDisplays) {
       {"00, ,x,n", "abx", 2, false},  {"00, ,,,n", "ab,", 2, false},
   };
   for (const auto& c : cases) {
-    TuringMashine machine = loaded_machine("", "ab");  // the head on the blank after "ab"
+    // The head on the blank after "ab".
+    TuringMashine machine = loaded_machine(std::string(c.command) + "\n", "ab");
+    const TransitionIndex index(machine.command_lines());
     const console::Capture capture;
-    machine.execute_command(c.command);
+    const Run::Result result = machine.go(index, 1);
     EXPECT_EQ(machine.tape_cells(), c.tape) << c.command;
     EXPECT_EQ(machine.head_cell(), c.head) << c.command;
     EXPECT_EQ(machine.is_stopped(), c.stopped) << c.command;
-    EXPECT_EQ(machine.current_state(), "n") << c.command;
+    EXPECT_EQ(Run::name_of(index, result.state), "n") << c.command;
     EXPECT_EQ(capture.text(), std::string(c.tape) + "\n" + std::string(c.head, ' ') + "^\n\n");
   }
 }
 
-// The loop as a plain scan over the list, step by step, from the first command every time.
-void scan(TuringMashine& machine, std::size_t step_limit) {
+// The loop as a plain scan over the list, from the first command at every step, apart from the
+// program's: what it prints, and where it ends.
+struct Scan {
+  std::string printed;
+  std::string state{"00"};
+  std::string tape;
+  std::size_t head;
+};
+Scan scan(const TuringMashine& machine, std::size_t step_limit) {
+  Scan scan{{}, "00", machine.tape_cells(), machine.head_cell()};
   const CommandList& commands = machine.command_lines();
-  auto command = commands.begin();
-  std::size_t steps = 0;
-  while (command != commands.end() && !machine.is_stopped() && steps < step_limit) {
-    if (machine.test_of_execute(*command)) {
-      machine.execute_command(*command);
-      command = commands.begin();
-      ++steps;
-    } else if (std::next(command) == commands.end()) {
-      Exeption::undefined_transition(machine.current_state(),
-                                     machine.tape_cells()[machine.head_cell()]);
-      return;
-    } else {
-      ++command;
+  for (std::size_t steps = 0; steps < step_limit; ++steps) {
+    const auto applies = [&scan](std::string_view command) {
+      const fields::Fields split = fields::split(command).fields;
+      return split[fields::kState] == scan.state &&
+             split[fields::kReadLetter].front() == scan.tape[scan.head];
+    };
+    const auto command = std::find_if(commands.begin(), commands.end(), applies);
+    if (command == commands.end()) {
+      scan.printed += "Error! Undefined transition from state [" + scan.state +
+                      "] and the letter [" + scan.tape[scan.head] + "]\n";
+      break;
     }
+    const fields::Fields split = fields::split(*command).fields;
+    const char action = split[fields::kWriteLetter].front();
+    if (action == '>') {
+      if (++scan.head == scan.tape.size()) scan.tape.push_back(' ');
+    } else if (action == '<') {
+      scan.head -= scan.head > 0 ? 1 : 0;
+    } else if (action != '#') {
+      scan.tape[scan.head] = action;
+    }
+    scan.state = split[fields::kNextState];
+    scan.printed += scan.tape + "\n" + std::string(scan.head, ' ') + "^\n\n";
+    if (action == '#') break;
   }
+  return scan;
 }
 
 template <typename Run>
@@ -129,14 +144,15 @@ TEST(ExecutionTest, TheIndexChoosesTheCommandThatAScanWould) {
   const std::size_t step_limit = 200;
   for (int trial = 0; trial < 3000; ++trial) {
     const std::string src = random_machine(random);
-    TuringMashine indexed = loaded_machine(src, std::string("ab ,\x80#\xff").substr(0, trial % 8));
-    TuringMashine scanned = indexed;
+    TuringMashine machine = loaded_machine(src, std::string("ab ,\x80#\xff").substr(0, trial % 8));
     SCOPED_TRACE(src);
-    ASSERT_EQ(printed_by([&] { indexed.go(step_limit); }),
-              printed_by([&] { scan(scanned, step_limit); }));
-    ASSERT_EQ(indexed.current_state(), scanned.current_state());
-    ASSERT_EQ(indexed.tape_cells(), scanned.tape_cells());
-    ASSERT_EQ(indexed.head_cell(), scanned.head_cell());
+    const Scan scanned = scan(machine, step_limit);
+    const TransitionIndex index(machine.command_lines());
+    Run::Result result{};
+    ASSERT_EQ(printed_by([&] { result = machine.go(index, step_limit); }), scanned.printed);
+    ASSERT_EQ(Run::name_of(index, result.state), scanned.state);
+    ASSERT_EQ(machine.tape_cells(), scanned.tape);
+    ASSERT_EQ(machine.head_cell(), scanned.head);
   }
 }
 
@@ -152,7 +168,7 @@ std::size_t displays_in(const std::string& trace) {
 // A quiet run ends with the configuration that the shown run displays after as many steps, and
 // ends as the trace says.
 TEST(ExecutionTest, AQuietRunEndsWhereTheTraceSays) {
-  using Ending = TuringMashine::Ending;
+  using Ending = Run::Ending;
   std::mt19937 random(20261215);
   for (int trial = 0; trial < 3000; ++trial) {
     const std::string src = random_machine(random);
@@ -160,15 +176,16 @@ TEST(ExecutionTest, AQuietRunEndsWhereTheTraceSays) {
     SCOPED_TRACE(src);
     TuringMashine quiet = loaded_machine(src, input);
     TuringMashine shown = quiet;
-    const TuringMashine::Result result =
-        quiet.run_quietly(TransitionIndex(quiet.command_lines()), {.steps = 300, .cells = 12});
+    const TransitionIndex index(shown.command_lines());
+    const Run::Result result = quiet.run_quietly(index, {.steps = 300, .cells = 12});
     // Finding no command is a step of the shown loop, though it displays nothing.
     const std::size_t tried = result.steps + (result.ending == Ending::kStuck ? 1 : 0);
-    const std::string trace = printed_by([&] { shown.go(tried); });
+    Run::Result shown_result{};
+    const std::string trace = printed_by([&] { shown_result = shown.go(index, tried); });
     ASSERT_EQ(displays_in(trace), result.steps);
     ASSERT_EQ(quiet.tape_cells(), shown.tape_cells());
     ASSERT_EQ(quiet.head_cell(), shown.head_cell());
-    ASSERT_EQ(quiet.current_state(), shown.current_state());
+    ASSERT_EQ(result.state, shown_result.state);
     const bool undefined = trace.find("Error! Undefined transition") != std::string::npos;
     ASSERT_EQ(result.ending == Ending::kStuck, undefined);
     ASSERT_EQ(result.ending == Ending::kHalt, shown.is_stopped() && !undefined);
@@ -180,12 +197,12 @@ TEST(ExecutionTest, AQuietRunEndsWhereTheTraceSays) {
 
 // Each way a quiet run ends, with its steps and final configuration.
 TEST(ExecutionTest, AQuietRunEndsAtAHaltNoCommandAProofOrABound) {
-  using Ending = TuringMashine::Ending;
+  using Ending = Run::Ending;
   const struct {
     const char* name;
     const char* src;
     const char* input;
-    TuringMashine::Bounds bounds;
+    Run::Bounds bounds;
     Ending ending;
     std::size_t steps;
     const char* tape;
@@ -230,7 +247,7 @@ namespace {
 std::string notes_of_run(const std::string& src, const std::string& input, std::size_t steps) {
   const console::Capture capture;
   TuringMashine machine = loaded_machine(src, input);
-  machine.go(steps);
+  machine.go(TransitionIndex(machine.command_lines()), steps);
   return capture.notes();
 }
 
@@ -381,18 +398,17 @@ TEST(ExecutionTest, ARunThatGoesOnForLongSaysWhatItsLastStepsDid) {
 
 namespace {
 
-// A state's name may be hundreds of megabytes: the machine's final state is where its commands
-// spell it, not a copy; a command carried out by hand still sets a state of its own.
+// A state's name may be hundreds of megabytes: the run's final state is where the commands spell
+// it, not a copy.
 TEST(ExecutionTest, TheFinalStateStandsInTheCommands) {
   const std::string name(1000, 'n');
   TuringMashine machine = loaded_machine(std::string("00, ,#,").append(name).append("\n"), "");
-  machine.go();
-  ASSERT_EQ(machine.current_state(), name);
+  const TransitionIndex index(machine.command_lines());
+  const std::string_view state = Run::name_of(index, machine.go(index).state);
+  ASSERT_EQ(state, name);
   const std::string_view text = machine.command_lines().text();
-  EXPECT_GE(machine.current_state().data(), text.data());
-  EXPECT_LE(machine.current_state().data() + name.size(), text.data() + text.size());
-  machine.execute_command("x, ,#,done");
-  EXPECT_EQ(machine.current_state(), "done");
+  EXPECT_GE(state.data(), text.data());
+  EXPECT_LE(state.data() + name.size(), text.data() + text.size());
 }
 
 }  // namespace
@@ -403,7 +419,7 @@ namespace {
 // sweeper with one command changed (many sweep for a while, some then halt), and a plain
 // simulation far past each proof.
 TEST(ExecutionTest, NoMachineThatStopsIsProvenNeverToHalt) {
-  using Ending = TuringMashine::Ending;
+  using Ending = Run::Ending;
   std::mt19937 random(20261215);
   const char* const inputs[] = {"", "a", "ab", "ba b"};
   std::size_t proven = 0;

@@ -1,7 +1,7 @@
 // The four fields of a command line, and the comma rule that lets a comma be a letter.
-#include <gtest/gtest.h>
+#include "machine/fields.h"
 
-#include "machine/turing_mashine.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,23 +40,27 @@ const Case kCases[] = {
 TEST(FieldsTest, SplitsEveryLineByTheCommaRule) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(TuringMashine::get_state(c.line), c.state);
-    EXPECT_EQ(TuringMashine::get_read_letter(c.line), c.read);
-    EXPECT_EQ(TuringMashine::get_write_letter(c.line), c.write);
-    EXPECT_EQ(TuringMashine::get_next_state(c.line), c.next);
+    const fields::Fields split = fields::split(c.line).fields;
+    EXPECT_EQ(split[fields::kState], c.state);
+    EXPECT_EQ(split[fields::kReadLetter], c.read);
+    EXPECT_EQ(split[fields::kWriteLetter], c.write);
+    EXPECT_EQ(split[fields::kNextState], c.next);
+    for (std::size_t n = 0; n < split.size(); ++n) EXPECT_EQ(fields::field(c.line, n), split[n]);
   }
 }
 
 TEST(FieldsTest, BytesAfterTheFourthSeparatorBelongToNoField) {
-  EXPECT_EQ(TuringMashine::get("00,a,b,01,xyz", 4), "xyz");
-  EXPECT_EQ(TuringMashine::get("00,a,b,01,xyz", 3), "01");
+  EXPECT_EQ(fields::split("00,a,b,01,xyz").after, ",xyz");
+  EXPECT_EQ(fields::field("00,a,b,01,xyz", 4), "xyz");
+  EXPECT_EQ(fields::field("00,a,b,01,xyz", 3), "01");
 }
 
 TEST(FieldsTest, NulBytesAreOrdinaryLetters) {
   const std::string line("00,\0,\0,01", 9);
-  EXPECT_EQ(TuringMashine::get_read_letter(line), std::string(1, '\0'));
-  EXPECT_EQ(TuringMashine::get_write_letter(line), std::string(1, '\0'));
-  EXPECT_EQ(TuringMashine::get_next_state(line), "01");
+  const fields::Fields split = fields::split(line).fields;
+  EXPECT_EQ(split[fields::kReadLetter], std::string(1, '\0'));
+  EXPECT_EQ(split[fields::kWriteLetter], std::string(1, '\0'));
+  EXPECT_EQ(split[fields::kNextState], "01");
 }
 
 }  // namespace

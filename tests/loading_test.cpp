@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/output.h"
+#include "machine/fields.h"
 #include "machine/turing_mashine.h"
 #include "tests/scratch.h"
 
@@ -28,7 +29,7 @@ TEST(UncommentTest, CutsTheLineAtItsFirstDoubleSlash) {
       {"a/b//c//d", "a/b"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(TuringMashine::uncomment(c.line), c.kept) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(fields::uncomment(c.line), c.kept) << c.line;
 }
 
 TEST(LoadingTest, TheTapeIsTheLastLineWithTheHeadOnAnAppendedBlank) {
@@ -145,10 +146,9 @@ TEST(LoadingTest, CommandsAreTheUncommentedNonEmptyLinesInFileOrder) {
   }
 }
 
-TEST(LoadingTest, LeavesStateAndStopUntouchedAndPrintsNothing) {
+TEST(LoadingTest, LeavesStopUntouchedAndPrintsNothing) {
   const console::Capture capture;
   const TuringMashine machine = loaded_machine("00,a,b,01\nx\n", "ab");
-  EXPECT_EQ(machine.current_state(), "00");
   EXPECT_FALSE(machine.is_stopped());
   EXPECT_EQ(capture.text(), "");
 }

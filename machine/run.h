@@ -1,0 +1,96 @@
+// One run of a machine, from the start state on its tape until a halt, an undefined transition, a
+// proof that it never halts or a bound: shown (the trace and the notes) or quiet. What belongs to
+// the run alone (its state, its bounds, what it has told) is held here, not by the machine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/step.h"
+#include "machine/transition_index.h"
+
+class TuringMashine;
+class CycleFinder;
+class CommandsUsed;
+
+class Run {
+ public:
+  using Id = TransitionIndex::Id;
+  static constexpr std::size_t kNoStepLimit = std::numeric_limits<std::size_t>::max();
+
+  // How a run ended: by a halt, at an undefined transition, at a proof that it never halts, or at
+  // a bound (after that many steps, or once the tape has grown to that many cells).
+  enum class Ending { kHalt, kStuck, kNeverHalts, kLimit };
+  struct Bounds {
+    std::size_t steps = kNoStepLimit;
+    std::size_t cells = std::numeric_limits<std::size_t>::max();
+  };
+  struct Result {
+    Ending ending;
+    std::size_t steps;  // the commands carried out, a halting one included
+    Id state;  // the state it ended in, an id of the index; kNoState for a start state that no
+               // command names
+  };
+
+  // A run of the index's commands on the machine's tape and head. The index must be of commands
+  // that validation found well formed; it and the machine must outlive the run.
+  Run(TuringMashine& machine, const TransitionIndex& index);
+
+  // With the tape display after every step and the notes, until a halt or an undefined
+  // transition, or until step_limit steps have been made. The index must hold the machine's own
+  // commands, which the notes name.
+  Result shown(std::size_t step_limit);
+  // Without the display and the notes, for tools that want only how it ended; a proof that the
+  // machine never halts ends it.
+  Result quiet(const Bounds& bounds);
+
+  // The name of a state that a result gives.
+  static std::string_view name_of(const TransitionIndex& index, Id state);
+
+ private:
+  // The steps in windows, the plain loop up to the bound, and one step, inline in both loops (a
+  // call per step costs a tenth of the run). Each returns the number of steps made, the last one
+  // included when it found no command.
+  template <bool kShown>
+  std::size_t run_steps(Id& current, std::size_t step_limit);
+  template <bool kShown>
+  std::size_t run_unchecked(Id& current, std::size_t steps, std::size_t bound);
+  // A window of steps that also looks for a proof that the machine never halts, and may note the
+  // commands it carries out.
+  template <bool kShown>
+  bool run_checked(Id& current, std::size_t& steps, std::size_t end, CycleFinder& cycles,
+                   CommandsUsed* used);
+  // Once a shown run has a proof: one more round of the loop, then the note that names it.
+  void tell_never_halts(Id& current, std::size_t& steps, std::size_t step_limit,
+                        const CycleFinder& cycles);
+  template <bool kShown>
+  inline const Transition* step(Id& current);
+  // Carries out a command's write letter; what the run makes of a halt, of the tape grown, or of
+  // the head kept at the left end is apart, as it is rare.
+  void carry_out(char action);
+  void at_an_end(step::Effect effect);
+  void stop(Ending why);
+  // What a shown run says of a step: no command applies (on standard output and error), the head
+  // stayed at the left end (on standard error).
+  void report_undefined_transition(Id current);
+  void tell_left_end(std::size_t position);
+
+  TuringMashine& machine_;
+  const TransitionIndex& index_;
+  // The machine's tape and head.
+  std::string& tape_;
+  std::size_t& head_;
+  bool stopped_ = false;
+  Ending ending_ = Ending::kStuck;
+  // Growing the tape to this many cells stops the run.
+  std::size_t cell_limit_ = std::numeric_limits<std::size_t>::max();
+  // A move left from cell 0 that is yet to be explained, and whether one has been; and the tape
+  // at the start, without the blank after it, where it is short enough to show in that note.
+  bool stayed_at_left_end_ = false;
+  bool left_end_told_ = false;
+  std::optional<std::string> short_tape_line_;
+};
