@@ -322,40 +322,43 @@ void letter_meant_as_action(const Place& place, char letter) {
                  "\">\", and to halt it is \"#\"");
 }
 
-void never_halts(std::string_view file, const Repeat& repeat, const std::optional<Loop>& loop) {
+void never_halts(std::string_view file, std::size_t earlier, std::size_t later,
+                 const std::optional<Loop>& loop) {
   Exeption::lasting_note(
-      std::string(file) + ": the machine never halts: after step " + std::to_string(repeat.later) +
-      " it has the same state, head and tape as after step " + std::to_string(repeat.earlier) +
-      ", so it repeats " + those_steps(repeat.later - repeat.earlier) + " for ever" +
-      with_commands(loop) + "; stop it with Ctrl-C");
+      std::string(file) + ": the machine never halts: after step " + std::to_string(later) +
+      " it has the same state, head and tape as after step " + std::to_string(earlier) +
+      ", so it repeats " + those_steps(later - earlier) + " for ever" + with_commands(loop) +
+      "; stop it with Ctrl-C");
 }
 
-void never_halts(std::string_view file, const FurtherRight& repeat,
-                 const std::optional<Loop>& loop) {
+void never_halts_further_right(std::string_view file, std::size_t earlier, std::size_t later,
+                               std::size_t shift, std::size_t looked_back,
+                               const std::optional<Loop>& loop) {
   const std::string behind =
-      repeat.looked_back == 0 ? "it never went back left of where it was then"
-      : repeat.looked_back == 1
+      looked_back == 0 ? "it never went back left of where it was then"
+      : looked_back == 1
           ? "the 1 cell left of the head, as far as it went back in between, holds what the one "
             "left of it held then"
-          : "the " + counted(repeat.looked_back, "cell") +
+          : "the " + counted(looked_back, "cell") +
                 " left of the head, as far as it went back in between, hold what those left of it "
                 "held then";
   Exeption::lasting_note(std::string(file) + ": the machine never halts: after step " +
-                         std::to_string(repeat.later) + " it is in the same state as after step " +
-                         std::to_string(repeat.earlier) + ", with the head " +
-                         counted(repeat.shift, "cell") +
+                         std::to_string(later) + " it is in the same state as after step " +
+                         std::to_string(earlier) + ", with the head " + counted(shift, "cell") +
                          " further right on a blank just added to the tape, and " + behind +
-                         ", so it repeats " + those_steps(repeat.later - repeat.earlier) +
+                         ", so it repeats " + those_steps(later - earlier) +
                          " further right for ever" + with_commands(loop) + "; stop it with Ctrl-C");
 }
 
-void never_halts(std::string_view file, const Bounces& bounces, const std::optional<Loop>& loop) {
+void never_halts_bouncing(std::string_view file, std::size_t earlier, std::size_t later,
+                          std::string_view block, std::size_t count,
+                          const std::optional<Loop>& loop) {
   Exeption::lasting_note(
-      std::string(file) + ": the machine never halts: after step " + std::to_string(bounces.later) +
-      " it is in the same state as after step " + std::to_string(bounces.earlier) +
+      std::string(file) + ": the machine never halts: after step " + std::to_string(later) +
+      " it is in the same state as after step " + std::to_string(earlier) +
       ", on a blank just added to the tape, and the tape is what it was then with its row of " +
-      in_quotes(bounces.block) + " one longer (" + std::to_string(bounces.count + 1) +
-      " instead of " + std::to_string(bounces.count) +
+      in_quotes(block) + " one longer (" + std::to_string(count + 1) + " instead of " +
+      std::to_string(count) +
       "); every round crosses the row the same way and makes it one longer, so it sweeps to and "
       "fro for ever" +
       with_commands(loop) + "; stop it with Ctrl-C");

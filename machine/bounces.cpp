@@ -1,8 +1,9 @@
 // The bouncer proof: see the header. Every step outside the copies is taken as the machine takes
-// it; any step that could halt or stop, or any crossing that is not clean, gives no proof.
+// it; a crossing that is not clean, or a round that changes the copies, gives no proof.
 #include "machine/bounces.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "machine/step.h"
@@ -51,21 +52,22 @@ std::optional<std::string> crossed(const TransitionIndex& index, Id state, std::
   return std::nullopt;
 }
 
-// Whether the tape, just grown, is the start's with one copy more, beside the others.
-bool one_copy_more(const Tape& now, const Tape& start) {
-  if (now.block != start.block) return false;
-  const std::string_view block = start.block;
-  const auto is = [](std::string_view text, std::string_view first, std::string_view second) {
-    return text.size() == first.size() + second.size() && text.substr(0, first.size()) == first &&
-           text.substr(first.size()) == second;
-  };
-  return (now.before == start.before && is(now.after, block, start.after)) ||
-         (now.after == start.after && is(now.before, start.before, block));
+// A refusal believed impossible: the checked builds stop at it, the release build still refuses.
+bool never(bool refused) {
+  assert(!refused);
+  return refused;
 }
 
-// Takes one round from the start, symbolically: whether it ends at a record in the state with
-// one copy more. The copies stand between before, whose left edge is the tape's left end, and
-// after, whose right edge is its right end.
+// Takes one round from the start, symbolically: whether it ends with one copy more, the copies as
+// they were. The copies stand between before, whose left edge is the tape's left end, and after,
+// whose right edge is its right end.
+//
+// Outside the copies the round retraces the machine's own run from the first record, made with
+// the copies it then held: crossing them one by one, each alike, comes to what one clean crossing
+// says. That run came to the second record, with the block's width more cells, without a halt;
+// so the round does too, and there its state and the cells outside the copies are the second
+// record's. Only the copies may differ from the first's: a round that would change them is no
+// proof for any other number of them.
 bool comes_back_with_one_more(const TransitionIndex& index, Id state, const Tape& start,
                               std::size_t bound) {
   Tape tape = start;
@@ -73,12 +75,10 @@ bool comes_back_with_one_more(const TransitionIndex& index, Id state, const Tape
   for (std::size_t steps = 0; steps < bound; ++steps) {
     std::string& part = tape.head_after ? tape.after : tape.before;
     const Transition* command = index.find(current, part[tape.head]);
-    if (command == nullptr) return false;
+    if (never(command == nullptr || command->action == step::kHalt)) return false;
     current = command->next_state;
     switch (
         step::carry_out(command->action, part, tape.head, {!tape.head_after, tape.head_after})) {
-      case step::Effect::kHalted:
-        return false;
       case step::Effect::kOutRight: {
         auto block = crossed(index, current, tape.block, true);
         if (!block) return false;
@@ -97,8 +97,11 @@ bool comes_back_with_one_more(const TransitionIndex& index, Id state, const Tape
         break;
       }
       case step::Effect::kGrew:
-        if (current == state && one_copy_more(tape, start)) return true;
-        break;
+        if (tape.after.size() < start.after.size() + start.block.size()) break;
+        if (never(current != state || tape.before != start.before ||
+                  tape.after != start.block + start.after))
+          return false;
+        return tape.block == start.block;
       default:
         break;
     }
@@ -118,6 +121,7 @@ std::optional<Bounce> proves_bouncing(const TransitionIndex& index, std::uint32_
   // before the head.
   const auto differ = std::mismatch(then.begin(), then.end() - 1, now.begin());
   const auto at = static_cast<std::size_t>(differ.first - then.begin());
+  // The second tape is the first with the block put in there, or the machine is not bouncing.
   if (now.substr(at + width) != then.substr(at)) return std::nullopt;
   const std::string_view block = now.substr(at, width);
   std::size_t count = 0;

@@ -29,7 +29,7 @@ bool CycleFinder::at_record(std::size_t steps, const Configuration& now) {
     const std::string_view then(record_tape_.data() + lowest_, looked_back);
     const std::string_view later(now.tape.data() + now.head - looked_back, looked_back);
     if (then == later) {
-      proof_ = notes::FurtherRight{record_->steps, steps, now.head - record_->head, looked_back};
+      proof_ = FurtherRight{record_->steps, steps, now.head - record_->head, looked_back};
       return true;
     }
   }
@@ -39,6 +39,6 @@ bool CycleFinder::at_record(std::size_t steps, const Configuration& now) {
   const auto bounce =
       proves_bouncing(*index_, now.state, record_tape_, now.tape, steps - record_->steps);
   if (!bounce) return false;
-  proof_ = notes::Bounces{record_->steps, steps, bounce->block, bounce->count};
+  proof_ = Bounces{record_->steps, steps, bounce->block, bounce->count};
   return true;
 }

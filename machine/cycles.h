@@ -8,15 +8,36 @@
 #include <string>
 #include <variant>
 
-#include "diagnostics/notes.h"
 #include "machine/transition_index.h"
 
 // A larger tape is not copied to be compared: that would double the memory.
 inline constexpr std::size_t kLargestTapeCopied = std::size_t{1} << 20;
 
-// What was proven: the machine came back to a configuration exactly, or further right, or it
-// sweeps over a tape that grows by the same letters every round.
-using NeverHalts = std::variant<notes::Repeat, notes::FurtherRight, notes::Bounces>;
+// What was proven, in steps of the run: the facts that the note about it words.
+// After step later the machine is as it was after step earlier.
+struct Repeat {
+  std::size_t earlier;
+  std::size_t later;
+};
+// After step later the machine is in the state it was in after step earlier, its head shift cells
+// further right on a blank just added, and the looked_back cells left of it as those left of it
+// were then.
+struct FurtherRight {
+  std::size_t earlier;
+  std::size_t later;
+  std::size_t shift;
+  std::size_t looked_back;
+};
+// After step later the machine is in the state it was in after step earlier, on a blank just
+// added, and the tape is what it was then with one more copy of the block beside the count it
+// held.
+struct Bounces {
+  std::size_t earlier;
+  std::size_t later;
+  std::string block;
+  std::size_t count;
+};
+using NeverHalts = std::variant<Repeat, FurtherRight, Bounces>;
 
 // A configuration of the machine: its state (a number of the transition index), head and tape.
 struct Configuration {
@@ -55,7 +76,7 @@ class CycleFinder {
   // whether the steps so far prove that the machine never halts.
   bool after_step(std::size_t steps, const Configuration& now, bool grew) {
     if (now.state == start_.state && now.head == start_.head && now.tape == start_tape_) {
-      proof_ = notes::Repeat{start_.steps, steps};
+      proof_ = Repeat{start_.steps, steps};
       return true;
     }
     if (now.head < lowest_) lowest_ = now.head;

@@ -29,6 +29,20 @@ constexpr std::size_t kWindowShare = 16;
 // printed 50 MB within about 100,000 steps, and at a fixed step, so that every run says the same.
 constexpr std::size_t kLongRun = std::size_t{1} << 16;
 
+// The note that says what the proof shows, with the loop where it is known.
+void tell(std::string_view file, const NeverHalts& proof, const std::optional<notes::Loop>& loop) {
+  if (const auto* repeat = std::get_if<Repeat>(&proof)) {
+    notes::never_halts(file, repeat->earlier, repeat->later, loop);
+  } else if (const auto* further = std::get_if<FurtherRight>(&proof)) {
+    notes::never_halts_further_right(file, further->earlier, further->later, further->shift,
+                                     further->looked_back, loop);
+  } else {
+    const auto& bounces = std::get<Bounces>(proof);
+    notes::never_halts_bouncing(file, bounces.earlier, bounces.later, bounces.block, bounces.count,
+                                loop);
+  }
+}
+
 std::size_t doubled(std::size_t steps) {
   return steps > Run::kNoStepLimit / 2 ? Run::kNoStepLimit : 2 * steps;
 }
@@ -132,7 +146,7 @@ void Run::tell_never_halts(Id& current, std::size_t& steps, std::size_t step_lim
   // A bouncer's rounds grow: two of the last one's length hold a whole round.
   const std::size_t round =
       std::visit([](const auto& repeat) { return repeat.later - repeat.earlier; }, proof) *
-      (std::holds_alternative<notes::Bounces>(proof) ? 2 : 1);
+      (std::holds_alternative<Bounces>(proof) ? 2 : 1);
   const std::size_t from = steps;
   const std::size_t end = steps + std::min(round, step_limit - steps);
   CommandsUsed loop(index_);
@@ -142,8 +156,7 @@ void Run::tell_never_halts(Id& current, std::size_t& steps, std::size_t step_lim
   }
   std::optional<notes::Loop> named;
   if (!stopped_ && steps - from == round) named = loop.loop(machine_.commands);
-  std::visit([&](const auto& repeat) { notes::never_halts(machine_.src_file, repeat, named); },
-             proof);
+  tell(machine_.src_file, proof, named);
 }
 
 // The plain loop, apart, so that its few variables stay in registers.

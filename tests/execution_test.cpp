@@ -305,6 +305,35 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
   const std::string burns_fuel =
       "00, ,m,r\nr,m,>,r\nr,a,>,r\nr,f,a,r2\nr, ,#,done\nr2,a,>,r2\nr2,f,>,r2\nr2, ,a,l\n"
       "l,a,<,l\nl,f,<,l\nl,m,>,r\n";
+  // Machines that sweep to and fro over a row that grows, and halt: each is what a bouncer proof
+  // would take for endless if it let that one thing pass. The first two mark the left end and go
+  // on from there; each round the row is crossed in a cycle of six states, so its length decides
+  // the state a crossing ends in.
+  const std::string right_crossing_changes_state =
+      "00, ,m,l\nl,m,>,r0\nl,a,<,l\nr0, ,a,w\nr1, ,a,w\nr2, ,a,w\nr3, ,a,w\nr4, ,a,w\n"
+      "r5, ,#,done\nw,a,>,b\nb, ,<,l\nr0,a,>,r1\nr1,a,>,r2\nr2,a,>,r3\nr3,a,>,r4\nr4,a,>,r5\n"
+      "r5,a,>,r0\n";
+  const std::string left_crossing_changes_state =
+      "00, ,m,r\nr,m,>,r\nr,a,>,r\nr, ,a,w\nw,a,>,b\nb, ,<,l0\nl0,a,<,l1\nl1,a,<,l2\n"
+      "l2,a,<,l3\nl3,a,<,l4\nl4,a,<,l5\nl5,a,<,l0\nl0,m,>,r\nl1,m,>,r\nl2,m,>,r\nl3,m,>,r\n"
+      "l4,m,>,r\nl5,m,#,done\n";
+  // The rest start on "m", write "c", then add a row of "a" behind it, a cell each round; so the
+  // first two rounds cross no "a", and the third does, the way that the proof, from the first
+  // two, would have to take for any number of them.
+  const std::string sweeps = "00, ,c,w\nw,c,>,b\nw,a,>,b\nb, ,<,l\nl,c,<,l\n";
+  const std::string halts_inside_a_crossing =
+      sweeps + "l,a,<,l\nl,m,>,r\nr,c,>,r\nr,a,#,s\ns,a,>,r\nr, ,a,w\n";
+  const std::string crossing_changes_the_row =
+      sweeps + "l,a,<,l\nl,A,#,done\nl,m,>,r\nr,c,>,r\nr,a,A,t\nt,A,>,r\nr, ,a,w\n";
+  const std::string right_crossing_turns_back =
+      sweeps + "l,a,<,l\nl,m,>,s\ns,c,>,r\nr, ,a,w\nr,a,<,r\nr,c,#,done\n";
+  const std::string left_crossing_turns_back =
+      sweeps + "l,a,>,l\nl, ,#,done\nl,m,>,r\nr,c,>,r\nr,a,>,r\nr, ,a,w\n";
+  // Never halts: it adds "ba" at the right end and sweeps back to cell 0, where the left end keeps
+  // the head on the first copy. No proof takes a row that starts at the left end.
+  const std::string row_at_the_left_end =
+      "00, ,b,w1\nw1,b,>,w2\nw2, ,a,w3\nw3,a,>,b\nb, ,<,l\nl,a,<,x\nx,b,<,l\nl,b,>,r\n"
+      "r,b,>,r2\nr2,a,>,r\nr, ,b,w1\n";
   const struct {
     const char* name;
     std::string src;
@@ -357,6 +386,13 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
       {"a machine that halts after other letters behind", other_letters_behind, "xa", ""},
       {"a machine that halts after another letter just behind", other_letter_just_behind, "x", "",
        1'000},
+      {"a crossing rightwards that ends in another state", right_crossing_changes_state, "", ""},
+      {"a crossing leftwards that ends in another state", left_crossing_changes_state, "", ""},
+      {"a crossing that halts", halts_inside_a_crossing, "m", ""},
+      {"a crossing that changes the row", crossing_changes_the_row, "m", ""},
+      {"a crossing rightwards that turns back", right_crossing_turns_back, "m", ""},
+      {"a crossing leftwards that turns back", left_crossing_turns_back, "m", ""},
+      {"a row from the left end", row_at_the_left_end, "", "", 10'000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
