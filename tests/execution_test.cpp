@@ -329,11 +329,12 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
       sweeps + "l,a,<,l\nl,m,>,s\ns,c,>,r\nr, ,a,w\nr,a,<,r\nr,c,#,done\n";
   const std::string left_crossing_turns_back =
       sweeps + "l,a,>,l\nl, ,#,done\nl,m,>,r\nr,c,>,r\nr,a,>,r\nr, ,a,w\n";
-  // Never halts: it adds "ba" at the right end and sweeps back to cell 0, where the left end keeps
-  // the head on the first copy. No proof takes a row that starts at the left end.
+  // Adds "ba" at the right end and sweeps back to cell 0, where the left end keeps the head on the
+  // first copy: a row that starts at the left end, which no proof takes as it stands. Proven
+  // later, from records where the row starts one cell further right.
   const std::string row_at_the_left_end =
-      "00, ,b,w1\nw1,b,>,w2\nw2, ,a,w3\nw3,a,>,b\nb, ,<,l\nl,a,<,x\nx,b,<,l\nl,b,>,r\n"
-      "r,b,>,r2\nr2,a,>,r\nr, ,b,w1\n";
+      "00, ,a,w3\nw3,a,>,b\nb, ,<,l\nl,a,<,x\nx,b,<,l\nl,b,b,r\nr,b,>,r2\nr2,a,>,r\n"
+      "r, ,b,w1\nw1,b,>,w2\nw2, ,a,w3\n";
   const struct {
     const char* name;
     std::string src;
@@ -392,7 +393,8 @@ TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
       {"a crossing that changes the row", crossing_changes_the_row, "m", ""},
       {"a crossing rightwards that turns back", right_crossing_turns_back, "m", ""},
       {"a crossing leftwards that turns back", left_crossing_turns_back, "m", ""},
-      {"a row from the left end", row_at_the_left_end, "", "", 10'000},
+      {"a row from the left end", row_at_the_left_end, "b",
+       "after step 8704 it is in the same state as after step 8442", 10'000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
