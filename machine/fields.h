@@ -10,16 +10,11 @@
 
 namespace fields {
 
-// A comment runs from the first of these to the end of its line.
+// A comment runs from the first of these to the end of its line (the line reader cuts it off).
 inline constexpr std::string_view kCommentStart = "//";
 
 // Every machine starts in this state.
 inline constexpr std::string_view kStartState = "00";
-
-// The line up to its comment.
-constexpr std::string_view uncomment(std::string_view line) {
-  return line.substr(0, line.find(kCommentStart));
-}
 
 // A field ends at a comma, or at the end of its command (in a command list, the line feed that
 // closes it). Most bytes of a name lie above the comma, so one comparison settles them.

@@ -68,6 +68,7 @@ std::optional<std::string_view> LineReader::next() {
   consumed_ += length + 1;
   line_ = std::string_view(bytes, length);
   line_.remove_suffix(carriage_return_at_end(line_));
+  if (!cut_.empty()) line_ = line_.substr(0, line_.find(cut_));
   return line_;
 }
 

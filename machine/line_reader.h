@@ -19,7 +19,8 @@
 class LineReader {
  public:
   // Opens the file; a file that cannot be opened reads as empty (see error()). Where cut is given,
-  // a line may be given without the rest from its first cut on (a comment, which nobody reads).
+  // every line is given without the rest from its first cut on (a comment, which nobody reads):
+  // a long line's rest is not even held.
   explicit LineReader(const std::string& path, std::string_view cut = {});
 
   // The next line, without its line end, or nothing at the end of the file. The view holds until

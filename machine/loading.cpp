@@ -45,23 +45,19 @@ void TuringMashine::load_tape() {
 
 // A line is a command unless nothing is left of it once its comment is cut off.
 void TuringMashine::load_commands() {
-  // The reader leaves out a comment on a long line; uncomment() cuts it from every line.
   LineReader reader(src_file, fields::kCommentStart);
   CommandList kept;
   // A command too long for the list is found before it is held.
   reader.keep_at_most(CommandList::kLimit);
-  while (const auto line = reader.next()) {
-    const std::string_view command = fields::uncomment(*line);
+  while (const auto command = reader.next()) {
     if (reader.too_long() ||
-        (!command.empty() && !kept.has_room_for(command.size(), reader.lines_read())))
+        (!command->empty() && !kept.has_room_for(command->size(), reader.lines_read())))
       throw std::runtime_error(notes::too_large(src_file));
-    if (command.empty()) continue;
+    if (command->empty()) continue;
     if (reader.gave_long_line()) {
-      std::string long_command = reader.take_line();
-      long_command.resize(command.size());
-      kept.add(std::move(long_command), reader.lines_read());
+      kept.add(reader.take_line(), reader.lines_read());
     } else {
-      kept.add(command, reader.lines_read());
+      kept.add(*command, reader.lines_read());
     }
     reader.leave_room_before_long_lines(2 * kept.text().size());
     reader.keep_at_most(CommandList::kLimit - kept.text().size());

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "console/output.h"
-#include "machine/fields.h"
 #include "machine/turing_mashine.h"
 #include "tests/scratch.h"
 
@@ -14,12 +13,14 @@ using Lines = std::vector<std::string>;
 
 Lines lines_of(const CommandList& commands) { return {commands.begin(), commands.end()}; }
 
-TEST(UncommentTest, CutsTheLineAtItsFirstDoubleSlash) {
+// A line is kept up to its first "//"; a line with nothing before it is no command.
+TEST(LoadingTest, CutsEachLineAtItsFirstDoubleSlash) {
   const struct {
     const char* line;
     const char* kept;
   } cases[] = {
       {"00,a,b,01 // go right", "00,a,b,01 "},
+      {"00,a,b,01 // go right\r", "00,a,b,01 "},
       {"// heading", ""},
       {"///", ""},
       {"   // note", "   "},
@@ -29,7 +30,10 @@ TEST(UncommentTest, CutsTheLineAtItsFirstDoubleSlash) {
       {"a/b//c//d", "a/b"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(fields::uncomment(c.line), c.kept) << c.line;
+  for (const auto& c : cases) {
+    const Lines kept = lines_of(loaded_machine(std::string(c.line) + "\n", "").command_lines());
+    EXPECT_EQ(kept, std::string_view(c.kept).empty() ? Lines{} : Lines{c.kept}) << c.line;
+  }
 }
 
 TEST(LoadingTest, TheTapeIsTheLastLineWithTheHeadOnAnAppendedBlank) {
