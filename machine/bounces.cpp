@@ -111,9 +111,9 @@ bool comes_back_with_one_more(const TransitionIndex& index, Id state, const Tape
 
 }  // namespace
 
-std::optional<Bounce> proves_bouncing(const TransitionIndex& index, std::uint32_t state,
-                                      std::string_view then, std::string_view now,
-                                      std::size_t round) {
+std::optional<Bounces> proves_bouncing(const TransitionIndex& index, std::uint32_t state,
+                                       std::string_view then, std::string_view now,
+                                       std::size_t earlier, std::size_t later) {
   if (now.size() <= then.size() || now.size() - then.size() > kLongestBlock || then.empty())
     return std::nullopt;
   const std::size_t width = now.size() - then.size();
@@ -129,6 +129,7 @@ std::optional<Bounce> proves_bouncing(const TransitionIndex& index, std::uint32_
     ++count;
   Tape start{std::string(then.substr(0, at - count * width)), std::string(block),
              std::string(then.substr(at)), true, then.size() - at - 1};
-  if (!comes_back_with_one_more(index, state, start, 2 * round + 64)) return std::nullopt;
-  return Bounce{std::string(block), count};
+  if (!comes_back_with_one_more(index, state, start, 2 * (later - earlier) + 64))
+    return std::nullopt;
+  return Bounces{earlier, later, std::string(block), count};
 }

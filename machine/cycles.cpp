@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <string_view>
+#include <utility>
 
 #include "machine/bounces.h"
 
@@ -36,9 +37,8 @@ bool CycleFinder::at_record(std::size_t steps, const Configuration& now) {
   constexpr std::size_t kBouncesTried = 4;
   if (bounces_tried_ == kBouncesTried) return false;
   ++bounces_tried_;
-  const auto bounce =
-      proves_bouncing(*index_, now.state, record_tape_, now.tape, steps - record_->steps);
+  auto bounce = proves_bouncing(*index_, now.state, record_tape_, now.tape, record_->steps, steps);
   if (!bounce) return false;
-  proof_ = Bounces{record_->steps, steps, bounce->block, bounce->count};
+  proof_ = std::move(*bounce);
   return true;
 }
