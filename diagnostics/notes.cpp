@@ -148,6 +148,9 @@ std::string commands_of(const Loop& loop) {
          ")";
 }
 
+// How a note about a run that goes on ends.
+std::string stop_it(bool goes_on) { return goes_on ? "; stop it with Ctrl-C" : ""; }
+
 // ", with the commands on lines 2 and 3 (the state "a")", where the loop is known.
 std::string with_commands(const std::optional<Loop>& loop) {
   return loop ? ", with " + commands_of(*loop) : std::string();
@@ -323,17 +326,17 @@ void letter_meant_as_action(const Place& place, char letter) {
 }
 
 void never_halts(std::string_view file, std::size_t earlier, std::size_t later,
-                 const std::optional<Loop>& loop) {
+                 const std::optional<Loop>& loop, bool goes_on) {
   Exeption::lasting_note(
       std::string(file) + ": the machine never halts: after step " + std::to_string(later) +
       " it has the same state, head and tape as after step " + std::to_string(earlier) +
       ", so it repeats " + those_steps(later - earlier) + " for ever" + with_commands(loop) +
-      "; stop it with Ctrl-C");
+      stop_it(goes_on));
 }
 
 void never_halts_further_right(std::string_view file, std::size_t earlier, std::size_t later,
                                std::size_t shift, std::size_t looked_back,
-                               const std::optional<Loop>& loop) {
+                               const std::optional<Loop>& loop, bool goes_on) {
   const std::string behind =
       looked_back == 0 ? "it never went back left of where it was then"
       : looked_back == 1
@@ -347,12 +350,12 @@ void never_halts_further_right(std::string_view file, std::size_t earlier, std::
                          std::to_string(earlier) + ", with the head " + counted(shift, "cell") +
                          " further right on a blank just added to the tape, and " + behind +
                          ", so it repeats " + those_steps(later - earlier) +
-                         " further right for ever" + with_commands(loop) + "; stop it with Ctrl-C");
+                         " further right for ever" + with_commands(loop) + stop_it(goes_on));
 }
 
 void never_halts_bouncing(std::string_view file, std::size_t earlier, std::size_t later,
                           std::string_view block, std::size_t count,
-                          const std::optional<Loop>& loop) {
+                          const std::optional<Loop>& loop, bool goes_on) {
   Exeption::lasting_note(
       std::string(file) + ": the machine never halts: after step " + std::to_string(later) +
       " it is in the same state as after step " + std::to_string(earlier) +
@@ -361,20 +364,19 @@ void never_halts_bouncing(std::string_view file, std::size_t earlier, std::size_
       std::to_string(count) +
       "); every round crosses the row the same way and makes it one longer, so it sweeps to and "
       "fro for ever" +
-      with_commands(loop) + "; stop it with Ctrl-C");
+      with_commands(loop) + stop_it(goes_on));
 }
 
-void long_run(std::string_view file, const LongRun& run) {
+void long_run(std::string_view file, const LongRun& run, bool goes_on) {
   const std::string tape = run.cells == run.cells_at_start
                                ? "the tape has kept its " + counted(run.cells, "cell")
                                : "the tape has grown from " + std::to_string(run.cells_at_start) +
                                      " to " + counted(run.cells, "cell");
-  Exeption::lasting_note(std::string(file) + ": the machine has made " +
-                         counted(run.steps, "step") + " and goes on: the last " +
-                         std::to_string(run.recent) + " carried out " + commands_of(run.loop) +
-                         ", and " + tape +
-                         "; if it should have halted by now, look at what those commands do; "
-                         "stop it with Ctrl-C");
+  Exeption::lasting_note(
+      std::string(file) + ": the machine has made " + counted(run.steps, "step") +
+      " and goes on: the last " + std::to_string(run.recent) + " carried out " +
+      commands_of(run.loop) + ", and " + tape +
+      "; if it should have halted by now, look at what those commands do" + stop_it(goes_on));
 }
 
 void left_end(const Place& place, const std::optional<std::string_view>& tape_line) {

@@ -147,22 +147,22 @@ struct Loop {
 };
 // During the run: proofs that the machine never halts, with the loop, where known, that the steps
 // in between carried out. These notes, like the next, are written again when a termination
-// signal ends the program.
+// signal ends the program; goes_on: the run goes on after the note, so a person may stop it.
 // After step later the machine is as it was after step earlier.
 void never_halts(std::string_view file, std::size_t earlier, std::size_t later,
-                 const std::optional<Loop>& loop);
+                 const std::optional<Loop>& loop, bool goes_on);
 // After step later the machine is in the state it was in after step earlier, with its head shift
 // cells further right on a blank just added to the tape, and the looked_back cells left of the
 // head (as far as it went back in between) as those left of it were then.
 void never_halts_further_right(std::string_view file, std::size_t earlier, std::size_t later,
                                std::size_t shift, std::size_t looked_back,
-                               const std::optional<Loop>& loop);
+                               const std::optional<Loop>& loop, bool goes_on);
 // After step later the machine is in the state it was in after step earlier, on a blank just
 // added at the right end, and the tape is what it was then with one more copy of the block beside
 // the count copies it held; each round crosses the copies alike and adds one.
 void never_halts_bouncing(std::string_view file, std::size_t earlier, std::size_t later,
                           std::string_view block, std::size_t count,
-                          const std::optional<Loop>& loop);
+                          const std::optional<Loop>& loop, bool goes_on);
 // During the run: the machine has made that many steps without a halt or a proof that it never
 // halts; the last recent of them carried out the loop's commands, and the tape has grown from
 // cells_at_start to cells. Facts only: it may still halt.
@@ -173,6 +173,6 @@ struct LongRun {
   std::size_t cells_at_start;
   std::size_t cells;
 };
-void long_run(std::string_view file, const LongRun& run);
+void long_run(std::string_view file, const LongRun& run, bool goes_on);
 
 }  // namespace notes

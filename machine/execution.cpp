@@ -30,16 +30,17 @@ constexpr std::size_t kWindowShare = 16;
 constexpr std::size_t kLongRun = std::size_t{1} << 16;
 
 // The note that says what the proof shows, with the loop where it is known.
-void tell(std::string_view file, const NeverHalts& proof, const std::optional<notes::Loop>& loop) {
+void tell(std::string_view file, const NeverHalts& proof, const std::optional<notes::Loop>& loop,
+          bool goes_on) {
   if (const auto* repeat = std::get_if<Repeat>(&proof)) {
-    notes::never_halts(file, repeat->earlier, repeat->later, loop);
+    notes::never_halts(file, repeat->earlier, repeat->later, loop, goes_on);
   } else if (const auto* further = std::get_if<FurtherRight>(&proof)) {
     notes::never_halts_further_right(file, further->earlier, further->later, further->shift,
-                                     further->looked_back, loop);
+                                     further->looked_back, loop, goes_on);
   } else {
     const auto& bounces = std::get<Bounces>(proof);
     notes::never_halts_bouncing(file, bounces.earlier, bounces.later, bounces.block, bounces.count,
-                                loop);
+                                loop, goes_on);
   }
 }
 
@@ -52,36 +53,61 @@ std::size_t doubled(std::size_t steps) {
 Run::Result TuringMashine::go(const TransitionIndex& index, std::size_t step_limit) {
   if (commands.empty() || stopped)
     return {Run::Ending::kStuck, 0, index.state_id(fields::kStartState)};
-  return Run(*this, index).shown(step_limit);
+  assert(index.holds(commands));
+  return ended(Run(*this, index, {commands, src_file}).shown(step_limit));
 }
 
 Run::Result TuringMashine::run_quietly(const TransitionIndex& index, const Run::Bounds& bounds) {
   if (stopped) return {Run::Ending::kStuck, 0, index.state_id(fields::kStartState)};
-  return Run(*this, index).quiet(bounds);
+  return ended(Run(*this, index).quiet(bounds));
+}
+
+Run::Result TuringMashine::run_noted(const TransitionIndex& index, const Run::Bounds& bounds,
+                                     const Run::Source& source) {
+  if (stopped) return {Run::Ending::kStuck, 0, index.state_id(fields::kStartState)};
+  return ended(Run(*this, index, source).noted(bounds));
+}
+
+// A halt and an undefined transition stop the machine for good; a bound or a proof ends only
+// the run.
+Run::Result TuringMashine::ended(const Run::Result& result) {
+  if (result.ending == Run::Ending::kHalt || result.ending == Run::Ending::kStuck) stopped = true;
+  return result;
 }
 
 Run::Run(TuringMashine& machine, const TransitionIndex& index)
     : machine_(machine), index_(index), tape_(machine.tape), head_(machine.head) {}
+
+Run::Run(TuringMashine& machine, const TransitionIndex& index, const Source& source)
+    : Run(machine, index) {
+  commands_ = &source.commands;
+  file_ = source.file;
+}
 
 std::string_view Run::name_of(const TransitionIndex& index, Id state) {
   return state == TransitionIndex::kNoState ? fields::kStartState : index.name_of(state);
 }
 
 Run::Result Run::shown(std::size_t step_limit) {
-  assert(index_.holds(machine_.commands));
-  constexpr std::size_t kShortLine = 40;
-  if (tape_.size() <= kShortLine + 1) short_tape_line_ = tape_.substr(0, tape_.size() - 1);
-  Id current = index_.state_id(fields::kStartState);
-  const std::size_t steps = run_steps<true>(current, step_limit);
-  return {ending_, steps, current};
+  return run_within<Mode::kShown>({.steps = step_limit});
 }
 
-Run::Result Run::quiet(const Bounds& bounds) {
+Run::Result Run::noted(const Bounds& bounds) { return run_within<Mode::kNoted>(bounds); }
+
+Run::Result Run::quiet(const Bounds& bounds) { return run_within<Mode::kQuiet>(bounds); }
+
+// A run ends at a halt, an undefined transition or a bound; where it is not shown, also at a
+// proof, and finding no command counts as no step.
+template <Run::Mode kMode>
+Run::Result Run::run_within(const Bounds& bounds) {
+  constexpr std::size_t kShortLine = 40;
+  if (kMode != Mode::kQuiet && tape_.size() <= kShortLine + 1)
+    short_tape_line_ = tape_.substr(0, tape_.size() - 1);
   cell_limit_ = bounds.cells;
   Id current = index_.state_id(fields::kStartState);
-  std::size_t steps = run_steps<false>(current, bounds.steps);
+  std::size_t steps = run_steps<kMode>(current, bounds.steps);
   if (!stopped_) stop(Ending::kLimit);
-  if (ending_ == Ending::kStuck) steps -= steps > 0 ? 1 : 0;
+  if (kMode != Mode::kShown && ending_ == Ending::kStuck) steps -= steps > 0 ? 1 : 0;
   return {ending_, steps, current};
 }
 
@@ -92,7 +118,7 @@ Run::Result Run::quiet(const Bounds& bounds) {
 // found, a shown run says it (after one more round of the loop, whose commands the note names) and
 // the plain loop runs to the end, a quiet one stops there. The window after kLongRun steps also
 // notes the commands it carries out, for the note about a long run.
-template <bool kShown>
+template <Run::Mode kMode>
 std::size_t Run::run_steps(Id& current, std::size_t step_limit) {
   const std::size_t cells_at_start = tape_.size();
   std::size_t steps = 0;
@@ -100,21 +126,23 @@ std::size_t Run::run_steps(Id& current, std::size_t step_limit) {
   CycleFinder cycles(index_);
   for (std::size_t window = 1; !stopped_ && steps < step_limit; window = doubled(window)) {
     const std::size_t bound = proven ? step_limit : std::min(step_limit, window);
-    steps = run_unchecked<kShown>(current, steps, bound);
+    steps = run_unchecked<kMode>(current, steps, bound);
     if (stopped_ || steps == step_limit || tape_.size() > kLargestTapeCopied) continue;
     const std::size_t first = steps;
     const std::size_t end =
         std::min(step_limit, steps + std::max(kShortestWindow, window / kWindowShare));
     std::optional<CommandsUsed> recent;
-    if (kShown && window == kLongRun) recent.emplace(index_);
-    proven = run_checked<kShown>(current, steps, end, cycles, recent ? &*recent : nullptr);
-    if (proven && kShown) {
-      tell_never_halts(current, steps, step_limit, cycles);
+    if (kMode != Mode::kQuiet && window == kLongRun) recent.emplace(index_);
+    proven = run_checked<kMode>(current, steps, end, cycles, recent ? &*recent : nullptr);
+    if (proven && kMode != Mode::kQuiet) {
+      tell_never_halts<kMode>(current, steps, step_limit, cycles);
     } else if (recent && !stopped_) {
-      notes::long_run(machine_.src_file, {steps, steps - first, recent->loop(machine_.commands),
-                                          cells_at_start, tape_.size()});
+      notes::long_run(
+          file_, {steps, steps - first, recent->loop(*commands_), cells_at_start, tape_.size()},
+          kMode == Mode::kShown);
     }
-    if (proven && !kShown) stop(Ending::kNeverHalts);
+    // A shown run goes on, as the machine does.
+    if (proven && kMode != Mode::kShown && !stopped_) stop(Ending::kNeverHalts);
   }
   return steps;
 }
@@ -122,14 +150,14 @@ std::size_t Run::run_steps(Id& current, std::size_t step_limit) {
 // A window of steps that also looks for a proof that the machine never halts, and gives the
 // commands it carries out to used, where given. Returns whether it has found a proof; the rest of
 // the window is then left to the plain loop.
-template <bool kShown>
+template <Run::Mode kMode>
 bool Run::run_checked(Id& current, std::size_t& steps, std::size_t end, CycleFinder& cycles,
                       CommandsUsed* used) {
   cycles.start_window(steps, {current, head_, tape_});
   bool proven = false;
   while (!stopped_ && !proven && steps < end) {
     const std::size_t cells = tape_.size();
-    const auto* command = step<kShown>(current);
+    const auto* command = step<kMode>(current);
     ++steps;
     if (used != nullptr && command != nullptr) used->add(*command);
     proven = !stopped_ && cycles.after_step(steps, {current, head_, tape_}, tape_.size() != cells);
@@ -140,6 +168,7 @@ bool Run::run_checked(Id& current, std::size_t& steps, std::size_t end, CycleFin
 // Says that the machine never halts, with the commands of its loop: they are those that the next
 // round of the loop carries out, which the shown run makes first (unless the step limit comes
 // before the round ends).
+template <Run::Mode kMode>
 void Run::tell_never_halts(Id& current, std::size_t& steps, std::size_t step_limit,
                            const CycleFinder& cycles) {
   const NeverHalts& proof = cycles.proof();
@@ -151,20 +180,20 @@ void Run::tell_never_halts(Id& current, std::size_t& steps, std::size_t step_lim
   const std::size_t end = steps + std::min(round, step_limit - steps);
   CommandsUsed loop(index_);
   while (!stopped_ && steps < end) {
-    if (const auto* command = step<true>(current)) loop.add(*command);
+    if (const auto* command = step<kMode>(current)) loop.add(*command);
     ++steps;
   }
   std::optional<notes::Loop> named;
-  if (!stopped_ && steps - from == round) named = loop.loop(machine_.commands);
-  tell(machine_.src_file, proof, named);
+  if (!stopped_ && steps - from == round) named = loop.loop(*commands_);
+  tell(file_, proof, named, kMode == Mode::kShown);
 }
 
 // The plain loop, apart, so that its few variables stay in registers.
-template <bool kShown>
+template <Run::Mode kMode>
 [[gnu::noinline]] std::size_t Run::run_unchecked(Id& current, std::size_t steps,
                                                  std::size_t bound) {
   Id at = current;
-  for (; !stopped_ && steps < bound; ++steps) step<kShown>(at);
+  for (; !stopped_ && steps < bound; ++steps) step<kMode>(at);
   current = at;
   return steps;
 }
@@ -196,42 +225,39 @@ void Run::at_an_end(step::Effect effect) {
 // One step: carries out the command for the state and the letter under the head, or stops at an
 // undefined transition. Only the start state may be one that no command names. Gives the command
 // carried out, or nullptr where none applied.
-template <bool kShown>
+template <Run::Mode kMode>
 const Transition* Run::step(Id& current) {
   assert(head_ < tape_.size());
   const auto* command = index_.find(current, tape_[head_]);
   if (command == nullptr) {
-    if (kShown) report_undefined_transition(current);
+    if (kMode != Mode::kQuiet) report_undefined_transition<kMode>(current);
     stop(Ending::kStuck);
     return nullptr;
   }
   carry_out(command->action);
   current = command->next_state;
-  if (!kShown) return command;
+  if (kMode == Mode::kQuiet) return command;
   if (stayed_at_left_end_) [[unlikely]]
     tell_left_end(index_.command_of(*command));
-  machine_.print_result();
+  if (kMode == Mode::kShown) machine_.print_result();
   return command;
 }
 
+template <Run::Mode kMode>
 void Run::report_undefined_transition(Id current) {
-  Exeption::undefined_transition(name_of(index_, current), tape_[head_]);
-  explain_undefined_transition(machine_.commands, index_, current, name_of(index_, current),
-                               tape_[head_], machine_.src_file);
+  if (kMode == Mode::kShown) Exeption::undefined_transition(name_of(index_, current), tape_[head_]);
+  explain_undefined_transition(*commands_, index_, current, name_of(index_, current), tape_[head_],
+                               file_);
 }
 
 // Said once a run, before the display of the step, which shows the head where it was.
 void Run::tell_left_end(std::size_t position) {
-  notes::left_end({machine_.src_file, machine_.commands.line_of(position), position},
-                  short_tape_line_);
+  notes::left_end({file_, commands_->line_of(position), position}, short_tape_line_);
   stayed_at_left_end_ = false;
   left_end_told_ = true;
 }
 
-// A halt and an undefined transition stop the machine for good; a bound or a proof ends only
-// the run.
 void Run::stop(Ending why) {
   stopped_ = true;
   ending_ = why;
-  if (why == Ending::kHalt || why == Ending::kStuck) machine_.stopped = true;
 }

@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "machine/command_list.h"
 #include "machine/step.h"
 #include "machine/transition_index.h"
 
 class TuringMashine;
+
 class CycleFinder;
 class CommandsUsed;
 
@@ -36,14 +38,24 @@ class Run {
                // command names
   };
 
-  // A run of the index's commands on the machine's tape and head. The index must be of commands
-  // that validation found well formed; it and the machine must outlive the run.
+  // What the notes about a run name: its commands, by their lines, and the file they stand in.
+  struct Source {
+    const CommandList& commands;
+    std::string_view file;
+  };
+
+  // A run of the index's commands on the machine's tape and head; its notes name the source's
+  // commands. The index must be of commands that validation found well formed; it, the machine
+  // and the source must outlive the run.
   Run(TuringMashine& machine, const TransitionIndex& index);
+  Run(TuringMashine& machine, const TransitionIndex& index, const Source& source);
 
   // With the tape display after every step and the notes, until a halt or an undefined
-  // transition, or until step_limit steps have been made. The index must hold the machine's own
-  // commands, which the notes name.
+  // transition, or until step_limit steps have been made: the run that turing shows.
   Result shown(std::size_t step_limit);
+  // With the notes alone, for tools that say why a run ended as it did: a proof that the machine
+  // never halts is said, with the loop it names, and ends the run.
+  Result noted(const Bounds& bounds);
   // Without the display and the notes, for tools that want only how it ended; a proof that the
   // machine never halts ends it.
   Result quiet(const Bounds& bounds);
@@ -52,30 +64,38 @@ class Run {
   static std::string_view name_of(const TransitionIndex& index, Id state);
 
  private:
+  // What a run shows: the display and the notes, the notes alone, or nothing.
+  enum class Mode { kShown, kNoted, kQuiet };
+
   // The steps in windows, the plain loop up to the bound, and one step, inline in both loops (a
   // call per step costs a tenth of the run). Each returns the number of steps made, the last one
   // included when it found no command.
-  template <bool kShown>
+  template <Mode kMode>
+  Result run_within(const Bounds& bounds);
+  template <Mode kMode>
   std::size_t run_steps(Id& current, std::size_t step_limit);
-  template <bool kShown>
+  template <Mode kMode>
   std::size_t run_unchecked(Id& current, std::size_t steps, std::size_t bound);
   // A window of steps that also looks for a proof that the machine never halts, and may note the
   // commands it carries out.
-  template <bool kShown>
+  template <Mode kMode>
   bool run_checked(Id& current, std::size_t& steps, std::size_t end, CycleFinder& cycles,
                    CommandsUsed* used);
-  // Once a shown run has a proof: one more round of the loop, then the note that names it.
+  // Once a run that shows its notes has a proof: one more round of the loop, then the note that
+  // names it.
+  template <Mode kMode>
   void tell_never_halts(Id& current, std::size_t& steps, std::size_t step_limit,
                         const CycleFinder& cycles);
-  template <bool kShown>
+  template <Mode kMode>
   inline const Transition* step(Id& current);
   // Carries out a command's write letter; what the run makes of a halt, of the tape grown, or of
   // the head kept at the left end is apart, as it is rare.
   void carry_out(char action);
   void at_an_end(step::Effect effect);
   void stop(Ending why);
-  // What a shown run says of a step: no command applies (on standard output and error), the head
-  // stayed at the left end (on standard error).
+  // What a run says of a step: no command applies (a shown run says so on standard output too),
+  // the head stayed at the left end.
+  template <Mode kMode>
   void report_undefined_transition(Id current);
   void tell_left_end(std::size_t position);
 
@@ -84,6 +104,9 @@ class Run {
   // The machine's tape and head.
   std::string& tape_;
   std::size_t& head_;
+  // For the notes; none for a quiet run.
+  const CommandList* commands_ = nullptr;
+  std::string_view file_;
   bool stopped_ = false;
   Ending ending_ = Ending::kStuck;
   // Growing the tape to this many cells stops the run.

@@ -39,6 +39,10 @@ class TuringMashine {
   // its final tape and head.
   Run::Result go(const TransitionIndex& index, std::size_t step_limit = Run::kNoStepLimit);
   Run::Result run_quietly(const TransitionIndex& index, const Run::Bounds& bounds);
+  // A run on its tape with the notes alone, which name the source's commands: why a run ended as
+  // it did, for a tool that says it.
+  Run::Result run_noted(const TransitionIndex& index, const Run::Bounds& bounds,
+                        const Run::Source& source);
 
   // The tape display (tape.cpp).
   void print_result() const;
@@ -52,6 +56,8 @@ class TuringMashine {
  private:
   friend class Run;
 
+  // What the run's end means to the machine.
+  Run::Result ended(const Run::Result& result);
   // The tape of a tape file's last line: the line and a blank, the head on the blank.
   void set_tape(std::string line);
 
