@@ -59,7 +59,10 @@ int grade_all(const Options& options) {
 
   Report report(options.format, cases, machines.size());
   write(report.start());
-  run_all(order, tapes, options.bounds, jobs_of(options),
+  const WantsReasons wants_reasons = [&report](std::size_t run, const RunResult& result) {
+    return report.wants_reasons(run, result);
+  };
+  run_all(order, tapes, options.bounds, jobs_of(options), wants_reasons,
           [&](std::size_t machine, const std::vector<RunResult>& results) {
             for (const std::string& note : report.notes_apart(*order[machine])) say(note);
             write(report.machine(*order[machine], results));

@@ -92,23 +92,26 @@ std::pair<char, std::size_t> unescaped(std::string_view text) {
 
 }  // namespace
 
-std::string in_quotes(std::string_view bytes, std::size_t shown_at_most) {
-  const std::size_t shown = shown_length(bytes, shown_at_most);
-  std::string text = "\"";
-  std::string_view rest = bytes.substr(0, shown);
-  while (!rest.empty()) {
-    const Character character = character_at(rest);
-    const char byte = rest.front();
+namespace {
+
+// Appends the bytes with every one that does not show as itself escaped; in a field, a line feed
+// is written \n and a quote stands for itself, in quotes a quote is escaped.
+void append_visible(std::string& text, std::string_view bytes, bool in_field) {
+  while (!bytes.empty()) {
+    const Character character = character_at(bytes);
+    const char byte = bytes.front();
     if (character.length > 1 && shows(character.code)) {
-      text.append(rest.substr(0, character.length));
+      text.append(bytes.substr(0, character.length));
     } else if (character.length > 1) {
-      for (const char part : rest.substr(0, character.length))
+      for (const char part : bytes.substr(0, character.length))
         append_escaped(text, static_cast<unsigned char>(part));
     } else if (byte == '\t') {
       text += "\\t";
     } else if (byte == '\r') {
       text += "\\r";
-    } else if (byte == '"' || byte == '\\') {
+    } else if (byte == '\n' && in_field) {
+      text += "\\n";
+    } else if ((byte == '"' && !in_field) || byte == '\\') {
       text.push_back('\\');
       text.push_back(byte);
     } else if (character.length == 0 || character.code < 0x20 || character.code == 0x7f) {
@@ -116,10 +119,24 @@ std::string in_quotes(std::string_view bytes, std::size_t shown_at_most) {
     } else {
       text.push_back(byte);
     }
-    rest.remove_prefix(std::max<std::size_t>(character.length, 1));
+    bytes.remove_prefix(std::max<std::size_t>(character.length, 1));
   }
+}
+
+}  // namespace
+
+std::string in_quotes(std::string_view bytes, std::size_t shown_at_most) {
+  const std::size_t shown = shown_length(bytes, shown_at_most);
+  std::string text = "\"";
+  append_visible(text, bytes.substr(0, shown), false);
   text.push_back('"');
   if (shown < bytes.size()) text += "... (" + std::to_string(bytes.size()) + " bytes)";
+  return text;
+}
+
+std::string as_field(std::string_view bytes) {
+  std::string text;
+  append_visible(text, bytes, true);
   return text;
 }
 

@@ -16,6 +16,11 @@ inline constexpr std::size_t kShownBytes = 60;
 inline constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
 std::string in_quotes(std::string_view bytes, std::size_t shown_at_most = kShownBytes);
 
+// The bytes as a field of a table for other programs (tab-separated or comma-separated values):
+// escaped as in_quotes() escapes them, a line feed as \n, a quote as it is, never cut; so a field
+// holds no tab, line end or byte that does not show, and reads back to the very bytes.
+std::string as_field(std::string_view bytes);
+
 // Reads a quote from the front of the text as in_quotes() writes it uncut: the bytes and the text
 // after the closing quote, or what is wrong with the quote. A byte stands for itself, but for '"'
 // and '\', which are written \" and \\; \t, \r and \xNN (two hex digits) stand for their byte.

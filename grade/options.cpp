@@ -23,8 +23,11 @@ std::size_t count_of(std::string_view option, std::string_view text) {
 Format format_of(std::string_view text) {
   if (text == "table") return Format::kTable;
   if (text == "tsv") return Format::kTsv;
+  if (text == "csv") return Format::kCsv;
+  if (text == "gradebook") return Format::kGradebook;
   if (text == "tap") return Format::kTap;
-  throw UsageError("option --format takes table, tsv or tap, not \"" + std::string(text) + "\"");
+  throw UsageError("option --format takes table, tsv, csv, gradebook or tap, not \"" +
+                   std::string(text) + "\"");
 }
 
 // Walks the arguments: an option's value is the rest of the argument after "=" (or after "-j"),
@@ -105,8 +108,9 @@ Options:
                      "INPUT" => OUTCOME "RESULT" ends by OUTCOME with RESULT
                      "INPUT" => OUTCOME          ends by OUTCOME
                    RESULT is the final tape without the blanks at its ends.
-  --format FORMAT  table (for people, the default), tsv (one line per run:
-                   machine, case, outcome, steps, head, tape, verdict) or tap
+  --format FORMAT  table (for people, the default); tsv or csv (a header, then
+                   one line per run: machine, case, outcome, steps, head, tape,
+                   verdict, reason); gradebook (one csv line per machine); tap
   --steps N        end a run as "limit" after N steps (default 10000000)
   --cells N        end a run as "limit" once its tape has N cells
                    (default 10000000)

@@ -74,10 +74,19 @@ void PreparedMachine::prepare(bool own_tape) {
 
 RunResult PreparedMachine::run(const std::optional<std::string>& input,
                                const Run::Bounds& bounds) const {
-  if (not_run_) return {*not_run_, 0, 0, {}};
+  if (not_run_) return {*not_run_, 0, 0, {}, {}};
   TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
   const Run::Result result = machine.run_quietly(*index_, bounds);
-  return {outcome_of(result.ending), result.steps, machine.head_cell(), machine.tape_cells()};
+  return {outcome_of(result.ending), result.steps, machine.head_cell(), machine.tape_cells(), {}};
+}
+
+std::vector<std::string> PreparedMachine::reasons(const std::optional<std::string>& input,
+                                                  const Run::Bounds& bounds) const {
+  if (not_run_) return {};
+  TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
+  KeptNotes kept;
+  machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_});
+  return kept.take();
 }
 
 }  // namespace grade

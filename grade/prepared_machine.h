@@ -19,6 +19,8 @@ struct RunResult {
   std::size_t steps = 0;  // the commands carried out, a halting one included
   std::size_t head = 0;
   std::string tape;  // whole, with its blanks
+  // Why it ended as it did, where that is asked for: the notes that turing writes about the run.
+  std::vector<std::string> reasons;
 };
 
 // Where a machine named on the command line keeps its commands and its tape: a directory holds
@@ -49,6 +51,9 @@ class PreparedMachine {
   // The run on the tape of that tape line, or on the machine's own tape; the same for every
   // thread, which may run it at once.
   RunResult run(const std::optional<std::string>& input, const Run::Bounds& bounds) const;
+  // The same run again, for the notes that say why it ended as it did.
+  std::vector<std::string> reasons(const std::optional<std::string>& input,
+                                   const Run::Bounds& bounds) const;
 
  private:
   PreparedMachine(std::string name, const MachineFiles& files, bool own_tape);

@@ -4,32 +4,12 @@
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
+#include "grade/values.h"
+#include "grade/verdicts.h"
 
 namespace grade {
 
 namespace {
-
-// How a run ended, for people: "halt after 17 steps, tape "Y"".
-std::string ending(const RunResult& result) {
-  return std::string(word_of(result.outcome)) + " after " + notes::counted(result.steps, "step") +
-         ", tape " + in_quotes(result_of(result.tape));
-}
-
-// What a case expects: "halt "Y"", "never".
-std::string expected(const Case& c) {
-  std::string text(word_of(c.outcome));
-  if (c.result) text.append(" ").append(in_quotes(*c.result));
-  return text;
-}
-
-std::string case_name(std::size_t run, const Case& c) {
-  return "case " + std::to_string(run + 1) + " " + in_quotes(c.input);
-}
-
-// "malformed, not run: src.txt:3: ...".
-std::string not_run(const PreparedMachine& machine) {
-  return std::string(word_of(*machine.not_run())) + ", not run: " + machine.reason();
-}
 
 // A TAP description: '#' would begin a directive, and '\' escapes it.
 std::string tap_escaped(std::string_view text) {
@@ -39,6 +19,13 @@ std::string tap_escaped(std::string_view text) {
     escaped.push_back(byte);
   }
   return escaped;
+}
+
+// Lines, each indented as given.
+std::string indented(std::string_view indent, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(indent).append(line).push_back('\n');
+  return text;
 }
 
 }  // namespace
@@ -52,10 +39,20 @@ bool Report::passed(std::size_t run, const RunResult& result) const {
   return result.outcome == c.outcome && (!c.result || result_of(result.tape) == *c.result);
 }
 
+bool Report::wants_reasons(std::size_t run, const RunResult& result) const {
+  return cases_.empty() ? result.outcome != Outcome::kHalt : !passed(run, result);
+}
+
 std::string Report::start() const {
-  if (format_ != Format::kTap) return {};
-  return "TAP version 14\n1.." +
-         std::to_string(machines_ * std::max<std::size_t>(cases_.size(), 1)) + "\n";
+  switch (format_) {
+    case Format::kTap:
+      return "TAP version 13\n1.." +
+             std::to_string(machines_ * std::max<std::size_t>(cases_.size(), 1)) + "\n";
+    case Format::kTable:
+      return {};
+    default:
+      return header(format_);
+  }
 }
 
 std::string Report::machine(const PreparedMachine& machine, const std::vector<RunResult>& results) {
@@ -66,7 +63,10 @@ std::string Report::machine(const PreparedMachine& machine, const std::vector<Ru
   if (passes == results.size()) ++machines_passed_;
   switch (format_) {
     case Format::kTsv:
-      return tsv(machine, results);
+    case Format::kCsv:
+      return values(machine, results);
+    case Format::kGradebook:
+      return gradebook(machine, results, passes);
     case Format::kTap:
       return tap(machine, results);
     case Format::kTable:
@@ -82,68 +82,93 @@ std::string Report::finish() const {
 }
 
 std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) const {
-  if (format_ != Format::kTsv || !machine.not_run()) return {};
+  if (format_ == Format::kTable || format_ == Format::kTap || !machine.not_run()) return {};
   return {machine.name() + ": " + not_run(machine)};
 }
 
+// The machine's line; each failing case's; the reasons, each once, with the cases they are about;
+// and what turing says of the machine before its run.
 std::string Report::table(const PreparedMachine& machine, const std::vector<RunResult>& results,
                           std::size_t passes) const {
   std::string text = machine.name() + ": ";
-  if (machine.not_run()) {
-    text += not_run(machine) + "\n";
-  } else if (cases_.empty()) {
+  if (machine.not_run()) return text + not_run(machine) + "\n" + indented("  ", machine.notes());
+  if (cases_.empty()) {
     text +=
         ending(results.front()) + ", head on cell " + std::to_string(results.front().head) + "\n";
+    text += indented("  ", results.front().reasons);
   } else {
     text += std::to_string(passes) + " of " + notes::counted(cases_.size(), "case") + " passed\n";
-    for (std::size_t run = 0; run < results.size(); ++run) {
-      if (passed(run, results[run])) continue;
-      text += "  " + case_name(run, cases_[run]) + ": expected " + expected(cases_[run]) +
-              ", got " + ending(results[run]) + "\n";
-    }
+    for (std::size_t run = 0; run < results.size(); ++run)
+      if (!passed(run, results[run])) text += "  " + failure(run, cases_[run], results[run]) + "\n";
+    for (const SharedReasons& shared : shared_reasons(results))
+      text += indented("  " + cases_named(shared.runs) + ": ", shared.reasons);
   }
-  for (const std::string& note : machine.notes()) text += "  " + note + "\n";
-  return text;
+  return text + indented("  ", machine.notes());
 }
 
-// machine, case, outcome, steps, head, tape, verdict: "-" where there is nothing to give.
-std::string Report::tsv(const PreparedMachine& machine,
-                        const std::vector<RunResult>& results) const {
+std::string Report::values(const PreparedMachine& machine,
+                           const std::vector<RunResult>& results) const {
   std::string text;
   for (std::size_t run = 0; run < results.size(); ++run) {
     const RunResult& result = results[run];
-    text += machine.name() + "\t" + std::to_string(cases_.empty() ? 0 : run + 1) + "\t" +
-            std::string(word_of(result.outcome)) + "\t";
-    if (machine.not_run()) {
-      text += "-\t-\t-\t";
-    } else {
-      text += std::to_string(result.steps) + "\t" + std::to_string(result.head) + "\t" +
-              in_quotes(result.tape, kWhole) + "\t";
-    }
-    text += cases_.empty() ? "-" : passed(run, result) ? "pass" : "fail";
-    text += "\n";
+    RunRow each{machine.name(),
+                cases_.empty() ? 0 : run + 1,
+                result.outcome,
+                machine.not_run() ? nullptr : &result,
+                cases_.empty()        ? ""
+                : passed(run, result) ? "pass"
+                                      : "fail",
+                result.reasons};
+    if (machine.not_run()) each.reasons = {machine.reason()};
+    text += row(format_, each);
   }
   return text;
 }
 
+std::string Report::gradebook(const PreparedMachine& machine, const std::vector<RunResult>& results,
+                              std::size_t passes) const {
+  GradebookRow each{machine.name(), passes, results.size(), {}, {}};
+  if (machine.not_run()) {
+    each.first_failing = not_run(machine);
+  } else {
+    for (std::size_t run = 0; run < results.size() && each.first_failing.empty(); ++run) {
+      if (passed(run, results[run])) continue;
+      each.first_failing =
+          cases_.empty() ? ending(results[run]) : failure(run, cases_[run], results[run]);
+      each.reasons = results[run].reasons;
+    }
+  }
+  return row(each);
+}
+
+// A test point a run; under a failing one what was expected and why it failed; the notes that
+// turing writes of the machine before its run once, under its first test point.
 std::string Report::tap(const PreparedMachine& machine, const std::vector<RunResult>& results) {
   std::string text;
   for (std::size_t run = 0; run < results.size(); ++run) {
     const RunResult& result = results[run];
     const bool ok = passed(run, result);
     std::string description = machine.name();
-    if (!cases_.empty()) description.append(" ").append(case_name(run, cases_[run]));
+    if (!cases_.empty())
+      description.append(" case ")
+          .append(std::to_string(run + 1))
+          .append(" ")
+          .append(in_quotes(cases_[run].input));
     text += (ok ? "ok " : "not ok ") + std::to_string(++test_points_) + " - " +
             tap_escaped(description) + "\n";
     if (machine.not_run()) {
-      text += "# " + not_run(machine) + "\n";
-    } else if (!ok && !cases_.empty()) {
-      text += "# expected " + expected(cases_[run]) + ", got " + ending(result) + "\n";
-    } else if (cases_.empty()) {
-      text += "# " + ending(result) + ", head on cell " + std::to_string(result.head) + "\n";
+      if (run == 0) text += "# " + not_run(machine) + "\n";
+      continue;
     }
+    if (cases_.empty()) {
+      text += "# " + ending(result) + ", head on cell " + std::to_string(result.head) + "\n";
+    } else if (!ok) {
+      const std::string line = failure(run, cases_[run], result);
+      text += "# " + line.substr(line.find(": ") + 2) + "\n";
+    }
+    text += indented("# ", result.reasons);
+    if (run == 0) text += indented("# ", machine.notes());
   }
-  for (const std::string& note : machine.notes()) text += "# " + note + "\n";
   return text;
 }
 

@@ -1,5 +1,6 @@
-// What turing-grade prints of each machine's runs: a table for people, tab-separated values for
-// scripts, or the Test Anything Protocol for CI systems and autograders.
+// What turing-grade prints of each machine's runs: a table for people, values for scripts and
+// spreadsheets (tab- or comma-separated, or a gradebook of one row a machine), or the Test
+// Anything Protocol for CI systems and autograders.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,10 @@ class Report {
  public:
   // The cases, or none for runs on the machines' own tapes.
   Report(Format format, const std::vector<Case>& cases, std::size_t machines);
+
+  // Whether a run wants its reasons, the notes on why it ended so: a failing case, or without
+  // cases a run that did not halt. The same for every thread.
+  bool wants_reasons(std::size_t run, const RunResult& result) const;
 
   // The text before the first machine's.
   std::string start() const;
@@ -34,7 +39,9 @@ class Report {
   bool passed(std::size_t run, const RunResult& result) const;
   std::string table(const PreparedMachine& machine, const std::vector<RunResult>& results,
                     std::size_t passes) const;
-  std::string tsv(const PreparedMachine& machine, const std::vector<RunResult>& results) const;
+  std::string values(const PreparedMachine& machine, const std::vector<RunResult>& results) const;
+  std::string gradebook(const PreparedMachine& machine, const std::vector<RunResult>& results,
+                        std::size_t passes) const;
   std::string tap(const PreparedMachine& machine, const std::vector<RunResult>& results);
 
   Format format_;

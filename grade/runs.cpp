@@ -17,17 +17,22 @@ namespace {
 class Board {
  public:
   Board(const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
-        const Run::Bounds& bounds)
+        const Run::Bounds& bounds, const WantsReasons& wants_reasons)
       : machines_(machines),
         tapes_(tapes),
         bounds_(bounds),
+        wants_reasons_(wants_reasons),
         slots_(machines.size() * tapes.size()) {}
 
   void work() {
     for (std::size_t run = next_++; run < slots_.size(); run = next_++) {
       Slot slot;
       try {
-        slot.result = machines_[run / tapes_.size()]->run(tapes_[run % tapes_.size()], bounds_);
+        const PreparedMachine& machine = *machines_[run / tapes_.size()];
+        const Tape& tape = tapes_[run % tapes_.size()];
+        slot.result = machine.run(tape, bounds_);
+        if (wants_reasons_(run % tapes_.size(), slot.result))
+          slot.result.reasons = machine.reasons(tape, bounds_);
       } catch (...) {
         slot.failure = std::current_exception();
       }
@@ -69,6 +74,7 @@ class Board {
   const std::vector<const PreparedMachine*>& machines_;
   const std::vector<Tape>& tapes_;
   const Run::Bounds bounds_;
+  const WantsReasons& wants_reasons_;
   std::atomic<std::size_t> next_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -78,10 +84,10 @@ class Board {
 }  // namespace
 
 void run_all(const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
-             const Run::Bounds& bounds, std::size_t jobs,
+             const Run::Bounds& bounds, std::size_t jobs, const WantsReasons& wants_reasons,
              const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>&
                  deliver) {
-  Board board(machines, tapes, bounds);
+  Board board(machines, tapes, bounds, wants_reasons);
   std::vector<std::jthread> workers;
   const std::size_t runs = machines.size() * tapes.size();
   for (std::size_t worker = 0; worker < std::min(jobs, runs); ++worker)

@@ -14,12 +14,16 @@ namespace grade {
 // A tape line, or none for the machine's own tape.
 using Tape = std::optional<std::string>;
 
-// Runs each machine on each tape with `jobs` threads. As soon as every run of a machine and of the
-// machines before it is done, hands the machine's results, in the order of the tapes, to deliver;
-// so the results come in the order of the machines whatever the number of threads.
+// Whether the run on that tape (by its number) wants its reasons: the notes on why it ended so.
+using WantsReasons = std::function<bool(std::size_t tape, const RunResult& result)>;
+
+// Runs each machine on each tape with `jobs` threads, with the reasons of the runs that want them.
+// As soon as every run of a machine and of the machines before it is done, hands the machine's
+// results, in the order of the tapes, to deliver; so the results come in the order of the
+// machines whatever the number of threads.
 void run_all(
     const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
-    const Run::Bounds& bounds, std::size_t jobs,
+    const Run::Bounds& bounds, std::size_t jobs, const WantsReasons& wants_reasons,
     const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>& deliver);
 
 }  // namespace grade

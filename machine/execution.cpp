@@ -160,6 +160,7 @@ bool Run::run_checked(Id& current, std::size_t& steps, std::size_t end, CycleFin
     const auto* command = step<kMode>(current);
     ++steps;
     if (used != nullptr && command != nullptr) used->add(*command);
+    // cppcheck-suppress knownConditionTrueFalse ; step() grows the tape behind the reference
     proven = !stopped_ && cycles.after_step(steps, {current, head_, tape_}, tape_.size() != cells);
   }
   return proven;

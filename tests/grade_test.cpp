@@ -57,6 +57,14 @@ const std::string kBroken =
     "broken/src.txt:2: command 1: too few fields, 3 of 4; a command is four fields, state,read "
     "letter,write letter,next state; the next state is likely missing";
 const std::string kMissing = "cannot open missing/src.txt: No such file or directory";
+// Why lazy's runs end as they do.
+const std::string kLazyStuck =
+    R"(lazy/src.txt: the state "flip" has commands only for the letters " " (the blank), "0", none )"
+    R"(for "1")";
+const std::string kLazyLeftEnd =
+    "lazy/src.txt:3: command 3 moves left from cell 0, the left end of the tape, so the head stays "
+    "where it is (the tape never grows to the left); a tape that the machine reads leftwards needs "
+    "a blank in front of it, as in \" 0\"";
 
 TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
   const ProgramRun run =
@@ -67,11 +75,20 @@ TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
             "  case 1 \" 0110\": expected halt \"1001\", got stuck after 3 steps, tape \"0111\"\n"
             "  case 2 \" 1\": expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
             "  case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
-            "idle: 1 of 4 cases passed\n"
-            "  case 1 \" 0110\": expected halt \"1001\", got halt after 1 step, tape \"0110\"\n"
-            "  case 2 \" 1\": expected halt \"0\", got halt after 1 step, tape \"1\"\n"
-            "  case 4 \"0\": expected never, got halt after 1 step, tape \"0\"\n"
-            "broken: malformed, not run: " +
+            "  cases 1-2: " +
+                kLazyStuck +
+                "\n"
+                "  case 4: " +
+                kLazyLeftEnd +
+                "\n"
+                "  case 4: " +
+                kLazyStuck +
+                "\n"
+                "idle: 1 of 4 cases passed\n"
+                "  case 1 \" 0110\": expected halt \"1001\", got halt after 1 step, tape \"0110\"\n"
+                "  case 2 \" 1\": expected halt \"0\", got halt after 1 step, tape \"1\"\n"
+                "  case 4 \"0\": expected never, got halt after 1 step, tape \"0\"\n"
+                "broken: malformed, not run: " +
                 kBroken +
                 "\n"
                 "missing: unreadable, not run: " +
@@ -82,26 +99,50 @@ TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
   EXPECT_EQ(run.exit_code, 1);
 }
 
+// A header, then a row a run: the tape whole and unquoted, its blanks kept; the reasons; nothing
+// where a machine did not run.
 TEST_F(GradeTest, TabSeparatedValuesGiveEveryRunWhole) {
   const ProgramRun run =
       grade({"--format", "tsv", "--cases", "cases.txt", "flip", "lazy", "broken", "missing"});
   EXPECT_EQ(run.out,
-            "flip\t1\thalt\t10\t0\t\" 1001 \"\tpass\n"
-            "flip\t2\thalt\t4\t0\t\" 0 \"\tpass\n"
-            "flip\t3\thalt\t2\t0\t\"  \"\tpass\n"
-            "flip\t4\tnever\t5\t0\t\"0 \"\tpass\n"
-            "lazy\t1\tstuck\t3\t3\t\" 0111 \"\tfail\n"
-            "lazy\t2\tstuck\t1\t1\t\" 1 \"\tfail\n"
-            "lazy\t3\thalt\t2\t0\t\"  \"\tpass\n"
-            "lazy\t4\tstuck\t3\t0\t\"1 \"\tfail\n"
-            "broken\t1\tmalformed\t-\t-\t-\tfail\n"
-            "broken\t2\tmalformed\t-\t-\t-\tfail\n"
-            "broken\t3\tmalformed\t-\t-\t-\tfail\n"
-            "broken\t4\tmalformed\t-\t-\t-\tfail\n"
-            "missing\t1\tunreadable\t-\t-\t-\tfail\n"
-            "missing\t2\tunreadable\t-\t-\t-\tfail\n"
-            "missing\t3\tunreadable\t-\t-\t-\tfail\n"
-            "missing\t4\tunreadable\t-\t-\t-\tfail\n");
+            "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\n"
+            "flip\t1\thalt\t10\t0\t 1001 \tpass\t\n"
+            "flip\t2\thalt\t4\t0\t 0 \tpass\t\n"
+            "flip\t3\thalt\t2\t0\t  \tpass\t\n"
+            "flip\t4\tnever\t5\t0\t0 \tpass\t\n"
+            "lazy\t1\tstuck\t3\t3\t 0111 \tfail\t" +
+                kLazyStuck +
+                "\n"
+                "lazy\t2\tstuck\t1\t1\t 1 \tfail\t" +
+                kLazyStuck +
+                "\n"
+                "lazy\t3\thalt\t2\t0\t  \tpass\t\n"
+                "lazy\t4\tstuck\t3\t0\t1 \tfail\t" +
+                kLazyLeftEnd + "\\n" + kLazyStuck +
+                "\n"
+                "broken\t1\tmalformed\t\t\t\tfail\t" +
+                kBroken +
+                "\n"
+                "broken\t2\tmalformed\t\t\t\tfail\t" +
+                kBroken +
+                "\n"
+                "broken\t3\tmalformed\t\t\t\tfail\t" +
+                kBroken +
+                "\n"
+                "broken\t4\tmalformed\t\t\t\tfail\t" +
+                kBroken +
+                "\n"
+                "missing\t1\tunreadable\t\t\t\tfail\t" +
+                kMissing +
+                "\n"
+                "missing\t2\tunreadable\t\t\t\tfail\t" +
+                kMissing +
+                "\n"
+                "missing\t3\tunreadable\t\t\t\tfail\t" +
+                kMissing +
+                "\n"
+                "missing\t4\tunreadable\t\t\t\tfail\t" +
+                kMissing + "\n");
   EXPECT_EQ(run.err, "turing-grade: broken: malformed, not run: " + kBroken +
                          "\nturing-grade: missing: unreadable, not run: " + kMissing + "\n");
   EXPECT_EQ(run.exit_code, 1);
@@ -110,30 +151,34 @@ TEST_F(GradeTest, TabSeparatedValuesGiveEveryRunWhole) {
 TEST_F(GradeTest, TapGivesATestPointForEachRun) {
   const ProgramRun run = grade({"--format=tap", "--cases=cases.txt", "lazy", "missing"});
   EXPECT_EQ(run.out,
-            "TAP version 14\n"
+            "TAP version 13\n"
             "1..8\n"
             "not ok 1 - lazy case 1 \" 0110\"\n"
             "# expected halt \"1001\", got stuck after 3 steps, tape \"0111\"\n"
-            "not ok 2 - lazy case 2 \" 1\"\n"
-            "# expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
-            "ok 3 - lazy case 3 \" \"\n"
-            "not ok 4 - lazy case 4 \"0\"\n"
-            "# expected never, got stuck after 3 steps, tape \"1\"\n"
-            "not ok 5 - missing case 1 \" 0110\"\n"
-            "# unreadable, not run: " +
+            "# " +
+                kLazyStuck +
+                "\n"
+                "not ok 2 - lazy case 2 \" 1\"\n"
+                "# expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
+                "# " +
+                kLazyStuck +
+                "\n"
+                "ok 3 - lazy case 3 \" \"\n"
+                "not ok 4 - lazy case 4 \"0\"\n"
+                "# expected never, got stuck after 3 steps, tape \"1\"\n"
+                "# " +
+                kLazyLeftEnd +
+                "\n"
+                "# " +
+                kLazyStuck +
+                "\n"
+                "not ok 5 - missing case 1 \" 0110\"\n"
+                "# unreadable, not run: " +
                 kMissing +
                 "\n"
                 "not ok 6 - missing case 2 \" 1\"\n"
-                "# unreadable, not run: " +
-                kMissing +
-                "\n"
                 "not ok 7 - missing case 3 \" \"\n"
-                "# unreadable, not run: " +
-                kMissing +
-                "\n"
-                "not ok 8 - missing case 4 \"0\"\n"
-                "# unreadable, not run: " +
-                kMissing + "\n");
+                "not ok 8 - missing case 4 \"0\"\n");
   EXPECT_EQ(run.exit_code, 1);
 }
 
@@ -141,7 +186,7 @@ TEST_F(GradeTest, TapGivesATestPointForEachRun) {
 TEST_F(GradeTest, TapEscapesWhatWouldBeADirective) {
   dir().write("hash.txt", "\"#\\\\\" => stuck\n");
   EXPECT_EQ(grade({"--format", "tap", "--cases", "hash.txt", "flip"}).out,
-            "TAP version 14\n1..1\nok 1 - flip case 1 \"\\#\\\\\\\\\"\n");
+            "TAP version 13\n1..1\nok 1 - flip case 1 \"\\#\\\\\\\\\"\n");
 }
 
 // A machine's results are given once all its runs have ended: a slow first run on two threads,
@@ -154,10 +199,11 @@ TEST_F(GradeTest, AMachinesResultsWaitForAllItsRuns) {
   const ProgramRun run =
       grade({"-j", "2", "--steps", "2000000", "--format", "tsv", "--cases", "slow.txt", "counter"});
   EXPECT_EQ(run.out,
-            "counter\t1\tlimit\t2000000\t1\t\"x1001100001101000101\"\tpass\n"
-            "counter\t2\tstuck\t1\t0\t\" \"\tpass\n"
-            "counter\t3\tstuck\t1\t0\t\" \"\tpass\n"
-            "counter\t4\tstuck\t1\t0\t\" \"\tpass\n");
+            "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\n"
+            "counter\t1\tlimit\t2000000\t1\tx1001100001101000101\tpass\t\n"
+            "counter\t2\tstuck\t1\t0\t \tpass\t\n"
+            "counter\t3\tstuck\t1\t0\t \tpass\t\n"
+            "counter\t4\tstuck\t1\t0\t \tpass\t\n");
 }
 
 // Without cases, each machine runs on its own tape file; its notes stand under it.
@@ -167,20 +213,30 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
   EXPECT_EQ(run.out,
             "flip: halt after 10 steps, tape \"1001\", head on cell 0\n"
             "lazy: stuck after 3 steps, tape \"0111\", head on cell 3\n"
-            "broken: malformed, not run: " +
+            "  " +
+                kLazyStuck +
+                "\n"
+                "broken: malformed, not run: " +
                 kBroken + "\n");
   EXPECT_EQ(run.exit_code, 1);
   fs::create_directories(dir().path() / "loops");
   dir().write("loops/src.txt", "00, ,<,l\nl, ,>,00\n");
   const ProgramRun loops = grade({"--format", "tap", "loops/src.txt", "flip"});
-  EXPECT_EQ(loops.out,
-            "TAP version 14\n"
-            "1..2\n"
-            "not ok 1 - loops/src.txt\n"
-            "# never after 19 steps, tape \"\", head on cell 0\n"
-            "# cannot open loops/input.txt: No such file or directory\n"
-            "ok 2 - flip\n"
-            "# halt after 10 steps, tape \"1001\", head on cell 0\n");
+  EXPECT_EQ(
+      loops.out,
+      "TAP version 13\n"
+      "1..2\n"
+      "not ok 1 - loops/src.txt\n"
+      "# never after 19 steps, tape \"\", head on cell 0\n"
+      "# loops/src.txt:1: command 1 moves left from cell 0, the left end of the tape, so the "
+      "head stays where it is (the tape never grows to the left); a tape that the machine "
+      "reads leftwards needs a blank in front of it, as in \" \"\n"
+      "# loops/src.txt: the machine never halts: after step 19 it has the same state, head and "
+      "tape as after step 17, so it repeats those 2 steps for ever, with the commands on lines "
+      "1 and 2 (the states \"00\" and \"l\")\n"
+      "# cannot open loops/input.txt: No such file or directory\n"
+      "ok 2 - flip\n"
+      "# halt after 10 steps, tape \"1001\", head on cell 0\n");
 }
 
 // A mistake that several commands share is one note, said once: as the reason the machine is not
@@ -262,10 +318,36 @@ TEST(GradeExamplesTest, EveryExamplePassesItsCases) {
 // One display of turing's trace: the tape line and the head.
 using Display = std::pair<std::string, std::size_t>;
 
+// A tab-separated field's bytes: \t, \n, \r, \\ and \xNN stand for their byte.
+std::string from_field(std::string_view field) {
+  std::string bytes;
+  for (std::size_t at = 0; at < field.size(); ++at) {
+    if (field[at] != '\\') {
+      bytes.push_back(field[at]);
+      continue;
+    }
+    const char escape = field.at(++at);
+    if (escape == 'x') {
+      bytes.push_back(
+          static_cast<char>(std::stoi(std::string(field.substr(at + 1, 2)), nullptr, 16)));
+      at += 2;
+    } else {
+      bytes.push_back(escape == 't' ? '\t' : escape == 'n' ? '\n' : escape == 'r' ? '\r' : escape);
+    }
+  }
+  return bytes;
+}
+
+// The fields of a tab-separated row, the empty ones included.
 std::vector<std::string> columns_of(const std::string& row) {
-  std::vector<std::string> columns;
-  std::istringstream stream(row);
-  for (std::string column; std::getline(stream, column, '\t');) columns.push_back(column);
+  std::vector<std::string> columns(1);
+  for (const char byte : row) {
+    if (byte == '\t') {
+      columns.emplace_back();
+    } else {
+      columns.back().push_back(byte);
+    }
+  }
   return columns;
 }
 
@@ -309,18 +391,19 @@ TEST(GradeAgreementTest, EveryRunEndsAsTuringsTraceShows) {
   std::vector<std::string> arguments = {"--format", "tsv", "--steps", "150", "--cells", "40"};
   arguments.insert(arguments.end(), machines.begin(), machines.end());
   const ProgramRun graded = run_grade(dir.path(), arguments);
-  const std::vector<std::string> rows = lines_of(graded.out);
-  ASSERT_EQ(rows.size(), machines.size()) << graded.err;
+  std::vector<std::string> rows = lines_of(graded.out);
+  ASSERT_EQ(rows.size(), machines.size() + 1) << graded.err;
+  rows.erase(rows.begin());  // the header
   std::set<std::string> outcomes;
   for (std::size_t machine = 0; machine < machines.size(); ++machine) {
     SCOPED_TRACE(rows[machine]);
     const std::vector<std::string> columns = columns_of(rows[machine]);
-    ASSERT_EQ(columns.size(), 7U);
+    ASSERT_EQ(columns.size(), 8U);
     ASSERT_EQ(columns[0], machines[machine]);
     const std::string& outcome = columns[2];
     outcomes.insert(outcome);
     const std::size_t steps = std::stoul(columns[3]);
-    const Display graded_end{from_quotes(columns[5]).bytes, std::stoul(columns[4])};
+    const Display graded_end{from_field(columns[5]), std::stoul(columns[4])};
 
     // The trace of a machine that goes on is cut once it holds far more than the steps shown.
     const ProgramRun traced = run_program(dir.path() / machines[machine],
@@ -359,7 +442,7 @@ TEST(GradeOrderTest, TheOutputIsTheSameOnAnyNumberOfThreads) {
     with.insert(with.begin(), "-j1");
     return with;
   }());
-  EXPECT_EQ(lines_of(one.out).size(), 600U);
+  EXPECT_EQ(lines_of(one.out).size(), 601U);
   for (const char* jobs : {"-j2", "-j7"}) {
     auto with = arguments;
     with.insert(with.begin(), jobs);
@@ -374,8 +457,10 @@ TEST(GradeChampionTest, TheBusyBeaverChampionHalts) {
   dir.write("src.txt", read_file(fs::path(TURING_SOURCE) / "bench" / "busy_beaver_champion.txt"));
   dir.write("input.txt", std::string(13000, ' ') + "\n");
   const ProgramRun run = run_grade(dir.path(), {"--format", "tsv", "--steps", "100000000", "."});
-  const std::vector<std::string> columns = columns_of(run.out);
-  ASSERT_EQ(columns.size(), 7U) << run.out;
+  const std::vector<std::string> rows = lines_of(run.out);
+  ASSERT_EQ(rows.size(), 2U) << run.err;
+  const std::vector<std::string> columns = columns_of(rows[1]);
+  ASSERT_EQ(columns.size(), 8U);
   EXPECT_EQ(columns[2], "halt");
   EXPECT_EQ(columns[3], "94353740");
   EXPECT_EQ(columns[4], "757");

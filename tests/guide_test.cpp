@@ -173,9 +173,7 @@ TEST(GuideTest, ShowsWhatTuringGradePrints) {
   dir.write("students/cy/src.txt", replaced(palindrome, "last,a, ,had_a", "last,a, had_a"));
   const ProgramRun graded = run_grade(
       dir.path(), {"--cases", "cases.txt", "students/ann", "students/bob", "students/cy"});
-  EXPECT_EQ(
-      graded.out,
-      block_after(lines, "and one who wrote `last,a, had_a` for `last,a, ,had_a`, it prints:"));
+  EXPECT_EQ(graded.out, block_after(lines, "`last,a, had_a` for `last,a, ,had_a`, it prints:"));
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// Rows of values for other programs: tab-separated, comma-separated, and the gradebook.
+#include "grade/values.h"
+
+#include "diagnostics/quoting.h"
+
+namespace grade {
+
+namespace {
+
+bool comma_separated(Format format) { return format != Format::kTsv; }
+
+// A comma-separated field is quoted where it holds a comma, a quote, a line end or a blank at an
+// end, which a spreadsheet would take apart or trim.
+std::string quoted(std::string text) {
+  const bool plain = text.find_first_of(",\"\r\n") == std::string::npos &&
+                     (text.empty() || (text.front() != ' ' && text.back() != ' '));
+  if (plain) return text;
+  std::string csv = "\"";
+  for (const char byte : text) {
+    if (byte == '"') csv.push_back('"');
+    csv.push_back(byte);
+  }
+  return csv + "\"";
+}
+
+std::string field(Format format, std::string_view bytes) {
+  return comma_separated(format) ? quoted(as_field(bytes)) : as_field(bytes);
+}
+
+// Words for people (a case as the table words it, the reasons): tab-separated, escaped as any
+// field; comma-separated, as they are, a line each within the quotes, which a spreadsheet shows as
+// lines of one cell. Tab-separated lines are joined by an escaped line feed.
+std::string words(Format format, const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (at > 0) text.append(comma_separated(format) ? "\n" : "\\n");
+    text.append(comma_separated(format) ? lines[at] : as_field(lines[at]));
+  }
+  return comma_separated(format) ? quoted(text) : text;
+}
+
+std::string line(Format format, const std::vector<std::string>& fields) {
+  std::string text;
+  for (const std::string& each : fields) {
+    if (&each != &fields.front()) text.push_back(comma_separated(format) ? ',' : '\t');
+    text += each;
+  }
+  return text + "\n";
+}
+
+}  // namespace
+
+std::string header(Format format) {
+  if (format == Format::kGradebook) return "machine,passed,cases,first failing case,reason\n";
+  return line(format, {"machine", "case", "outcome", "steps", "head", "tape", "verdict", "reason"});
+}
+
+std::string row(Format format, const RunRow& run) {
+  const RunResult* result = run.result;
+  return line(
+      format,
+      {field(format, run.machine), std::to_string(run.case_number),
+       std::string(word_of(run.outcome)), result ? std::to_string(result->steps) : "",
+       result ? std::to_string(result->head) : "", result ? field(format, result->tape) : "",
+       std::string(run.verdict), words(format, run.reasons)});
+}
+
+std::string row(const GradebookRow& machine) {
+  constexpr Format kCsv = Format::kGradebook;
+  return line(kCsv, {field(kCsv, machine.machine), std::to_string(machine.passed),
+                     std::to_string(machine.cases), words(kCsv, {machine.first_failing}),
+                     words(kCsv, machine.reasons)});
+}
+
+}  // namespace grade

@@ -1,0 +1,44 @@
+// The formats for other programs, each with a header line: one row a run, as tab-separated or
+// comma-separated values, or one row a machine for a gradebook. A machine's name and a tape read
+// back to the very bytes: tabs, line ends, backslashes and bytes that do not show are escaped as
+// the notes escape them (\t, \n, \r, \\, \xNN). Tab-separated, every field is so escaped;
+// comma-separated, the words for people (a case, the reasons) stand as the table words them, and
+// fields are quoted as RFC 4180 says.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grade/options.h"
+#include "grade/prepared_machine.h"
+
+namespace grade {
+
+std::string header(Format format);
+
+// One run: its case's number (0 for the machine's own tape), the result where the machine ran,
+// the verdict (pass, fail, or empty without cases) and the reasons, one a line.
+struct RunRow {
+  std::string_view machine;
+  std::size_t case_number;
+  Outcome outcome;
+  const RunResult* result;
+  std::string_view verdict;
+  std::vector<std::string> reasons;
+};
+std::string row(Format format, const RunRow& run);
+
+// One machine: how many cases it passed of how many, and its first failing case with its reasons.
+struct GradebookRow {
+  std::string_view machine;
+  std::size_t passed;
+  std::size_t cases;
+  std::string first_failing;
+  std::vector<std::string> reasons;
+};
+std::string row(const GradebookRow& machine);
+
+}  // namespace grade

@@ -1,0 +1,31 @@
+// How turing-grade words a run for people, in every format: how it ended, what its case expected,
+// where the tapes differ, and which cases a reason is about.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "grade/cases.h"
+#include "grade/prepared_machine.h"
+
+namespace grade {
+
+// "halt after 17 steps, tape "Y"".
+std::string ending(const RunResult& result);
+// "case 3 " a": expected halt "Y", got stuck after 4 steps, tape """; where a tape is too long to
+// show whole, both are shown around the first letter where they differ.
+std::string failure(std::size_t run, const Case& c, const RunResult& result);
+// "case 3", "cases 1-14", "cases 1, 3 and 5-7": the runs by their numbers from 0, in order.
+std::string cases_named(const std::vector<std::size_t>& runs);
+// "malformed, not run: src.txt:3: ...".
+std::string not_run(const PreparedMachine& machine);
+
+// The runs' reasons, each list once, with the runs it is about, in the order of their first run.
+struct SharedReasons {
+  std::vector<std::string> reasons;
+  std::vector<std::size_t> runs;
+};
+std::vector<SharedReasons> shared_reasons(const std::vector<RunResult>& results);
+
+}  // namespace grade
