@@ -272,7 +272,9 @@ void goes_nowhere(const Place& place, std::string_view next_state,
   }
   if (look_alike)
     message += "; " + in_quotes(look_alike->name) + " on line " + std::to_string(look_alike->line) +
-               " has commands, and " + compared_whole(*look_alike);
+               " has commands" +
+               (look_alike->slip ? ": is " + in_quotes(next_state) + " mistyped?"
+                                 : ", and " + compared_whole(*look_alike));
   Exeption::note(message);
 }
 
@@ -290,11 +292,17 @@ void never_reached(const Place& place, std::string_view state,
 void no_such_state(std::string_view file, std::string_view state,
                    const std::optional<LookAlike>& look_alike,
                    const std::optional<LookAlike>& first_command) {
-  std::string message = std::string(file) + ": no command has the state " + in_quotes(state);
+  // The start state's note stands at the line of the command it names.
+  std::string message(file);
+  if (first_command)
+    message += ":" + std::to_string(look_alike ? look_alike->line : first_command->line);
+  message += ": no command has the state " + in_quotes(state);
   if (first_command) message += ", the state that the machine starts in";
   if (look_alike) {
     message += ", but " + in_quotes(look_alike->name) + " on line " +
-               std::to_string(look_alike->line) + " has; " + compared_whole(*look_alike);
+               std::to_string(look_alike->line) + " has" +
+               (look_alike->slip ? ": is " + in_quotes(state) + " mistyped?"
+                                 : "; " + compared_whole(*look_alike));
   } else if (first_command) {
     message += "; the first command, on line " + std::to_string(first_command->line) +
                ", has the state " + in_quotes(first_command->name) +

@@ -107,9 +107,11 @@ void never_used(const Place& place, const Place& earlier, std::string_view state
 struct LookAlike {
   std::string_view name;
   std::uint32_t line;
-  // How it differs from the name it looks like: in case, and by a blank at the end of one of them.
+  // How it differs from the name it looks like: in case, and by a blank at the end of one of them;
+  // or by a typing slip or two.
   bool cased = false;
   bool blanks = false;
+  bool slip = false;
 };
 // A command that does not halt goes on to a state without commands; so do the others given, and
 // that many more.

@@ -52,15 +52,17 @@ notes::LookAlike look_alike_of(std::string_view meant, std::string_view name, st
     return !text.empty() && fields::is_blank(text.back());
   };
   return {name, line, fields::trimmed(meant) != fields::trimmed(name),
-          has_trailing_blank(meant) || has_trailing_blank(name)};
+          has_trailing_blank(meant) || has_trailing_blank(name), !fields::look_alike(meant, name)};
 }
 
 // For each name, the state with commands (for the letter, where one is given) that a person may
-// mean by it, whose command of those comes first in the list.
+// mean by it: one that looks alike, or where slips are asked for, one a typing slip or two away; of
+// those, one that looks alike, then the one whose command of those comes first in the list.
 std::vector<std::optional<notes::LookAlike>> look_alikes(const CommandList& commands,
                                                          const TransitionIndex& index,
                                                          const std::vector<std::string_view>& names,
-                                                         std::optional<char> letter = {}) {
+                                                         std::optional<char> letter = {},
+                                                         bool slips = false) {
   std::vector<std::optional<notes::LookAlike>> found(names.size());
   std::vector<std::size_t> first(names.size());
   console::SignalChecks checks;
@@ -70,12 +72,17 @@ std::vector<std::optional<notes::LookAlike>> look_alikes(const CommandList& comm
     checks.passed(name.size() * names.size());
     if (!index.has_commands(id)) continue;
     for (std::size_t k = 0; k < names.size(); ++k) {
-      if (!fields::look_alike(name, names[k])) continue;
+      const bool alike = fields::look_alike(name, names[k]);
+      if (!alike && !(slips && fields::near_miss(name, names[k]))) continue;
       const Transition* transition = letter ? index.find(id, *letter) : nullptr;
       if (letter && transition == nullptr) continue;
       const std::size_t position =
           letter ? index.command_of(*transition) : first_command_of(index, id);
-      if (found[k] && first[k] < position) continue;
+      if (found[k]) {
+        const bool better_kind = found[k]->slip && alike;
+        const bool same_kind = found[k]->slip != alike;
+        if (!better_kind && !(same_kind && position < first[k])) continue;
+      }
       found[k] = look_alike_of(names[k], name, commands.line_of(position));
       first[k] = position;
     }
@@ -176,10 +183,14 @@ class DeadEnds {
 // Commands that are carried out, do not halt and go on to a state without commands: the machine
 // would meet an undefined transition there, also on branches that the tape never takes. One note
 // for each such state, naming the commands that go there.
-// Gives the states without commands that it named.
-std::vector<std::string_view> warn_about_dead_ends(const CommandList& commands,
-                                                   const TransitionIndex& index,
-                                                   std::string_view src_file) {
+// Gives the states without commands that it named, each with the state with commands that its
+// note named as meant, if any.
+struct Nowhere {
+  std::string_view state;
+  std::optional<std::string_view> meant;
+};
+std::vector<Nowhere> warn_about_dead_ends(const CommandList& commands, const TransitionIndex& index,
+                                          std::string_view src_file) {
   DeadEnds dead_ends(index);
   for_each_transition(index, [&](const Transition& transition) {
     if (DeadEnds::is_dead_end(index, transition)) dead_ends.consider(transition);
@@ -193,7 +204,7 @@ std::vector<std::string_view> warn_about_dead_ends(const CommandList& commands,
   std::transform(
       groups.begin(), groups.end(), next_states.begin(),
       [&index](const DeadEnds::Group& group) { return index.name_of(group.next_state); });
-  const auto look_alike = look_alikes(commands, index, next_states);
+  const auto look_alike = look_alikes(commands, index, next_states, {}, true);
   for (std::size_t k = 0; k < groups.size(); ++k) {
     std::vector<notes::Place> others;
     for (std::size_t i = 1; i < groups[k].some.size(); ++i)
@@ -204,7 +215,11 @@ std::vector<std::string_view> warn_about_dead_ends(const CommandList& commands,
   NoteQuota quota(src_file, notes::kGoesNowhere);
   quota.found_beyond_those_written(dead_ends.left_out());
   quota.finish();
-  return next_states;
+  std::vector<Nowhere> named;
+  for (std::size_t k = 0; k < groups.size(); ++k)
+    named.push_back(
+        {next_states[k], look_alike[k] ? std::optional(look_alike[k]->name) : std::nullopt});
+  return named;
 }
 
 // "L", "R" and "H" written as letters were meant as moves or a halt, where no command reads them.
@@ -242,20 +257,20 @@ std::vector<bool> reachable_states(const TransitionIndex& index) {
   return reached;
 }
 
-// Of the states without commands that the notes named, the one that looks like the state's name:
-// by case or blanks at its ends (the note about that name says so already), or one or two slips
-// from it.
+// Of the states without commands that the notes named, the one that the state's name was meant
+// for: the one whose note named this state, or that looks like it by case or blanks at its ends
+// (the note about that name says so already), or else one that is one or two slips from it.
 struct Mistyped {
   // cppcheck-suppress unusedStructMember ; read through an optional it does not follow
   std::string_view as;
   bool said = false;
 };
-std::optional<Mistyped> mistyped_as(std::string_view name,
-                                    const std::vector<std::string_view>& nowhere) {
+std::optional<Mistyped> mistyped_as(std::string_view name, const std::vector<Nowhere>& nowhere) {
   std::optional<Mistyped> found;
-  for (const std::string_view target : nowhere) {
-    if (fields::look_alike(name, target)) return Mistyped{target, true};
-    if (!found && fields::near_miss(name, target)) found = Mistyped{target};
+  for (const Nowhere& target : nowhere) {
+    if (target.meant == name || fields::look_alike(name, target.state))
+      return Mistyped{target.state, true};
+    if (!found && fields::near_miss(name, target.state)) found = Mistyped{target.state};
   }
   return found;
 }
@@ -264,8 +279,7 @@ std::optional<Mistyped> mistyped_as(std::string_view name,
 // commands go (one of nowhere, the states without commands that the notes named). Not said when
 // the start state has no commands: the run stops at once and says so.
 void warn_about_unreachable(const CommandList& commands, const TransitionIndex& index,
-                            std::string_view src_file,
-                            const std::vector<std::string_view>& nowhere) {
+                            std::string_view src_file, const std::vector<Nowhere>& nowhere) {
   if (!index.has_commands(index.state_id(fields::kStartState))) return;
   const std::vector<bool> reached = reachable_states(index);
   // Past the notes written, the rest are only counted: a look-alike among them counts too.
@@ -294,7 +308,7 @@ void warn_about_unreachable(const CommandList& commands, const TransitionIndex& 
 void warn_about_commands(const CommandList& commands, const TransitionIndex& index,
                          std::string_view src_file) {
   warn_about_unused(commands, index, src_file);
-  const std::vector<std::string_view> nowhere = warn_about_dead_ends(commands, index, src_file);
+  const std::vector<Nowhere> nowhere = warn_about_dead_ends(commands, index, src_file);
   warn_about_unreachable(commands, index, src_file, nowhere);
 }
 
@@ -305,7 +319,7 @@ void explain_undefined_transition(const CommandList& commands, const TransitionI
     if (state == fields::kStartState && !commands.empty())
       first_command =
           notes::LookAlike{fields::field(*commands.begin(), fields::kState), commands.line_of(0)};
-    notes::no_such_state(src_file, state, look_alikes(commands, index, {state}).front(),
+    notes::no_such_state(src_file, state, look_alikes(commands, index, {state}, {}, true).front(),
                          first_command);
   } else {
     const auto transitions = index.transitions_of(id);

@@ -53,8 +53,8 @@ const Case kCases[] = {
      "",
      "0 errors\nError! Undefined transition from state [00] and the letter [ ]\n \n^\n\nSuccess!\n",
      {kEmptyTape,
-      R"(src.txt: no command has the state "00", the state that the machine starts in; the first )"
-      R"(command, on line 2, has the state "q0", and every machine starts in "00")"}},
+      R"(src.txt:2: no command has the state "00", the state that the machine starts in; the )"
+      R"(first command, on line 2, has the state "q0", and every machine starts in "00")"}},
     {"a state without commands for the letter",
      "00, ,<,q\nq,a,b,q\nq,b,a,q\n",
      "c",
@@ -258,18 +258,30 @@ const Case kCases[] = {
       R"(src.txt:4: command 4 has the state "b", which the machine never gets to...)",
       R"(src.txt:6: command 6 has the state "c", which the machine never gets to...)",
       R"(src.txt:8: command 8 has the state "d", which the machine never gets to...)"}},
-    {"a state mistyped where commands go: the state it was meant for is never got to",
+    {"a state mistyped where commands go: the state it was meant for is got to from nowhere else",
      "00, ,<,flpi\nflip,0,1,step\nstep,1,<,flip\nflip, ,#,done\n",
      "0",
      "0 errors\n0 \n^\n\nError! Undefined transition from state [flpi] and the letter [0]\n0 \n"
      "^\n\nSuccess!\n",
-     {"src.txt:1: command 1 goes to the state \"flpi\", which has no commands...",
-      "src.txt:2: command 2 has the state \"flip\", which the machine never gets to: no command "
-      "that "
-      "it can carry out from the start goes there; commands go to \"flpi\", which has no commands: "
-      "is that \"flip\" mistyped?",
+     {"src.txt:1: command 1 goes to the state \"flpi\", which has no commands: the machine would "
+      "stop there with an undefined transition, and only the write letter \"#\" halts it; "
+      "\"flip\" on line 2 has commands: is \"flpi\" mistyped?",
       "src.txt:3: command 3 has the state \"step\", which the machine never gets to...",
-      "src.txt: no command has the state \"flpi\""}},
+      "src.txt: no command has the state \"flpi\", but \"flip\" on line 2 has: is \"flpi\" "
+      "mistyped?"}},
+    // Where the state meant is got to from elsewhere, the note on the command names it too.
+    {"a state mistyped where commands go: the state it was meant for has commands",
+     "00, ,a,step\nstep,a,>,dnoe\nstep,b,>,done\ndone, ,#,end\n",
+     "",
+     "0 errors\na\n^\n\na \n ^\n\nError! Undefined transition from state [dnoe] and the letter [ "
+     "]\n"
+     "a \n ^\n\nSuccess!\n",
+     {kEmptyTape,
+      "src.txt:2: command 2 goes to the state \"dnoe\", which has no commands: the machine would "
+      "stop there with an undefined transition, and only the write letter \"#\" halts it; "
+      "\"done\" on line 4 has commands: is \"dnoe\" mistyped?",
+      "src.txt: no command has the state \"dnoe\", but \"done\" on line 4 has: is \"dnoe\" "
+      "mistyped?"}},
     // A command that is never carried out gets no note beyond "never used", whatever else is there.
     {"a command never used that goes nowhere",
      "00, ,#,x\n00, ,a,nowhere\n",
