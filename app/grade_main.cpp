@@ -15,6 +15,13 @@
 #include "grade/report.h"
 #include "grade/runs.h"
 
+#ifdef _WIN32
+// Machines may be named with * and ?, as a POSIX shell expands them: cmd.exe leaves that to the
+// program, and the MinGW runtime does it when this is set.
+extern "C" int _dowildcard;
+int _dowildcard = -1;
+#endif
+
 namespace {
 
 using namespace grade;

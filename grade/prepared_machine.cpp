@@ -8,6 +8,7 @@
 
 #include "console/output.h"
 #include "diagnostics/exeption.h"
+#include "diagnostics/quoting.h"
 #include "machine/warnings.h"
 
 namespace grade {
@@ -38,6 +39,13 @@ PreparedMachine::PreparedMachine(const std::string& name, bool own_tape)
 
 PreparedMachine::PreparedMachine(std::string name, const MachineFiles& files, bool own_tape)
     : name_(std::move(name)), src_file_(files.commands), loaded_(files.commands, files.tape) {
+  // A pattern that the shell (or on Windows, the runtime) found nothing for comes as it is.
+  std::error_code error;
+  if (name_.find_first_of("*?") != std::string::npos && !std::filesystem::exists(name_, error)) {
+    not_run_ = Outcome::kUnreadable;
+    reason_ = "no file or folder matches " + in_quotes(name_);
+    return;
+  }
   try {
     prepare(own_tape);
   } catch (const std::runtime_error& error) {  // a command file too large to hold

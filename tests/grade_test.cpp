@@ -250,6 +250,13 @@ TEST_F(GradeTest, TheReasonAMachineIsNotRunIsSaidOnce) {
             "command 2 (line 2) and command 3 (line 3)\n");
 }
 
+// A name with * or ? that matched nothing comes as it is; it is said so.
+TEST_F(GradeTest, APatternThatMatchesNothingIsSaidSo) {
+  EXPECT_EQ(grade({"stud*", "fl?p"}).out,
+            "stud*: unreadable, not run: no file or folder matches \"stud*\"\n"
+            "fl?p: unreadable, not run: no file or folder matches \"fl?p\"\n");
+}
+
 // 0 when every case passed (without cases: every run halted or got stuck), 1 otherwise, 2 when
 // the command line or the cases file cannot be used, with the reason on standard error.
 TEST_F(GradeTest, TheExitStatusSaysWhetherEverythingPassed) {

@@ -51,4 +51,14 @@ for program in turing turing-grade; do
 done
 graded=$(cd "$example" && timeout 120 "$wine" "$folder/turing-grade.exe" --cases cases.txt .)
 [[ $graded == ".: 4 of 4 cases passed" ]] || { echo "turing-grade.exe: $graded"; exit 1; }
+# A class named as cmd.exe passes it, the wildcard unexpanded: the program expands it itself.
+class=$unpacked/class
+mkdir -p "$class/students"
+cp -r "$folder/examples/flip_bits" "$class/students/ann"
+cp -r "$folder/examples/binary_increment" "$class/students/bob"
+graded=$(cd "$class" && timeout 120 "$wine" "$folder/turing-grade.exe" 'students\*' 'nobody\*')
+expected='students\ann: halt after 10 steps, tape "1001", head on cell 0
+students\bob: halt after'
+[[ $graded == "$expected"* && $graded == *'nobody\*: unreadable, not run: no file or folder matches "nobody\\*"' ]] ||
+  { echo "turing-grade.exe with a wildcard: $graded"; exit 1; }
 echo "the zip for Windows holds the program, the guide, the licence and the examples, and runs them"
