@@ -10,6 +10,7 @@
 
 #include "console/platform.h"
 #include "grade/cases.h"
+#include "grade/feedback.h"
 #include "grade/options.h"
 #include "grade/prepared_machine.h"
 #include "grade/report.h"
@@ -71,8 +72,13 @@ int grade_all(const Options& options) {
   };
   run_all(order, tapes, options.bounds, jobs_of(options), wants_reasons,
           [&](std::size_t machine, const std::vector<RunResult>& results) {
-            for (const std::string& note : report.notes_apart(*order[machine])) say(note);
-            write(report.machine(*order[machine], results));
+            const PreparedMachine& graded = *order[machine];
+            for (const std::string& note : report.notes_apart(graded)) say(note);
+            write(report.machine(graded, results));
+            if (!options.feedback) return;
+            const std::string problem = write_feedback(
+                feedback_file(*options.feedback, graded.name()), report.feedback(graded, results));
+            if (!problem.empty()) say(problem);
           });
   write(report.finish());
   return report.all_passed() ? kAllPassed : kSomeFailed;

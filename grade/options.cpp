@@ -77,6 +77,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
       options.version = true;
     } else if (option == "--cases") {
       options.cases = walk.value_of(option, attached);
+    } else if (option == "--feedback") {
+      options.feedback = walk.value_of(option, attached);
     } else if (option == "--format") {
       options.format = format_of(walk.value_of(option, attached));
     } else if (option == "--steps") {
@@ -111,6 +113,10 @@ Options:
   --format FORMAT  table (for people, the default); tsv or csv (a header, then
                    one line per run: machine, case, outcome, steps, head, tape,
                    verdict, reason); gradebook (one csv line per machine); tap
+  --feedback DIR   write into DIR a plain-text file per machine, named after
+                   it (students/ann gets DIR/students/ann.txt): its verdict,
+                   each failing case and why it failed, and its notes; an
+                   existing file is not written over
   --steps N        end a run as "limit" after N steps (default 10000000)
   --cells N        end a run as "limit" once its tape has N cells
                    (default 10000000)

@@ -19,6 +19,7 @@ inline constexpr std::size_t kDefaultCells = 10'000'000;
 struct Options {
   std::vector<std::string> machines;
   std::optional<std::string> cases;
+  std::optional<std::string> feedback;  // the folder for the feedback files
   Format format = Format::kTable;
   Run::Bounds bounds{kDefaultSteps, kDefaultCells};
   std::size_t jobs = 0;  // 0: as many as there are processors

@@ -81,6 +81,30 @@ std::string Report::finish() const {
          " passed every case\n";
 }
 
+std::string Report::feedback(const PreparedMachine& machine,
+                             const std::vector<RunResult>& results) const {
+  std::string text = machine.name() + ": ";
+  if (machine.not_run()) {
+    text += not_run(machine) + "\n";
+  } else if (cases_.empty()) {
+    text += ending(results.front()) + ", head on cell " + std::to_string(results.front().head) +
+            "\n" + indented("  why: ", results.front().reasons);
+  } else {
+    std::size_t passes = 0;
+    for (std::size_t run = 0; run < results.size(); ++run)
+      if (passed(run, results[run])) ++passes;
+    text += std::to_string(passes) + " of " + notes::counted(cases_.size(), "case") + " passed\n";
+    for (std::size_t run = 0; run < results.size(); ++run) {
+      if (passed(run, results[run])) continue;
+      text.append("\n").append(failure(run, cases_[run], results[run])).append("\n");
+      text += indented("  why: ", results[run].reasons);
+    }
+  }
+  if (!machine.notes().empty())
+    text += "\nWhat turing says of the machine before its run:\n" + indented("  ", machine.notes());
+  return text;
+}
+
 std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) const {
   if (format_ == Format::kTable || format_ == Format::kTap || !machine.not_run()) return {};
   return {machine.name() + ": " + not_run(machine)};

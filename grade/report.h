@@ -28,6 +28,9 @@ class Report {
   std::string machine(const PreparedMachine& machine, const std::vector<RunResult>& results);
   // The text after the last machine's.
   std::string finish() const;
+  // The feedback for one machine, for a person: its verdict; each failing case, what it expected
+  // and got, and why it failed; what turing says of the machine before its run.
+  std::string feedback(const PreparedMachine& machine, const std::vector<RunResult>& results) const;
   // What goes to standard error for the machine instead, one line each.
   std::vector<std::string> notes_apart(const PreparedMachine& machine) const;
 

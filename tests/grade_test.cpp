@@ -250,6 +250,41 @@ TEST_F(GradeTest, TheReasonAMachineIsNotRunIsSaidOnce) {
             "command 2 (line 2) and command 3 (line 3)\n");
 }
 
+// A file per machine, named after its path, that a student can read; none is written over.
+TEST_F(GradeTest, FeedbackIsAFilePerMachine) {
+  fs::create_directories(dir().path() / "class" / "lazy");
+  dir().write("class/lazy/src.txt", "00, ,#,done\n");
+  const ProgramRun run =
+      grade({"--cases", "cases.txt", "--feedback", "out", "lazy", "broken", "class/lazy"});
+  EXPECT_EQ(read_file(dir().path() / "out" / "lazy.txt"),
+            "lazy: 1 of 4 cases passed\n"
+            "\n"
+            "case 1 \" 0110\": expected halt \"1001\", got stuck after 3 steps, tape \"0111\"\n"
+            "  why: " +
+                kLazyStuck +
+                "\n"
+                "\n"
+                "case 2 \" 1\": expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
+                "  why: " +
+                kLazyStuck +
+                "\n"
+                "\n"
+                "case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
+                "  why: " +
+                kLazyLeftEnd +
+                "\n"
+                "  why: " +
+                kLazyStuck + "\n");
+  EXPECT_EQ(read_file(dir().path() / "out" / "broken.txt"),
+            "broken: malformed, not run: " + kBroken + "\n");
+  EXPECT_EQ(read_file(dir().path() / "out" / "class" / "lazy.txt").substr(0, 31),
+            "class/lazy: 1 of 4 cases passed");
+  EXPECT_EQ(run.err, "");
+  const ProgramRun again = grade({"--cases", "cases.txt", "--feedback", "out", "broken"});
+  EXPECT_EQ(again.err,
+            "turing-grade: out/broken.txt: the file is there already, and is not written over\n");
+}
+
 // A name with * or ? that matched nothing comes as it is; it is said so.
 TEST_F(GradeTest, APatternThatMatchesNothingIsSaidSo) {
   EXPECT_EQ(grade({"stud*", "fl?p"}).out,

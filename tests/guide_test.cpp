@@ -174,6 +174,9 @@ TEST(GuideTest, ShowsWhatTuringGradePrints) {
   const ProgramRun graded = run_grade(
       dir.path(), {"--cases", "cases.txt", "students/ann", "students/bob", "students/cy"});
   EXPECT_EQ(graded.out, block_after(lines, "`last,a, had_a` for `last,a, ,had_a`, it prints:"));
+  run_grade(dir.path(), {"--cases", "cases.txt", "--feedback", "feedback", "students/bob"});
+  EXPECT_EQ(read_file(dir.path() / "feedback" / "students" / "bob.txt"),
+            block_after(lines, "`feedback/students/bob.txt`:"));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// The feedback a teacher hands back: one plain-text file per machine, in a folder of its own.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace grade {
+
+// Where the machine of that name gets its feedback in the folder: its path below the folder, so
+// that machines of the same name in different folders get files of their own ("students/ann" gets
+// "students/ann.txt"; ".." is written "parent", and "." alone "this").
+std::filesystem::path feedback_file(const std::filesystem::path& folder, const std::string& name);
+
+// Writes the text into a new file at that path, its folders made as needed. An existing file is
+// not written over. Gives what went wrong, or nothing.
+std::string write_feedback(const std::filesystem::path& file, const std::string& text);
+
+}  // namespace grade
