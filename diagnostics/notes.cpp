@@ -167,6 +167,31 @@ void unreadable(std::string_view file, bool opened, std::string_view reason) {
   Exeption::note(unreadable_text(file, opened, reason));
 }
 
+void not_plain_text(std::string_view file, std::string_view kind) {
+  Exeption::note(std::string(file) + ": the file is " + std::string(kind) +
+                 ", not plain text, so it is not read; save it as plain text (\".txt\" in the "
+                 "editor's Save As), or write it in a plain text editor such as Notepad");
+}
+
+void found_instead(std::string_view file, std::string_view found) {
+  const std::size_t folder = file.rfind('/') + 1;  // 0 for a file of the working directory
+  const std::string_view name = file.substr(folder);
+  const std::string_view other = found.substr(std::min(folder, found.size()));
+  std::string message =
+      std::string(file) + ": there is no such file, but there is " + in_quotes(found);
+  if (other.find('/') != std::string_view::npos) {
+    message +=
+        ", one folder down, as a zip may unpack; run the machine there, or move its files "
+        "up";
+  } else {
+    message += "; rename it to " + in_quotes(name);
+    if (other.size() > name.size() && other.substr(0, name.size()) == name)
+      message +=
+          " (Windows hides the ending that it adds, so it showed as " + in_quotes(name) + ")";
+  }
+  Exeption::note(message);
+}
+
 // Most likely an empty line added at the end by hand or by an editor.
 void empty_tape_line(std::string_view file, std::size_t line) {
   Exeption::note(std::string(file) + ":" + std::to_string(line) +

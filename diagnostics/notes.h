@@ -35,6 +35,10 @@ inline constexpr std::string_view kNeverReached = "states that the machine never
 // A file that could not be opened, or not read to its end (opened), and the system's reason.
 std::string unreadable_text(std::string_view file, bool opened, std::string_view reason);
 void unreadable(std::string_view file, bool opened, std::string_view reason);
+// A file that is a word processor's document (kind: "a PDF document"), not plain text.
+void not_plain_text(std::string_view file, std::string_view kind);
+// A file that is not there, and one near it that may be meant.
+void found_instead(std::string_view file, std::string_view found);
 void empty_tape_line(std::string_view file, std::size_t line);
 // The last line is the tape, and earlier lines hold letters too.
 void tape_after_other_lines(std::string_view file, std::size_t line);

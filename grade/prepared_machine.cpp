@@ -58,9 +58,10 @@ PreparedMachine::PreparedMachine(std::string name, const MachineFiles& files, bo
 void PreparedMachine::prepare(bool own_tape) {
   notes_ = notes_of([this] { loaded_.load_commands(); });
   if (loaded_.commands_unreadable()) {
+    // The first note says why; the others where the file may be instead.
     not_run_ = Outcome::kUnreadable;
     reason_ = notes_.front();
-    notes_.clear();
+    notes_.erase(notes_.begin());
     return;
   }
   const auto keep = [this](std::vector<std::string> more) {

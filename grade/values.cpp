@@ -57,12 +57,12 @@ std::string header(Format format) {
 
 std::string row(Format format, const RunRow& run) {
   const RunResult* result = run.result;
-  return line(
-      format,
-      {field(format, run.machine), std::to_string(run.case_number),
-       std::string(word_of(run.outcome)), result ? std::to_string(result->steps) : "",
-       result ? std::to_string(result->head) : "", result ? field(format, result->tape) : "",
-       std::string(run.verdict), words(format, run.reasons)});
+  return line(format, {field(format, run.machine), std::to_string(run.case_number),
+                       std::string(word_of(run.outcome)),
+                       result != nullptr ? std::to_string(result->steps) : "",
+                       result != nullptr ? std::to_string(result->head) : "",
+                       result != nullptr ? field(format, result->tape) : "",
+                       std::string(run.verdict), words(format, run.reasons)});
 }
 
 std::string row(const GradebookRow& machine) {

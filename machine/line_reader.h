@@ -23,6 +23,10 @@ class LineReader {
   // a long line's rest is not even held.
   explicit LineReader(const std::string& path, std::string_view cut = {});
 
+  // The bytes that the file starts with, after a byte-order mark, as far as the first piece goes;
+  // only before the first line is asked for.
+  std::string_view start() const { return {piece_.data() + begin_, end_ - begin_}; }
+
   // The next line, without its line end, or nothing at the end of the file. The view holds until
   // the next call, and the last line's view also after the call that finds the end.
   std::optional<std::string_view> next();

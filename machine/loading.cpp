@@ -8,13 +8,24 @@
 #include "diagnostics/notes.h"
 #include "machine/fields.h"
 #include "machine/line_reader.h"
+#include "machine/misplaced.h"
 #include "machine/turing_mashine.h"
 
 namespace {
 
-// Tells why a file reads as empty: it could not be opened, or not read to its end.
+// Tells why a file reads as empty: it could not be opened, or not read to its end; and where a
+// file that is not there may be instead.
 void report_unreadable(const std::string& path, const LineReader& reader) {
   notes::unreadable(path, reader.opened(), reader.error_reason());
+  if (reader.opened()) return;
+  if (const auto found = found_instead(path)) notes::found_instead(path, *found);
+}
+
+// Whether the file is a word processor's document: it is then not read, and said so.
+bool is_a_document(const std::string& path, const LineReader& reader) {
+  const auto kind = document_kind(reader.start());
+  if (kind) notes::not_plain_text(path, *kind);
+  return kind.has_value();
 }
 
 }  // namespace
@@ -28,6 +39,7 @@ void TuringMashine::load() {
 // Only the last line counts: each line read replaces the one before.
 void TuringMashine::load_tape() {
   LineReader reader(input_file);
+  if (is_a_document(input_file, reader)) return set_tape({});
   const bool letters_before = reader.read_to_the_last_line();
   std::string line = reader.take_line();
   if (reader.error() != 0) {
@@ -46,6 +58,11 @@ void TuringMashine::load_tape() {
 // A line is a command unless nothing is left of it once its comment is cut off.
 void TuringMashine::load_commands() {
   LineReader reader(src_file, fields::kCommentStart);
+  if (is_a_document(src_file, reader)) {
+    unreadable = true;
+    commands = CommandList();
+    return;
+  }
   CommandList kept;
   // A command too long for the list is found before it is held.
   reader.keep_at_most(CommandList::kLimit);

@@ -585,6 +585,48 @@ TEST(EndToEndTest, ATerminationSignalStillWritesWhatIsBuffered) {
 }
 
 // Arguments change nothing but a note: the machine of the current directory runs as ever.
+// A command file that is not where it is looked for, or that is a document, is not run; the note
+// says where it is or what it is.
+TEST(EndToEndTest, AMisplacedOrNonTextCommandFileIsSaidSo) {
+  const struct {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"an ending added", "src.txt.txt", "00, ,#,h\n",
+       "turing: src.txt: there is no such file, but there is \"src.txt.txt\"; rename it to "
+       "\"src.txt\" (Windows hides the ending that it adds, so it showed as \"src.txt\")\n"},
+      {"another case", "SRC.TXT", "00, ,#,h\n",
+       "turing: src.txt: there is no such file, but there is \"SRC.TXT\"; rename it to "
+       "\"src.txt\"\n"},
+      {"one folder down", "palindrome/src.txt", "00, ,#,h\n",
+       "turing: src.txt: there is no such file, but there is \"palindrome/src.txt\", one folder "
+       "down, as a zip may unpack; run the machine there, or move its files up\n"},
+      {"a Word document", "src.txt", std::string("PK\x03\x04\x14\0\x06\0", 8),
+       "turing: src.txt: the file is a Word or OpenDocument document, not plain text, so it is not "
+       "read; save it as plain text (\".txt\" in the editor's Save As), or write it in a plain "
+       "text editor such as Notepad\n"},
+      {"a PDF", "src.txt", "%PDF-1.7\n",
+       "turing: src.txt: the file is a PDF document, not plain text, so it is not read; save it as "
+       "plain text (\".txt\" in the editor's Save As), or write it in a plain text editor such as "
+       "Notepad\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Windows (the program under Wine) finds a name in any case.
+    if (std::getenv("TURING_RUNNER") != nullptr && std::string_view(c.file) == "SRC.TXT") continue;
+    const ScratchDir dir;
+    std::filesystem::create_directories((dir.path() / c.file).parent_path());
+    dir.write(c.file, c.bytes);
+    dir.write("input.txt", "1\n");
+    const ProgramRun run = run_program(dir.path(), {.input_at_end = true});
+    EXPECT_EQ(run.out, "0 errors\n1 \n ^\n\nSuccess!\n");
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_EQ(run.exit_code, 1);
+  }
+}
+
 TEST(EndToEndTest, ArgumentsAreNotRead) {
   const ScratchDir dir;
   dir.write("src.txt", "00, ,#,01\n");

@@ -285,6 +285,23 @@ TEST_F(GradeTest, FeedbackIsAFilePerMachine) {
             "turing-grade: out/broken.txt: the file is there already, and is not written over\n");
 }
 
+// A command file beside where it is looked for is named under the machine; a document is the
+// reason the machine is not run.
+TEST_F(GradeTest, AMisplacedOrNonTextCommandFileIsSaidSo) {
+  fs::create_directories(dir().path() / "hidden");
+  fs::create_directories(dir().path() / "word");
+  dir().write("hidden/src.txt.txt", "00, ,#,h\n");
+  dir().write("word/src.txt", "{\\rtf1\\ansi 00, ,#,h\\par}\n");
+  EXPECT_EQ(grade({"hidden", "word"}).out,
+            "hidden: unreadable, not run: cannot open hidden/src.txt: No such file or directory\n"
+            "  hidden/src.txt: there is no such file, but there is \"hidden/src.txt.txt\"; rename "
+            "it to \"src.txt\" (Windows hides the ending that it adds, so it showed as "
+            "\"src.txt\")\n"
+            "word: unreadable, not run: word/src.txt: the file is an RTF document, not plain text, "
+            "so it is not read; save it as plain text (\".txt\" in the editor's Save As), or write "
+            "it in a plain text editor such as Notepad\n");
+}
+
 // A name with * or ? that matched nothing comes as it is; it is said so.
 TEST_F(GradeTest, APatternThatMatchesNothingIsSaidSo) {
   EXPECT_EQ(grade({"stud*", "fl?p"}).out,

@@ -101,6 +101,8 @@ const Row kRows[] = {
     {"an empty line at the end of `input.txt`", "00, ,#,0\n", "ab\n\n"},
     {"a command file of comments only", "// a machine\n\n", ""},
     {"a file that is missing", std::nullopt, ""},
+    {"a Word, RTF or PDF file", "%PDF-1.7\n", ""},
+    {"`flip,0,1,step` where no command goes to `flip`", "00, ,#,h\nflip,0,1,step\n", "", 0},
 };
 
 // The code spans of the table's second column in the row that begins with the mistake.

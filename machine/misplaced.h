@@ -1,0 +1,16 @@
+// Files that a beginner gives in the wrong shape or place: a word processor's document saved under
+// the command file's name, and a command file that is not where it is looked for but near it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What a file that is no plain text is, by the bytes it starts with: a Word or OpenDocument file
+// (a zip), an older Word file, RTF or PDF; nothing for any other file.
+std::optional<std::string_view> document_kind(std::string_view start);
+
+// Where a file that is not there may be instead: beside it with an ending added ("src.txt.txt",
+// as Windows hides the ending it adds) or without its own ("src"), or its name in another case;
+// or in the one folder below it, as a zip may unpack. The path as it would be given.
+std::optional<std::string> found_instead(const std::string& path);
