@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "console/platform.h"
+#include "diagnostics/quoting.h"
 #include "grade/cases.h"
 #include "grade/feedback.h"
 #include "grade/options.h"
 #include "grade/prepared_machine.h"
 #include "grade/report.h"
 #include "grade/runs.h"
+#include "grade/trace.h"
 
 #ifdef _WIN32
 // Machines may be named with * and ?, as a POSIX shell expands them: cmd.exe leaves that to the
@@ -53,8 +55,28 @@ std::size_t jobs_of(const Options& options) {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
+// Each machine's run on the case asked for, step by step.
+int trace_all(const Options& options, const std::vector<Case>& cases, std::size_t number) {
+  if (number > cases.size())
+    throw UsageError("option --trace: there is no case " + std::to_string(number) + ", " +
+                     (cases.empty() ? std::string("as --cases gives none")
+                                    : "of " + std::to_string(cases.size())));
+  Run::Bounds bounds = options.bounds;
+  if (!options.steps_given) bounds.steps = kTracedSteps;
+  const std::optional<std::string> input =
+      number == 0 ? std::nullopt : std::optional(cases[number - 1].input);
+  for (const std::string& name : options.machines) {
+    const PreparedMachine machine(name, number == 0);
+    const std::string title =
+        number == 0 ? name : name + " case " + std::to_string(number) + " " + in_quotes(*input);
+    write(trace(machine, input, title, bounds));
+  }
+  return kAllPassed;
+}
+
 int grade_all(const Options& options) {
   const std::vector<Case> cases = options.cases ? read_cases(*options.cases) : std::vector<Case>();
+  if (options.trace) return trace_all(options, cases, *options.trace);
   std::deque<PreparedMachine> machines;
   // Built in place: a prepared machine holds an index of its own commands, so it never moves.
   // cppcheck-suppress useStlAlgorithm

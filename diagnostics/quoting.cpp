@@ -134,6 +134,12 @@ std::string in_quotes(std::string_view bytes, std::size_t shown_at_most) {
   return text;
 }
 
+std::string visible(std::string_view bytes) {
+  std::string text;
+  append_visible(text, bytes, false);
+  return text;
+}
+
 std::string as_field(std::string_view bytes) {
   std::string text;
   append_visible(text, bytes, true);

@@ -16,6 +16,9 @@ inline constexpr std::size_t kShownBytes = 60;
 inline constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
 std::string in_quotes(std::string_view bytes, std::size_t shown_at_most = kShownBytes);
 
+// The bytes as in_quotes() shows them, without the quotes around them and never cut.
+std::string visible(std::string_view bytes);
+
 // The bytes as a field of a table for other programs (tab-separated or comma-separated values):
 // escaped as in_quotes() escapes them, a line feed as \n, a quote as it is, never cut; so a field
 // holds no tab, line end or byte that does not show, and reads back to the very bytes.

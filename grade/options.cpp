@@ -20,6 +20,18 @@ std::size_t count_of(std::string_view option, std::string_view text) {
   return value;
 }
 
+// A case's number, or 0.
+std::size_t case_of(std::string_view text) {
+  std::size_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    throw UsageError(
+        "option --trace takes a case's number, or 0 for the machine's own "
+        "input.txt, not \"" +
+        std::string(text) + "\"");
+  return value;
+}
+
 Format format_of(std::string_view text) {
   if (text == "table") return Format::kTable;
   if (text == "tsv") return Format::kTsv;
@@ -83,6 +95,9 @@ Options parse_options(const std::vector<std::string>& arguments) {
       options.format = format_of(walk.value_of(option, attached));
     } else if (option == "--steps") {
       options.bounds.steps = count_of(option, walk.value_of(option, attached));
+      options.steps_given = true;
+    } else if (option == "--trace") {
+      options.trace = case_of(walk.value_of(option, attached));
     } else if (option == "--cells") {
       options.bounds.cells = count_of(option, walk.value_of(option, attached));
     } else if (option == "-j" || option == "--jobs") {
@@ -117,6 +132,9 @@ Options:
                    it (students/ann gets DIR/students/ann.txt): its verdict,
                    each failing case and why it failed, and its notes; an
                    existing file is not written over
+  --trace N        show the run on case N (0: on the machine's own input.txt)
+                   step by step instead: a line a step, up to 200 steps unless
+                   --steps is given
   --steps N        end a run as "limit" after N steps (default 10000000)
   --cells N        end a run as "limit" once its tape has N cells
                    (default 10000000)

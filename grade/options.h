@@ -20,6 +20,8 @@ struct Options {
   std::vector<std::string> machines;
   std::optional<std::string> cases;
   std::optional<std::string> feedback;  // the folder for the feedback files
+  std::optional<std::size_t> trace;     // the case to show step by step; 0: the machine's own tape
+  bool steps_given = false;
   Format format = Format::kTable;
   Run::Bounds bounds{kDefaultSteps, kDefaultCells};
   std::size_t jobs = 0;  // 0: as many as there are processors

@@ -98,4 +98,15 @@ std::vector<std::string> PreparedMachine::reasons(const std::optional<std::strin
   return kept.take();
 }
 
+RunResult PreparedMachine::watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
+                                 const Run::Watcher& watcher) const {
+  if (not_run_) return {*not_run_, 0, 0, {}, {}};
+  TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
+  KeptNotes kept;
+  const Run::Result result =
+      machine.run_watched(*index_, bounds, {loaded_.command_lines(), src_file_}, watcher);
+  return {outcome_of(result.ending), result.steps, machine.head_cell(), machine.tape_cells(),
+          kept.take()};
+}
+
 }  // namespace grade

@@ -47,6 +47,10 @@ class PreparedMachine {
   // What loading and checking said of the machine, one line each, as turing says it, apart from
   // the reason it was not run.
   const std::vector<std::string>& notes() const { return notes_; }
+  // The line of its command file that the command at that position stands on.
+  std::size_t line_of(std::size_t command) const {
+    return loaded_.command_lines().line_of(command);
+  }
 
   // The run on the tape of that tape line, or on the machine's own tape; the same for every
   // thread, which may run it at once.
@@ -54,6 +58,9 @@ class PreparedMachine {
   // The same run again, for the notes that say why it ended as it did.
   std::vector<std::string> reasons(const std::optional<std::string>& input,
                                    const Run::Bounds& bounds) const;
+  // The same run again, each step seen by the watcher; the result with its reasons.
+  RunResult watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
+                  const Run::Watcher& watcher) const;
 
  private:
   PreparedMachine(std::string name, const MachineFiles& files, bool own_tape);

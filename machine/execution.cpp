@@ -68,6 +68,12 @@ Run::Result TuringMashine::run_noted(const TransitionIndex& index, const Run::Bo
   return ended(Run(*this, index, source).noted(bounds));
 }
 
+Run::Result TuringMashine::run_watched(const TransitionIndex& index, const Run::Bounds& bounds,
+                                       const Run::Source& source, const Run::Watcher& watcher) {
+  if (stopped) return {Run::Ending::kStuck, 0, index.state_id(fields::kStartState)};
+  return ended(Run(*this, index, source).watched(bounds, watcher));
+}
+
 // A halt and an undefined transition stop the machine for good; a bound or a proof ends only
 // the run.
 Run::Result TuringMashine::ended(const Run::Result& result) {
@@ -93,6 +99,11 @@ Run::Result Run::shown(std::size_t step_limit) {
 }
 
 Run::Result Run::noted(const Bounds& bounds) { return run_within<Mode::kNoted>(bounds); }
+
+Run::Result Run::watched(const Bounds& bounds, const Watcher& watcher) {
+  watcher_ = &watcher;
+  return run_within<Mode::kWatched>(bounds);
+}
 
 Run::Result Run::quiet(const Bounds& bounds) { return run_within<Mode::kQuiet>(bounds); }
 
@@ -235,8 +246,17 @@ const Transition* Run::step(Id& current) {
     stop(Ending::kStuck);
     return nullptr;
   }
-  carry_out(command->action);
-  current = command->next_state;
+  if (kMode == Mode::kWatched) [[unlikely]] {
+    const Id from = current;
+    const char letter = tape_[head_];
+    carry_out(command->action);
+    current = command->next_state;
+    (*watcher_)({++seen_, index_.command_of(*command), name_of(index_, from), letter,
+                 command->action, tape_, head_});
+  } else {
+    carry_out(command->action);
+    current = command->next_state;
+  }
   if (kMode == Mode::kQuiet) return command;
   if (stayed_at_left_end_) [[unlikely]]
     tell_left_end(index_.command_of(*command));

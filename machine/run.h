@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -56,6 +57,20 @@ class Run {
   // With the notes alone, for tools that say why a run ended as it did: a proof that the machine
   // never halts is said, with the loop it names, and ends the run.
   Result noted(const Bounds& bounds);
+  // A step as a watcher sees it, once it is made: its number from 1, the command carried out (its
+  // position among the commands), the state it was made in, the letter read, the tape and head.
+  struct Seen {
+    std::size_t step;
+    std::size_t command;
+    std::string_view state;
+    char letter;
+    char action;
+    const std::string& tape;
+    std::size_t head;
+  };
+  using Watcher = std::function<void(const Seen&)>;
+  // As noted(), and the watcher sees every step: for a tool that shows or draws a run.
+  Result watched(const Bounds& bounds, const Watcher& watcher);
   // Without the display and the notes, for tools that want only how it ended; a proof that the
   // machine never halts ends it.
   Result quiet(const Bounds& bounds);
@@ -65,7 +80,7 @@ class Run {
 
  private:
   // What a run shows: the display and the notes, the notes alone, or nothing.
-  enum class Mode { kShown, kNoted, kQuiet };
+  enum class Mode { kShown, kNoted, kWatched, kQuiet };
 
   // The steps in windows, the plain loop up to the bound, and one step, inline in both loops (a
   // call per step costs a tenth of the run). Each returns the number of steps made, the last one
@@ -116,4 +131,7 @@ class Run {
   bool stayed_at_left_end_ = false;
   bool left_end_told_ = false;
   std::optional<std::string> short_tape_line_;
+  // A watched run's watcher, and the steps it has seen.
+  const Watcher* watcher_ = nullptr;
+  std::size_t seen_ = 0;
 };

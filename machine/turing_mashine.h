@@ -43,6 +43,9 @@ class TuringMashine {
   // it did, for a tool that says it.
   Run::Result run_noted(const TransitionIndex& index, const Run::Bounds& bounds,
                         const Run::Source& source);
+  // The same, with a watcher that sees every step.
+  Run::Result run_watched(const TransitionIndex& index, const Run::Bounds& bounds,
+                          const Run::Source& source, const Run::Watcher& watcher);
 
   // The tape display (tape.cpp).
   void print_result() const;

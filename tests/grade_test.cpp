@@ -302,6 +302,30 @@ TEST_F(GradeTest, AMisplacedOrNonTextCommandFileIsSaidSo) {
             "it in a plain text editor such as Notepad\n");
 }
 
+// One run, a line a step: its command's line, the state, the letter read, what it did and the tape
+// with the head in brackets; then how it ended and why. Up to 200 steps unless --steps says.
+TEST_F(GradeTest, TraceShowsARunStepByStep) {
+  EXPECT_EQ(grade({"--trace", "4", "--cases", "cases.txt", "lazy"}).out,
+            "lazy case 4 \"0\":\n"
+            "step 1 (line 1): \"00\" reads \" \", moves left: \"[0] \"\n"
+            "step 2 (line 2): \"flip\" reads \"0\", writes \"1\": \"[1] \"\n"
+            "step 3 (line 3): \"step\" reads \"1\", moves left: \"[1] \"\n"
+            "stuck after 3 steps, tape \"1\", head on cell 0\n"
+            "  " +
+                kLazyLeftEnd + "\n  " + kLazyStuck + "\n");
+  fs::create_directories(dir().path() / "right");
+  dir().write("right/src.txt", "00, ,>,00\n");
+  const std::string runs_away = grade({"--trace=0", "--steps=2", "right"}).out;
+  EXPECT_EQ(runs_away,
+            "right:\n"
+            "step 1 (line 1): \"00\" reads \" \", moves right: \" [ ]\"\n"
+            "step 2 (line 1): \"00\" reads \" \", moves right: \"  [ ]\"\n"
+            "limit after 2 steps, tape \"\", head on cell 2\n"
+            "  shown up to 2 steps; --steps N shows more\n");
+  EXPECT_EQ(grade({"--trace", "5", "--cases", "cases.txt", "lazy"}).err,
+            "turing-grade: option --trace: there is no case 5, of 4\n");
+}
+
 // A name with * or ? that matched nothing comes as it is; it is said so.
 TEST_F(GradeTest, APatternThatMatchesNothingIsSaidSo) {
   EXPECT_EQ(grade({"stud*", "fl?p"}).out,

@@ -1,0 +1,20 @@
+// One run shown step by step, for a student who wants to see where it goes wrong: a line a step.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "grade/prepared_machine.h"
+
+namespace grade {
+
+// The steps a trace shows when no bound on steps is given: a screen or two.
+inline constexpr std::size_t kTracedSteps = 200;
+
+// The run of the machine on that tape (none: its own), titled as given: a line a step, with the
+// step's number, the line of its command, the state, the letter read, what it wrote or how it
+// moved, and the tape with the head's cell in brackets; then how the run ended and why.
+std::string trace(const PreparedMachine& machine, const std::optional<std::string>& input,
+                  const std::string& title, const Run::Bounds& bounds);
+
+}  // namespace grade
