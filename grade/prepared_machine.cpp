@@ -83,30 +83,45 @@ void PreparedMachine::prepare(bool own_tape) {
 
 RunResult PreparedMachine::run(const std::optional<std::string>& input,
                                const Run::Bounds& bounds) const {
-  if (not_run_) return {*not_run_, 0, 0, {}, {}};
+  if (not_run_) return not_run_result();
   TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
-  const Run::Result result = machine.run_quietly(*index_, bounds);
-  return {outcome_of(result.ending), result.steps, machine.head_cell(), machine.tape_cells(), {}};
+  return ended(machine, machine.run_quietly(*index_, bounds), {});
 }
 
 std::vector<std::string> PreparedMachine::reasons(const std::optional<std::string>& input,
-                                                  const Run::Bounds& bounds) const {
+                                                  const Run::Bounds& bounds,
+                                                  const RunResult& result) const {
   if (not_run_) return {};
-  TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
   KeptNotes kept;
-  machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_});
+  if (result.outcome == Outcome::kStuck && !result.left_end) {
+    explain_undefined_transition(loaded_.command_lines(), *index_, result.state,
+                                 Run::name_of(*index_, result.state), result.tape[result.head],
+                                 src_file_);
+  } else {
+    TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
+    machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_});
+  }
   return kept.take();
 }
 
 RunResult PreparedMachine::watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
                                  const Run::Watcher& watcher) const {
-  if (not_run_) return {*not_run_, 0, 0, {}, {}};
+  if (not_run_) return not_run_result();
   TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
   KeptNotes kept;
   const Run::Result result =
       machine.run_watched(*index_, bounds, {loaded_.command_lines(), src_file_}, watcher);
+  return ended(machine, result, kept.take());
+}
+
+RunResult PreparedMachine::not_run_result() const {
+  return {*not_run_, 0, 0, {}, false, TransitionIndex::kNoState, {}};
+}
+
+RunResult PreparedMachine::ended(const TuringMashine& machine, const Run::Result& result,
+                                 std::vector<std::string> reasons) {
   return {outcome_of(result.ending), result.steps, machine.head_cell(), machine.tape_cells(),
-          kept.take()};
+          result.left_end,           result.state, std::move(reasons)};
 }
 
 }  // namespace grade

@@ -18,7 +18,9 @@ struct RunResult {
   Outcome outcome;
   std::size_t steps = 0;  // the commands carried out, a halting one included
   std::size_t head = 0;
-  std::string tape;  // whole, with its blanks
+  std::string tape;                           // whole, with its blanks
+  bool left_end = false;                      // a move left from cell 0 kept the head there
+  Run::Id state = TransitionIndex::kNoState;  // the state it ended in
   // Why it ended as it did, where that is asked for: the notes that turing writes about the run.
   std::vector<std::string> reasons;
 };
@@ -55,9 +57,10 @@ class PreparedMachine {
   // The run on the tape of that tape line, or on the machine's own tape; the same for every
   // thread, which may run it at once.
   RunResult run(const std::optional<std::string>& input, const Run::Bounds& bounds) const;
-  // The same run again, for the notes that say why it ended as it did.
+  // The notes that say why the run ended as it did: for a run stuck where no command applies,
+  // from where it ended; else from the same run made again.
   std::vector<std::string> reasons(const std::optional<std::string>& input,
-                                   const Run::Bounds& bounds) const;
+                                   const Run::Bounds& bounds, const RunResult& result) const;
   // The same run again, each step seen by the watcher; the result with its reasons.
   RunResult watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
                   const Run::Watcher& watcher) const;
@@ -65,6 +68,10 @@ class PreparedMachine {
  private:
   PreparedMachine(std::string name, const MachineFiles& files, bool own_tape);
   void prepare(bool own_tape);
+  // What a run gives: none, for a machine not run; or how the machine ended.
+  RunResult not_run_result() const;
+  static RunResult ended(const TuringMashine& machine, const Run::Result& result,
+                         std::vector<std::string> reasons);
 
   std::string name_;
   std::string src_file_;

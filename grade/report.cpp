@@ -39,7 +39,9 @@ bool Report::passed(std::size_t run, const RunResult& result) const {
   return result.outcome == c.outcome && (!c.result || result_of(result.tape) == *c.result);
 }
 
+// A halt has no reason but the left end: the run is not made again for nothing.
 bool Report::wants_reasons(std::size_t run, const RunResult& result) const {
+  if (result.outcome == Outcome::kHalt && !result.left_end) return false;
   return cases_.empty() ? result.outcome != Outcome::kHalt : !passed(run, result);
 }
 

@@ -32,7 +32,7 @@ class Board {
         const Tape& tape = tapes_[run % tapes_.size()];
         slot.result = machine.run(tape, bounds_);
         if (wants_reasons_(run % tapes_.size(), slot.result))
-          slot.result.reasons = machine.reasons(tape, bounds_);
+          slot.result.reasons = machine.reasons(tape, bounds_, slot.result);
       } catch (...) {
         slot.failure = std::current_exception();
       }

@@ -119,7 +119,7 @@ Run::Result Run::run_within(const Bounds& bounds) {
   std::size_t steps = run_steps<kMode>(current, bounds.steps);
   if (!stopped_) stop(Ending::kLimit);
   if (kMode != Mode::kShown && ending_ == Ending::kStuck) steps -= steps > 0 ? 1 : 0;
-  return {ending_, steps, current};
+  return {ending_, steps, current, met_left_end_};
 }
 
 // The index gives, for the current state and letter, the very command that a scan from the first
@@ -227,6 +227,7 @@ void Run::at_an_end(step::Effect effect) {
       break;
     case step::Effect::kStayedAtLeftEnd:
       // Noted for the run to explain, the first time.
+      met_left_end_ = true;
       if (!left_end_told_) stayed_at_left_end_ = true;
       break;
     default:

@@ -37,6 +37,7 @@ class Run {
     std::size_t steps;  // the commands carried out, a halting one included
     Id state;  // the state it ended in, an id of the index; kNoState for a start state that no
                // command names
+    bool left_end = false;  // a move left from cell 0 kept the head there
   };
 
   // What the notes about a run name: its commands, by their lines, and the file they stand in.
@@ -130,6 +131,7 @@ class Run {
   // at the start, without the blank after it, where it is short enough to show in that note.
   bool stayed_at_left_end_ = false;
   bool left_end_told_ = false;
+  bool met_left_end_ = false;
   std::optional<std::string> short_tape_line_;
   // A watched run's watcher, and the steps it has seen.
   const Watcher* watcher_ = nullptr;
