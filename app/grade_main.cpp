@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <fstream>
 #include <new>
 #include <string>
 #include <thread>
@@ -13,10 +14,12 @@
 #include "grade/cases.h"
 #include "grade/feedback.h"
 #include "grade/options.h"
+#include "grade/picture.h"
 #include "grade/prepared_machine.h"
 #include "grade/report.h"
 #include "grade/runs.h"
 #include "grade/trace.h"
+#include "grade/verdicts.h"
 
 #ifdef _WIN32
 // Machines may be named with * and ?, as a POSIX shell expands them: cmd.exe leaves that to the
@@ -55,6 +58,50 @@ std::size_t jobs_of(const Options& options) {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
+// The feedback file of a machine, and beside it a picture of each failing case's run.
+void give_feedback(const Options& options, const std::vector<Case>& cases, const Report& report,
+                   const PreparedMachine& machine, const std::vector<RunResult>& results) {
+  const auto pictured = [&](std::size_t run) {
+    return picture_file(*options.feedback, machine.name(), run + 1).filename().string();
+  };
+  const std::string problem = write_feedback(feedback_file(*options.feedback, machine.name()),
+                                             report.feedback(machine, results, pictured));
+  if (!problem.empty()) return say(problem);
+  for (std::size_t run = 0; run < results.size() && !cases.empty(); ++run) {
+    if (report.passed(run, results[run]) || machine.not_run()) continue;
+    const std::string title =
+        machine.name() + " case " + std::to_string(run + 1) + " " + in_quotes(cases[run].input);
+    const std::string drawn =
+        write_feedback(picture_file(*options.feedback, machine.name(), run + 1),
+                       picture(machine, cases[run].input, title, options.bounds));
+    if (!drawn.empty()) say(drawn);
+  }
+}
+
+// The run on the case asked for (0: the machine's own tape), drawn into the file.
+int draw(const Options& options, const std::vector<Case>& cases, std::size_t number) {
+  if (options.machines.size() != 1)
+    throw UsageError("option --picture draws one machine, not " +
+                     std::to_string(options.machines.size()));
+  if (number > cases.size())
+    throw UsageError("option --trace: there is no case " + std::to_string(number));
+  const std::string& name = options.machines.front();
+  const std::optional<std::string> input =
+      number == 0 ? std::nullopt : std::optional(cases[number - 1].input);
+  const PreparedMachine machine(name, number == 0);
+  if (machine.not_run()) {
+    say(name + ": " + not_run(machine));
+    return kSomeFailed;
+  }
+  const std::string title =
+      number == 0 ? name : name + " case " + std::to_string(number) + " " + in_quotes(*input);
+  std::ofstream file(*options.picture, std::ios::binary);
+  file << picture(machine, input, title, options.bounds);
+  file.close();
+  if (!file) throw WriteError("cannot write " + *options.picture);
+  return kAllPassed;
+}
+
 // Each machine's run on the case asked for, step by step.
 int trace_all(const Options& options, const std::vector<Case>& cases, std::size_t number) {
   if (number > cases.size())
@@ -76,6 +123,7 @@ int trace_all(const Options& options, const std::vector<Case>& cases, std::size_
 
 int grade_all(const Options& options) {
   const std::vector<Case> cases = options.cases ? read_cases(*options.cases) : std::vector<Case>();
+  if (options.picture) return draw(options, cases, options.trace.value_or(0));
   if (options.trace) return trace_all(options, cases, *options.trace);
   std::deque<PreparedMachine> machines;
   // Built in place: a prepared machine holds an index of its own commands, so it never moves.
@@ -97,10 +145,7 @@ int grade_all(const Options& options) {
             const PreparedMachine& graded = *order[machine];
             for (const std::string& note : report.notes_apart(graded)) say(note);
             write(report.machine(graded, results));
-            if (!options.feedback) return;
-            const std::string problem = write_feedback(
-                feedback_file(*options.feedback, graded.name()), report.feedback(graded, results));
-            if (!problem.empty()) say(problem);
+            if (options.feedback) give_feedback(options, cases, report, graded, results);
           });
   write(report.finish());
   return report.all_passed() ? kAllPassed : kSomeFailed;

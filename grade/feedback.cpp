@@ -20,6 +20,13 @@ std::filesystem::path feedback_file(const std::filesystem::path& folder, const s
   return folder / below;
 }
 
+std::filesystem::path picture_file(const std::filesystem::path& folder, const std::string& name,
+                                   std::size_t case_number) {
+  std::filesystem::path file = feedback_file(folder, name);
+  file.replace_extension(".case" + std::to_string(case_number) + ".svg");
+  return file;
+}
+
 std::string write_feedback(const std::filesystem::path& file, const std::string& text) {
   std::error_code error;
   if (std::filesystem::exists(file, error))

@@ -1,6 +1,7 @@
 // The feedback a teacher hands back: one plain-text file per machine, in a folder of its own.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,11 @@ namespace grade {
 // that machines of the same name in different folders get files of their own ("students/ann" gets
 // "students/ann.txt"; ".." is written "parent", and "." alone "this").
 std::filesystem::path feedback_file(const std::filesystem::path& folder, const std::string& name);
+
+// Beside it, the picture of the machine's run on a case (by its number from 1):
+// "students/ann.case3.svg".
+std::filesystem::path picture_file(const std::filesystem::path& folder, const std::string& name,
+                                   std::size_t case_number);
 
 // Writes the text into a new file at that path, its folders made as needed. An existing file is
 // not written over. Gives what went wrong, or nothing.

@@ -96,6 +96,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
     } else if (option == "--steps") {
       options.bounds.steps = count_of(option, walk.value_of(option, attached));
       options.steps_given = true;
+    } else if (option == "--picture") {
+      options.picture = walk.value_of(option, attached);
     } else if (option == "--trace") {
       options.trace = case_of(walk.value_of(option, attached));
     } else if (option == "--cells") {
@@ -135,6 +137,9 @@ Options:
   --trace N        show the run on case N (0: on the machine's own input.txt)
                    step by step instead: a line a step, up to 200 steps unless
                    --steps is given
+  --picture FILE   draw that run (without --trace, the run on the machine's
+                   own input.txt) into FILE instead, as an SVG picture: a row
+                   a step, a column a cell, a colour a letter; one machine
   --steps N        end a run as "limit" after N steps (default 10000000)
   --cells N        end a run as "limit" once its tape has N cells
                    (default 10000000)

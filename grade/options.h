@@ -21,6 +21,7 @@ struct Options {
   std::optional<std::string> cases;
   std::optional<std::string> feedback;  // the folder for the feedback files
   std::optional<std::size_t> trace;     // the case to show step by step; 0: the machine's own tape
+  std::optional<std::string> picture;   // the file to draw that run into instead
   bool steps_given = false;
   Format format = Format::kTable;
   Run::Bounds bounds{kDefaultSteps, kDefaultCells};

@@ -84,7 +84,7 @@ void PreparedMachine::prepare(bool own_tape) {
 RunResult PreparedMachine::run(const std::optional<std::string>& input,
                                const Run::Bounds& bounds) const {
   if (not_run_) return not_run_result();
-  TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
+  TuringMashine machine = on(input);
   return ended(machine, machine.run_quietly(*index_, bounds), {});
 }
 
@@ -98,7 +98,7 @@ std::vector<std::string> PreparedMachine::reasons(const std::optional<std::strin
                                  Run::name_of(*index_, result.state), result.tape[result.head],
                                  src_file_);
   } else {
-    TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
+    TuringMashine machine = on(input);
     machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_});
   }
   return kept.take();
@@ -107,11 +107,15 @@ std::vector<std::string> PreparedMachine::reasons(const std::optional<std::strin
 RunResult PreparedMachine::watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
                                  const Run::Watcher& watcher) const {
   if (not_run_) return not_run_result();
-  TuringMashine machine = input ? TuringMashine::on_tape(*input) : loaded_;
+  TuringMashine machine = on(input);
   KeptNotes kept;
   const Run::Result result =
       machine.run_watched(*index_, bounds, {loaded_.command_lines(), src_file_}, watcher);
   return ended(machine, result, kept.take());
+}
+
+TuringMashine PreparedMachine::on(const std::optional<std::string>& input) const {
+  return input ? TuringMashine::on_tape(*input) : loaded_;
 }
 
 RunResult PreparedMachine::not_run_result() const {

@@ -49,6 +49,10 @@ class PreparedMachine {
   // What loading and checking said of the machine, one line each, as turing says it, apart from
   // the reason it was not run.
   const std::vector<std::string>& notes() const { return notes_; }
+  // Its commands, as loaded.
+  const CommandList& commands() const { return loaded_.command_lines(); }
+  // The machine on that tape (none: its own) before its run.
+  TuringMashine on(const std::optional<std::string>& input) const;
   // The line of its command file that the command at that position stands on.
   std::size_t line_of(std::size_t command) const {
     return loaded_.command_lines().line_of(command);

@@ -83,8 +83,8 @@ std::string Report::finish() const {
          " passed every case\n";
 }
 
-std::string Report::feedback(const PreparedMachine& machine,
-                             const std::vector<RunResult>& results) const {
+std::string Report::feedback(const PreparedMachine& machine, const std::vector<RunResult>& results,
+                             const std::function<std::string(std::size_t run)>& pictured) const {
   std::string text = machine.name() + ": ";
   if (machine.not_run()) {
     text += not_run(machine) + "\n";
@@ -100,6 +100,7 @@ std::string Report::feedback(const PreparedMachine& machine,
       if (passed(run, results[run])) continue;
       text.append("\n").append(failure(run, cases_[run], results[run])).append("\n");
       text += indented("  why: ", results[run].reasons);
+      text.append("  picture: ").append(pictured(run)).append("\n");
     }
   }
   if (!machine.notes().empty())

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,12 @@ class Report {
   // The text after the last machine's.
   std::string finish() const;
   // The feedback for one machine, for a person: its verdict; each failing case, what it expected
-  // and got, and why it failed; what turing says of the machine before its run.
-  std::string feedback(const PreparedMachine& machine, const std::vector<RunResult>& results) const;
+  // and got, why it failed, and the file that pictures its run (named by pictured); what turing
+  // says of the machine before its run.
+  std::string feedback(const PreparedMachine& machine, const std::vector<RunResult>& results,
+                       const std::function<std::string(std::size_t run)>& pictured) const;
+  // Whether the run of that number passed.
+  bool passed(std::size_t run, const RunResult& result) const;
   // What goes to standard error for the machine instead, one line each.
   std::vector<std::string> notes_apart(const PreparedMachine& machine) const;
 
@@ -39,7 +44,6 @@ class Report {
   bool all_passed() const { return machines_passed_ == machines_seen_; }
 
  private:
-  bool passed(std::size_t run, const RunResult& result) const;
   std::string table(const PreparedMachine& machine, const std::vector<RunResult>& results,
                     std::size_t passes) const;
   std::string values(const PreparedMachine& machine, const std::vector<RunResult>& results) const;

@@ -115,6 +115,7 @@ Run::Result Run::run_within(const Bounds& bounds) {
   if (kMode != Mode::kQuiet && tape_.size() <= kShortLine + 1)
     short_tape_line_ = tape_.substr(0, tape_.size() - 1);
   cell_limit_ = bounds.cells;
+  past_proofs_ = bounds.past_proofs;
   Id current = index_.state_id(fields::kStartState);
   std::size_t steps = run_steps<kMode>(current, bounds.steps);
   if (!stopped_) stop(Ending::kLimit);
@@ -153,7 +154,7 @@ std::size_t Run::run_steps(Id& current, std::size_t step_limit) {
           kMode == Mode::kShown);
     }
     // A shown run goes on, as the machine does.
-    if (proven && kMode != Mode::kShown && !stopped_) stop(Ending::kNeverHalts);
+    if (proven && kMode != Mode::kShown && !past_proofs_ && !stopped_) stop(Ending::kNeverHalts);
   }
   return steps;
 }
@@ -252,8 +253,8 @@ const Transition* Run::step(Id& current) {
     const char letter = tape_[head_];
     carry_out(command->action);
     current = command->next_state;
-    (*watcher_)({++seen_, index_.command_of(*command), name_of(index_, from), letter,
-                 command->action, tape_, head_});
+    (*watcher_)({++seen_, index_.command_of(*command), name_of(index_, from),
+                 index_.name_of(current), letter, command->action, tape_, head_});
   } else {
     carry_out(command->action);
     current = command->next_state;

@@ -31,6 +31,8 @@ class Run {
   struct Bounds {
     std::size_t steps = kNoStepLimit;
     std::size_t cells = std::numeric_limits<std::size_t>::max();
+    // A proof that the machine never halts does not end the run: for drawing it to its bound.
+    bool past_proofs = false;
   };
   struct Result {
     Ending ending;
@@ -59,11 +61,13 @@ class Run {
   // never halts is said, with the loop it names, and ends the run.
   Result noted(const Bounds& bounds);
   // A step as a watcher sees it, once it is made: its number from 1, the command carried out (its
-  // position among the commands), the state it was made in, the letter read, the tape and head.
+  // position among the commands), the state it was made in and the one it goes to, the letter
+  // read, what the command does, the tape and head.
   struct Seen {
     std::size_t step;
     std::size_t command;
     std::string_view state;
+    std::string_view next_state;
     char letter;
     char action;
     const std::string& tape;
@@ -127,6 +131,7 @@ class Run {
   Ending ending_ = Ending::kStuck;
   // Growing the tape to this many cells stops the run.
   std::size_t cell_limit_ = std::numeric_limits<std::size_t>::max();
+  bool past_proofs_ = false;
   // A move left from cell 0 that is yet to be explained, and whether one has been; and the tape
   // at the start, without the blank after it, where it is short enough to show in that note.
   bool stayed_at_left_end_ = false;

@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
 """turing-grade's formats read by the tools that read them: TSV and CSV by Python's csv module, each
-tape back to its exact bytes; the gradebook by the csv module too; TAP by prove.
+tape back to its exact bytes; the gradebook by the csv module too; TAP by prove; a picture by an XML
+parser, its cells the run that turing traces; and the guide's picture is the one drawn now.
 
-Usage: tests/formats_test.py BUILD_DIR
+Usage: tests/formats_test.py BUILD_DIR SOURCE_DIR
 """
 import csv
 import io
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
+TURING = os.path.join(os.path.abspath(sys.argv[1]), "turing")
+SOURCE = os.path.abspath(sys.argv[2])
+SVG = "{http://www.w3.org/2000/svg}"
 
 # Tapes that a spreadsheet or a naive split would break: quotes, commas, tabs, backslashes, blanks
 # at the ends, bytes above 127 (a UTF-8 letter, and a byte that begins none), a control byte.
@@ -128,7 +135,80 @@ def main():
             )
             check((proved.returncode == 0) == passes, f"prove: {proved.stdout}{proved.stderr}")
             check(summary in proved.stdout, f"prove: {proved.stdout}")
-    print("the formats read back through csv and prove")
+        check_pictures(directory)
+    print("the formats read back through csv, prove and an XML parser")
+
+
+def drawn_rows(path):
+    """The rows of a picture as text (a letter a cell, blanks where nothing is drawn), the head's
+    cell in each, and the picture's title."""
+    root = ElementTree.parse(path).getroot()
+    children = list(root)
+    letters = {}
+    for at, element in enumerate(children):
+        if element.tag == SVG + "rect" and element.get("width") == "12":
+            label = children[at + 1].text
+            letters[element.get("fill")] = unescaped(label[1:-1]).decode("latin-1")
+    cells = next(g for g in children if g.tag == SVG + "g")
+    rows = {}
+    heads = {}
+    for path_element in cells:
+        for column, row, width in re.findall(r"M(\d+) (\d+)h(\d+)v1h-\d+z", path_element.get("d")):
+            column, row, width = int(column), int(row), int(width)
+            if path_element.get("fill") == "none":
+                heads[row] = column
+            else:
+                rows.setdefault(row, {}).update(
+                    {c: letters[path_element.get("fill")] for c in range(column, column + width)}
+                )
+    count = max(heads) + 1
+    width = max((max(r) + 1 for r in rows.values()), default=0)
+    text = ["".join(rows.get(r, {}).get(c, " ") for c in range(width)) for r in range(count)]
+    return text, [heads[r] for r in range(count)], root.find(SVG + "title").text
+
+
+def check_pictures(directory):
+    # The tutorial's machine: each row is the tape that turing displays after that step (the first,
+    # the tape before the first step), and the outlined cell is the head.
+    machine = os.path.join(directory, "flip")
+    shutil.copytree(os.path.join(SOURCE, "examples", "flip_bits"), machine)
+    picture = os.path.join(directory, "flip.svg")
+    _, status = grade(directory, "--picture", picture, "flip")
+    check(status == 0, f"picture: status {status}")
+    rows, heads, title = drawn_rows(picture)
+    trace = subprocess.run(
+        [TURING], cwd=machine, stdin=subprocess.DEVNULL, capture_output=True, timeout=60
+    ).stdout.decode()
+    lines = trace.split("\n")[1:]
+    displays = [(lines[at], len(lines[at + 1]) - 1) for at in range(0, len(lines) - 3, 3)]
+    displays.pop()  # the final display repeats the last step's
+    check(title.startswith("flip: halt after 10 steps"), title)
+    check(len(rows) == len(displays) + 1, f"picture: {len(rows)} rows for {len(displays)} steps")
+    check(rows[0].rstrip() == " 0110" and heads[0] == 5, f"picture: first row {rows[0]!r}")
+    for step, (tape, head) in enumerate(displays, 1):
+        check(rows[step].rstrip() == tape.rstrip(), f"step {step}: {rows[step]!r} for {tape!r}")
+        check(heads[step] == head, f"step {step}: head {heads[step]} for {head}")
+
+    # A long run: the rows are every k-th step, as the title says, k the least that keeps them to
+    # 1,000; a machine that never halts (this one steps to and fro) is drawn to the bound.
+    runs_away = os.path.join(directory, "away")
+    os.mkdir(runs_away)
+    with open(os.path.join(runs_away, "src.txt"), "w") as src:
+        src.write("00, ,>,l\nl, ,<,00\n")
+    picture = os.path.join(directory, "away.svg")
+    grade(directory, "--steps", "2500", "--picture", picture, "away")
+    rows, heads, title = drawn_rows(picture)
+    check("drawn to step 2500, every 3rd step" in title, title)
+    check(len(rows) == 2500 // 3 + 2, f"{len(rows)} rows")
+    check(heads[:3] == [0, 1, 0], f"heads {heads[:3]}")  # before the first step, after 3 and 6
+
+    # The guide's picture is what the program draws.
+    example = os.path.join(directory, "copy_string")
+    shutil.copytree(os.path.join(SOURCE, "examples", "copy_string"), example)
+    drawn = os.path.join(directory, "copy_string.svg")
+    grade(directory, "--picture", drawn, "copy_string")
+    with open(drawn, "rb") as now, open(os.path.join(SOURCE, "doc", "copy_string.svg"), "rb") as kept:
+        check(now.read() == kept.read(), "doc/copy_string.svg is not what the program draws now")
 
 
 main()

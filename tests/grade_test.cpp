@@ -263,18 +263,25 @@ TEST_F(GradeTest, FeedbackIsAFilePerMachine) {
             "  why: " +
                 kLazyStuck +
                 "\n"
+                "  picture: lazy.case1.svg\n"
                 "\n"
                 "case 2 \" 1\": expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
                 "  why: " +
                 kLazyStuck +
                 "\n"
+                "  picture: lazy.case2.svg\n"
                 "\n"
                 "case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
                 "  why: " +
                 kLazyLeftEnd +
                 "\n"
                 "  why: " +
-                kLazyStuck + "\n");
+                kLazyStuck +
+                "\n"
+                "  picture: lazy.case4.svg\n");
+  for (const char* picture : {"lazy.case1.svg", "lazy.case2.svg", "lazy.case4.svg"})
+    EXPECT_EQ(read_file(dir().path() / "out" / picture).substr(0, 5), "<?xml") << picture;
+  EXPECT_FALSE(fs::exists(dir().path() / "out" / "lazy.case3.svg"));
   EXPECT_EQ(read_file(dir().path() / "out" / "broken.txt"),
             "broken: malformed, not run: " + kBroken + "\n");
   EXPECT_EQ(read_file(dir().path() / "out" / "class" / "lazy.txt").substr(0, 31),

@@ -1,0 +1,219 @@
+// Drawing a run: the rows are recorded while it runs again (every k-th step where it is long), then
+// each letter's cells of all rows become one path, runs of a letter in a row one rectangle each.
+#include "grade/picture.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "diagnostics/notes.h"
+#include "diagnostics/quoting.h"
+#include "grade/verdicts.h"
+#include "machine/fields.h"
+#include "machine/step.h"
+
+namespace grade {
+
+namespace {
+
+// One row: the tape's cells as sampled, where the head is among them, and the state.
+struct Row {
+  std::string cells;
+  std::size_t head;
+  std::string state;
+};
+
+// What the picture holds: its rows, and every how many steps and cells they are.
+struct Drawing {
+  std::vector<Row> rows;
+  std::size_t every_step;
+  std::size_t every_cell;
+};
+
+// The cells take about this many pixels each way, a cell at least kSmallest wide and at most
+// kLargest (cells are square where they can be); the state marks stand in the margin.
+constexpr std::size_t kWidth = 800;
+constexpr std::size_t kHeight = 3000;
+constexpr std::size_t kSmallest = 2;
+constexpr std::size_t kLargest = 24;
+constexpr int kMargin = 12;
+constexpr int kTextLine = 18;
+
+std::size_t every(std::size_t count, std::size_t most) { return (count + most - 1) / most; }
+
+Row row_of(std::string_view tape, std::size_t head, std::string_view state, std::size_t columns,
+           std::size_t every_cell) {
+  Row row{std::string(columns, step::kBlank), head / every_cell, std::string(state)};
+  for (std::size_t column = 0; column < columns && column * every_cell < tape.size(); ++column)
+    row.cells[column] = tape[column * every_cell];
+  return row;
+}
+
+// The letters in the order the commands name them, then any other that the picture holds.
+std::string letters_of(const CommandList& commands, const std::vector<Row>& rows) {
+  std::string letters;
+  const auto add = [&letters](char letter) {
+    if (letter != step::kBlank && letters.find(letter) == std::string::npos)
+      letters.push_back(letter);
+  };
+  for (const std::string_view command : commands) {
+    const fields::Fields split = fields::split(command).fields;
+    add(split[fields::kReadLetter].front());
+    const char action = split[fields::kWriteLetter].front();
+    if (!step::moves(action) && action != step::kHalt) add(action);
+  }
+  for (const Row& row : rows) std::for_each(row.cells.begin(), row.cells.end(), add);
+  return letters;
+}
+
+// A colour for each of a list, as far apart in hue as can be.
+std::string colour(std::size_t index) {
+  const std::size_t hue = (index * 137 + 200) % 360;  // the golden angle, in degrees
+  const std::size_t light = 40 + (index / 7 % 3) * 12;
+  return "hsl(" + std::to_string(hue) + ",65%," + std::to_string(light) + "%)";
+}
+
+// Text for an SVG document: the bytes shown as the notes show them, and &, < and > escaped.
+std::string xml_text(std::string_view text) {
+  std::string escaped;
+  for (const char byte : text) {
+    if (byte == '&') {
+      escaped += "&amp;";
+    } else if (byte == '<') {
+      escaped += "&lt;";
+    } else if (byte == '>') {
+      escaped += "&gt;";
+    } else {
+      escaped.push_back(byte);
+    }
+  }
+  return escaped;
+}
+
+// "every 50th step", or nothing for every step.
+std::string sampled(std::size_t each, std::string_view what) {
+  if (each == 1) return {};
+  const std::size_t last = each % 100 / 10 == 1 ? 0 : each % 10;
+  const std::string_view suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+  return ", every " + std::to_string(each) + std::string(suffix) + " " + std::string(what);
+}
+
+// A rectangle of cells as a path: "M3 7h2v1h-2z".
+std::string cells_path(std::size_t column, std::size_t row, std::size_t width) {
+  std::string path("M");
+  path.append(std::to_string(column)).append(" ").append(std::to_string(row));
+  path.append("h").append(std::to_string(width)).append("v1h-").append(std::to_string(width));
+  return path.append("z");
+}
+
+std::string svg(const Drawing& drawing, const std::string& title, const CommandList& commands) {
+  const std::string letters = letters_of(commands, drawing.rows);
+  std::vector<std::string> states;
+  for (const Row& row : drawing.rows)
+    if (std::find(states.begin(), states.end(), row.state) == states.end())
+      states.push_back(row.state);
+  const std::size_t columns = drawing.rows.front().cells.size();
+  const std::size_t rows = drawing.rows.size();
+  const std::size_t cell_width = std::clamp(kWidth / columns, kSmallest, kLargest);
+  const std::size_t cell_height = std::clamp(kHeight / rows, std::size_t{1}, cell_width);
+  const std::size_t legend_lines = 2 + (letters.size() + 9) / 10 + (states.size() + 3) / 4;
+  const int top = static_cast<int>(legend_lines) * kTextLine + kTextLine / 2;
+  const int width = std::max(680, kMargin + static_cast<int>(columns * cell_width) + kMargin);
+  const int height = top + static_cast<int>(rows * cell_height) + kMargin;
+
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  text += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+          "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
+          " " + std::to_string(height) + "\" font-family=\"sans-serif\" font-size=\"14\">\n";
+  text += "<title>" + xml_text(title) + "</title>\n";
+  text += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  text += "<text x=\"4\" y=\"" + std::to_string(kTextLine) + "\">" + xml_text(title) + "</text>\n";
+  // The legend: a swatch and the letter, then a mark and the state.
+  int y = 2 * kTextLine;
+  const auto swatches = [&](const std::vector<std::pair<std::string, std::string>>& items,
+                            std::size_t per_line, std::string_view heading) {
+    text += "<text x=\"4\" y=\"" + std::to_string(y) + "\">" + std::string(heading) + "</text>\n";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0 && i % per_line == 0) y += kTextLine;
+      const int x = 70 + static_cast<int>(i % per_line) * (per_line == 10 ? 56 : 160);
+      text += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y - 11) +
+              "\" width=\"12\" height=\"12\" fill=\"" + items[i].second +
+              "\" stroke=\"#888\"/><text x=\"" + std::to_string(x + 16) + "\" y=\"" +
+              std::to_string(y) + "\">" + xml_text(items[i].first) + "</text>\n";
+    }
+    y += kTextLine;
+  };
+  std::vector<std::pair<std::string, std::string>> letter_items = {{in_quotes(" "), "white"}};
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    letter_items.emplace_back(in_quotes(std::string_view(&letters[i], 1)), colour(i));
+  swatches(letter_items, 10, "letters");
+  std::vector<std::pair<std::string, std::string>> state_items;
+  for (std::size_t i = 0; i < states.size(); ++i)
+    state_items.emplace_back(in_quotes(states[i], 16), colour(i + 3));
+  swatches(state_items, 4, "states");
+
+  // The cells: each letter's runs in every row, as one path; the head's cells; and in the margin,
+  // the marks where the state changes.
+  text += "<g transform=\"translate(" + std::to_string(kMargin) + " " + std::to_string(top) +
+          ") scale(" + std::to_string(cell_width) + " " + std::to_string(cell_height) + ")\">\n";
+  std::map<char, std::string> paths;
+  std::string heads;
+  std::map<std::string, std::string> marks;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const Row& row = drawing.rows[r];
+    for (std::size_t c = 0; c < columns;) {
+      std::size_t end = c + 1;
+      while (end < columns && row.cells[end] == row.cells[c]) ++end;
+      if (row.cells[c] != step::kBlank) paths[row.cells[c]] += cells_path(c, r, end - c);
+      c = end;
+    }
+    heads += cells_path(row.head, r, 1);
+    if (r == 0 || row.state != drawing.rows[r - 1].state) marks[row.state] += cells_path(0, r, 1);
+  }
+  for (const auto& [letter, path] : paths)
+    text += "<path fill=\"" + colour(letters.find(letter)) + "\" d=\"" + path + "\"/>\n";
+  text +=
+      "<path fill=\"none\" stroke=\"black\" stroke-width=\"1.5\" "
+      "vector-effect=\"non-scaling-stroke\" d=\"" +
+      heads + "\"/>\n";
+  text += "</g>\n";
+  text += "<g transform=\"translate(2 " + std::to_string(top) + ") scale(8 " +
+          std::to_string(cell_height) + ")\">\n";
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const auto mark = marks.find(states[i]);
+    if (mark != marks.end())
+      text += "<path fill=\"" + colour(i + 3) + "\" d=\"" + mark->second + "\"/>\n";
+  }
+  text += "</g>\n</svg>\n";
+  return text;
+}
+
+}  // namespace
+
+std::string picture(const PreparedMachine& machine, const std::optional<std::string>& input,
+                    const std::string& title, const Run::Bounds& bounds) {
+  // The run once without the picture, for how it ends; and where a proof ends it, once more to the
+  // bound, for its length and its widest tape (a tape never shrinks).
+  const RunResult plain = machine.run(input, bounds);
+  Run::Bounds drawn = bounds;
+  drawn.past_proofs = true;
+  const RunResult whole = plain.outcome == Outcome::kNever ? machine.run(input, drawn) : plain;
+  const std::size_t rows = whole.steps + 1;  // the tape before the first step, then after each
+  Drawing drawing{{}, every(rows, kMostRows), every(whole.tape.size(), kMostColumns)};
+  const std::size_t columns = every(whole.tape.size(), drawing.every_cell);
+  const TuringMashine first = machine.on(input);
+  drawing.rows.push_back(row_of(first.tape_cells(), first.head_cell(), fields::kStartState, columns,
+                                drawing.every_cell));
+  machine.watch(input, drawn, [&](const Run::Seen& seen) {
+    if (seen.step % drawing.every_step == 0 || seen.step == whole.steps)
+      drawing.rows.push_back(
+          row_of(seen.tape, seen.head, seen.next_state, columns, drawing.every_cell));
+  });
+  std::string said = title + ": " + ending(plain);
+  if (whole.steps != plain.steps) said += "; drawn to step " + std::to_string(whole.steps);
+  return svg(drawing,
+             said + sampled(drawing.every_step, "step") + sampled(drawing.every_cell, "cell"),
+             machine.commands());
+}
+
+}  // namespace grade

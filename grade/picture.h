@@ -1,0 +1,23 @@
+// A picture of a run, the space-time diagram: a row a step from the top, a column a cell from the
+// left end, a colour a letter (the blank white), the head's cell outlined, a mark at the left where
+// the state changes. One self-contained SVG file.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "grade/prepared_machine.h"
+
+namespace grade {
+
+// Beyond these, rows (steps) and columns (cells) are sampled evenly, and the picture says so: a
+// file then stays under about 5 MB whatever the run.
+inline constexpr std::size_t kMostRows = 1000;
+inline constexpr std::size_t kMostColumns = 400;
+
+// The run of the machine on that tape (none: its own), titled as given, up to the bounds.
+std::string picture(const PreparedMachine& machine, const std::optional<std::string>& input,
+                    const std::string& title, const Run::Bounds& bounds);
+
+}  // namespace grade
