@@ -203,10 +203,8 @@ def check_pictures(directory):
     check(heads[:3] == [0, 1, 0], f"heads {heads[:3]}")  # before the first step, after 3 and 6
 
     # The guide's picture is what the program draws.
-    example = os.path.join(directory, "copy_string")
-    shutil.copytree(os.path.join(SOURCE, "examples", "copy_string"), example)
     drawn = os.path.join(directory, "copy_string.svg")
-    grade(directory, "--picture", drawn, "copy_string")
+    grade(SOURCE, "--picture", drawn, "examples/copy_string")
     with open(drawn, "rb") as now, open(os.path.join(SOURCE, "doc", "copy_string.svg"), "rb") as kept:
         check(now.read() == kept.read(), "doc/copy_string.svg is not what the program draws now")
 
