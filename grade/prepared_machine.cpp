@@ -40,8 +40,8 @@ PreparedMachine::PreparedMachine(const std::string& name, bool own_tape)
 PreparedMachine::PreparedMachine(std::string name, const MachineFiles& files, bool own_tape)
     : name_(std::move(name)), src_file_(files.commands), loaded_(files.commands, files.tape) {
   // A pattern that the shell (or on Windows, the runtime) found nothing for comes as it is.
-  std::error_code error;
-  if (name_.find_first_of("*?") != std::string::npos && !std::filesystem::exists(name_, error)) {
+  std::error_code ignored;
+  if (name_.find_first_of("*?") != std::string::npos && !std::filesystem::exists(name_, ignored)) {
     not_run_ = Outcome::kUnreadable;
     reason_ = "no file or folder matches " + in_quotes(name_);
     return;

@@ -25,7 +25,7 @@ class LineReader {
 
   // The bytes that the file starts with, after a byte-order mark, as far as the first piece goes;
   // only before the first line is asked for.
-  std::string_view start() const { return {piece_.data() + begin_, end_ - begin_}; }
+  std::string_view first_bytes() const { return {piece_.data() + begin_, end_ - begin_}; }
 
   // The next line, without its line end, or nothing at the end of the file. The view holds until
   // the next call, and the last line's view also after the call that finds the end.
