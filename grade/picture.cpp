@@ -122,24 +122,25 @@ std::string svg(const Drawing& drawing, const std::string& title, const CommandL
   const int height = top + static_cast<int>(rows * cell_height) + kMargin;
 
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  text += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
-          "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
+  text += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + std::to_string(width) +
+          R"(" height=")" + std::to_string(height) + R"(" viewBox="0 0 )" + std::to_string(width) +
           " " + std::to_string(height) + "\" font-family=\"sans-serif\" font-size=\"14\">\n";
   text += "<title>" + xml_text(title) + "</title>\n";
   text += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  text += "<text x=\"4\" y=\"" + std::to_string(kTextLine) + "\">" + xml_text(title) + "</text>\n";
+  text +=
+      R"(<text x="4" y=")" + std::to_string(kTextLine) + R"(">)" + xml_text(title) + "</text>\n";
   // The legend: a swatch and the letter, then a mark and the state.
   int y = 2 * kTextLine;
   const auto swatches = [&](const std::vector<std::pair<std::string, std::string>>& items,
                             std::size_t per_line, std::string_view heading) {
-    text += "<text x=\"4\" y=\"" + std::to_string(y) + "\">" + std::string(heading) + "</text>\n";
+    text += R"(<text x="4" y=")" + std::to_string(y) + R"(">)" + std::string(heading) + "</text>\n";
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (i > 0 && i % per_line == 0) y += kTextLine;
       const int x = 70 + static_cast<int>(i % per_line) * (per_line == 10 ? 56 : 160);
-      text += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y - 11) +
-              "\" width=\"12\" height=\"12\" fill=\"" + items[i].second +
-              "\" stroke=\"#888\"/><text x=\"" + std::to_string(x + 16) + "\" y=\"" +
-              std::to_string(y) + "\">" + xml_text(items[i].first) + "</text>\n";
+      text += R"(<rect x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y - 11) +
+              R"(" width="12" height="12" fill=")" + items[i].second +
+              R"(" stroke="#888"/><text x=")" + std::to_string(x + 16) + R"(" y=")" +
+              std::to_string(y) + R"(">)" + xml_text(items[i].first) + "</text>\n";
     }
     y += kTextLine;
   };
@@ -154,7 +155,7 @@ std::string svg(const Drawing& drawing, const std::string& title, const CommandL
 
   // The cells: each letter's runs in every row, as one path; the head's cells; and in the margin,
   // the marks where the state changes.
-  text += "<g transform=\"translate(" + std::to_string(kMargin) + " " + std::to_string(top) +
+  text += R"(<g transform="translate()" + std::to_string(kMargin) + " " + std::to_string(top) +
           ") scale(" + std::to_string(cell_width) + " " + std::to_string(cell_height) + ")\">\n";
   std::map<char, std::string> paths;
   std::string heads;
@@ -171,18 +172,17 @@ std::string svg(const Drawing& drawing, const std::string& title, const CommandL
     if (r == 0 || row.state != drawing.rows[r - 1].state) marks[row.state] += cells_path(0, r, 1);
   }
   for (const auto& [letter, path] : paths)
-    text += "<path fill=\"" + colour(letters.find(letter)) + "\" d=\"" + path + "\"/>\n";
-  text +=
-      "<path fill=\"none\" stroke=\"black\" stroke-width=\"1.5\" "
-      "vector-effect=\"non-scaling-stroke\" d=\"" +
-      heads + "\"/>\n";
+    text += R"(<path fill=")" + colour(letters.find(letter)) + R"(" d=")" + path + "\"/>\n";
+  text += R"(<path fill="none" stroke="black" stroke-width="1.5" )"
+          R"(vector-effect="non-scaling-stroke" d=")" +
+          heads + "\"/>\n";
   text += "</g>\n";
-  text += "<g transform=\"translate(2 " + std::to_string(top) + ") scale(8 " +
+  text += R"(<g transform="translate(2 )" + std::to_string(top) + ") scale(8 " +
           std::to_string(cell_height) + ")\">\n";
   for (std::size_t i = 0; i < states.size(); ++i) {
     const auto mark = marks.find(states[i]);
     if (mark != marks.end())
-      text += "<path fill=\"" + colour(i + 3) + "\" d=\"" + mark->second + "\"/>\n";
+      text += R"(<path fill=")" + colour(i + 3) + R"(" d=")" + mark->second + "\"/>\n";
   }
   text += "</g>\n</svg>\n";
   return text;
