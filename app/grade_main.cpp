@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -140,13 +141,15 @@ int grade_all(const Options& options) {
   const WantsReasons wants_reasons = [&report](std::size_t run, const RunResult& result) {
     return report.wants_reasons(run, result);
   };
-  run_all(order, tapes, options.bounds, jobs_of(options), wants_reasons,
-          [&](std::size_t machine, const std::vector<RunResult>& results) {
-            const PreparedMachine& graded = *order[machine];
-            for (const std::string& note : report.notes_apart(graded)) say(note);
-            write(report.machine(graded, results));
-            if (options.feedback) give_feedback(options, cases, report, graded, results);
-          });
+  run_all(
+      order, tapes, options.bounds, jobs_of(options), wants_reasons,
+      [&](std::size_t machine, const std::vector<RunResult>& results) {
+        const PreparedMachine& graded = *order[machine];
+        for (const std::string& note : report.notes_apart(graded)) say(note);
+        write(report.machine(graded, results));
+        if (options.feedback) give_feedback(options, cases, report, graded, results);
+      },
+      [](const std::string& line) { say(line); });
   write(report.finish());
   return report.all_passed() ? kAllPassed : kSomeFailed;
 }
@@ -174,6 +177,9 @@ int main(int argc, char** argv) {
     return kSomeFailed;
   } catch (const std::bad_alloc&) {
     say("out of memory");
+    return kUnusable;
+  } catch (const std::system_error& error) {
+    say(std::string("cannot start a thread to run the machines: ") + error.what());
     return kUnusable;
   }
 }

@@ -162,6 +162,13 @@ Unquoted from_quotes(std::string_view text) {
       continue;
     }
     const auto [byte, length] = unescaped(text.substr(at + 1));
+    if (length == 0 && text.substr(at, 2) == "\\x") {
+      std::size_t shown = 2;
+      while (shown < 4 && at + shown < text.size() && hex_value(text[at + shown]) >= 0) ++shown;
+      quote.problem = "the escape " + in_quotes(text.substr(at, shown)) +
+                      " in the quote is cut short: \\x takes two hex digits, as \\x04";
+      return quote;
+    }
     if (length == 0) {
       quote.problem = "unknown escape " + in_quotes(text.substr(at, 2)) +
                       " in the quote: a backslash starts \\\", \\\\, \\t, \\r or \\x and two hex "

@@ -82,6 +82,10 @@ std::vector<Case> read_cases(const std::string& path) {
   LineReader reader(path);
   std::vector<Case> cases;
   while (const auto line = reader.next()) {
+    // As a command file's note says: zero bytes between the letters are UTF-16's.
+    if (line->find('\0') != std::string_view::npos)
+      throw UsageError(path + ":" + std::to_string(reader.lines_read()) + ": " +
+                       notes::malformed(notes::Malformation::kZeroBytes));
     CaseLine read = read_case(*line);
     if (!read.problem.empty())
       throw UsageError(path + ":" + std::to_string(reader.lines_read()) + ": " + read.problem);

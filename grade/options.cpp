@@ -1,6 +1,7 @@
 #include "grade/options.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,10 @@ namespace {
 std::size_t count_of(std::string_view option, std::string_view text) {
   std::size_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range && end == text.data() + text.size())
+    throw UsageError("option " + std::string(option) + " is given " + std::string(text) +
+                     ", which is too large: the largest is " +
+                     std::to_string(std::numeric_limits<std::size_t>::max()));
   if (error != std::errc() || end != text.data() + text.size() || value == 0)
     throw UsageError("option " + std::string(option) +
                      " takes a whole number of at least 1, not \"" + std::string(text) + "\"");

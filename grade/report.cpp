@@ -21,10 +21,26 @@ std::string tap_escaped(std::string_view text) {
   return escaped;
 }
 
+// The text on one line whatever bytes a machine's name brings into it: a line feed or carriage
+// return would end a row or make a TAP line of its own.
+std::string one_line(std::string_view text) {
+  std::string line;
+  for (const char byte : text) {
+    if (byte == '\n') {
+      line += "\\n";
+    } else if (byte == '\r') {
+      line += "\\r";
+    } else {
+      line.push_back(byte);
+    }
+  }
+  return line;
+}
+
 // Lines, each indented as given.
 std::string indented(std::string_view indent, const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text.append(indent).append(line).push_back('\n');
+  for (const std::string& line : lines) text.append(indent).append(one_line(line)).push_back('\n');
   return text;
 }
 
@@ -85,9 +101,9 @@ std::string Report::finish() const {
 
 std::string Report::feedback(const PreparedMachine& machine, const std::vector<RunResult>& results,
                              const std::function<std::string(std::size_t run)>& pictured) const {
-  std::string text = machine.name() + ": ";
+  std::string text = one_line(machine.name()) + ": ";
   if (machine.not_run()) {
-    text += not_run(machine) + "\n";
+    text += one_line(not_run(machine)) + "\n";
   } else if (cases_.empty()) {
     text += ending(results.front()) + ", head on cell " + std::to_string(results.front().head) +
             "\n" + indented("  why: ", results.front().reasons);
@@ -110,15 +126,16 @@ std::string Report::feedback(const PreparedMachine& machine, const std::vector<R
 
 std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) const {
   if (format_ == Format::kTable || format_ == Format::kTap || !machine.not_run()) return {};
-  return {machine.name() + ": " + not_run(machine)};
+  return {one_line(machine.name() + ": " + not_run(machine))};
 }
 
 // The machine's line; each failing case's; the reasons, each once, with the cases they are about;
 // and what turing says of the machine before its run.
 std::string Report::table(const PreparedMachine& machine, const std::vector<RunResult>& results,
                           std::size_t passes) const {
-  std::string text = machine.name() + ": ";
-  if (machine.not_run()) return text + not_run(machine) + "\n" + indented("  ", machine.notes());
+  std::string text = one_line(machine.name()) + ": ";
+  if (machine.not_run())
+    return text + one_line(not_run(machine)) + "\n" + indented("  ", machine.notes());
   if (cases_.empty()) {
     text +=
         ending(results.front()) + ", head on cell " + std::to_string(results.front().head) + "\n";
@@ -182,9 +199,9 @@ std::string Report::tap(const PreparedMachine& machine, const std::vector<RunRes
           .append(" ")
           .append(in_quotes(cases_[run].input));
     text += (ok ? "ok " : "not ok ") + std::to_string(++test_points_) + " - " +
-            tap_escaped(description) + "\n";
+            tap_escaped(one_line(description)) + "\n";
     if (machine.not_run()) {
-      if (run == 0) text += "# " + not_run(machine) + "\n";
+      if (run == 0) text += "# " + one_line(not_run(machine)) + "\n";
       continue;
     }
     if (cases_.empty()) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <span>
+#include <system_error>
 #include <thread>
 
 namespace grade {
@@ -83,15 +84,22 @@ class Board {
 
 }  // namespace
 
-void run_all(const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
-             const Run::Bounds& bounds, std::size_t jobs, const WantsReasons& wants_reasons,
-             const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>&
-                 deliver) {
+void run_all(
+    const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
+    const Run::Bounds& bounds, std::size_t jobs, const WantsReasons& wants_reasons,
+    const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>& deliver,
+    const std::function<void(const std::string& line)>& say) {
   Board board(machines, tapes, bounds, wants_reasons);
   std::vector<std::jthread> workers;
-  const std::size_t runs = machines.size() * tapes.size();
-  for (std::size_t worker = 0; worker < std::min(jobs, runs); ++worker)
-    workers.emplace_back([&board] { board.work(); });
+  const std::size_t wanted = std::min(jobs, machines.size() * tapes.size());
+  try {
+    while (workers.size() < wanted) workers.emplace_back([&board] { board.work(); });
+  } catch (const std::system_error& error) {
+    // Under a limit on threads or on memory: the work goes on with those that started.
+    if (workers.empty()) throw;
+    say("started " + std::to_string(workers.size()) + " of " + std::to_string(wanted) +
+        " threads, as the system would start no more (" + error.what() + "); the runs go on");
+  }
   try {
     for (std::size_t machine = 0; machine < machines.size(); ++machine) {
       std::vector<RunResult> results = board.results_of(machine);

@@ -20,10 +20,12 @@ using WantsReasons = std::function<bool(std::size_t tape, const RunResult& resul
 // Runs each machine on each tape with `jobs` threads, with the reasons of the runs that want them.
 // As soon as every run of a machine and of the machines before it is done, hands the machine's
 // results, in the order of the tapes, to deliver; so the results come in the order of the
-// machines whatever the number of threads.
+// machines whatever the number of threads. Fewer threads than asked for may start: that is said,
+// and where none does, std::system_error is thrown.
 void run_all(
     const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
     const Run::Bounds& bounds, std::size_t jobs, const WantsReasons& wants_reasons,
-    const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>& deliver);
+    const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>& deliver,
+    const std::function<void(const std::string& line)>& say);
 
 }  // namespace grade

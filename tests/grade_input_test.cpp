@@ -57,6 +57,8 @@ TEST(CasesTest, SaysWhatIsWrongWithALine) {
       {R"("ab" => "Y" "N")",
        R"(unexpected text after the case: "\"N\"" (a comment starts with "//"))"},
       {R"("a\x0ab" => "Y")", R"(the input holds a line feed (\x0a), but a tape is one line)"},
+      {R"("\x4" => "Y")",
+       R"(the input: the escape "\\x4" in the quote is cut short: \x takes two hex digits, as \x04)"},
   };
   for (const auto& c : cases) EXPECT_EQ(grade::read_case(c.line).problem, c.problem) << c.line;
 }
@@ -96,7 +98,8 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"--cells=1e6", "."}, R"(option --cells takes a whole number of at least 1, not "1e6")"},
       {{"-j", "-1", "."}, R"(option -j takes a whole number of at least 1, not "-1")"},
       {{"--steps", "99999999999999999999999", "."},
-       R"(option --steps takes a whole number of at least 1, not "99999999999999999999999")"},
+       "option --steps is given 99999999999999999999999, which is too large: the largest is "
+       "18446744073709551615"},
   };
   for (const auto& c : cases) {
     try {

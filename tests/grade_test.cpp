@@ -333,6 +333,23 @@ TEST_F(GradeTest, TraceShowsARunStepByStep) {
             "turing-grade: option --trace: there is no case 5, of 4\n");
 }
 
+// No byte of a machine's name adds a line, a row or a test point.
+TEST_F(GradeTest, ANameCannotAddALine) {
+  const std::string name = "c\nok 99 - injected";
+  fs::create_directories(dir().path() / name);
+  dir().write(name + "/src.txt", "00, ,#,h\n");
+  dir().write(name + "/input.txt", "\n");
+  EXPECT_EQ(grade({"--format", "tap", name}).out,
+            "TAP version 13\n1..1\nok 1 - c\\\\nok 99 - injected\n"
+            "# halt after 1 step, tape \"\", head on cell 0\n"
+            "# c\\nok 99 - injected/input.txt: no letters on any line, so the tape holds only the "
+            "blank\n");
+  EXPECT_EQ(grade({name}).out,
+            "c\\nok 99 - injected: halt after 1 step, tape \"\", head on cell 0\n"
+            "  c\\nok 99 - injected/input.txt: no letters on any line, so the tape holds only the "
+            "blank\n");
+}
+
 // A name with * or ? that matched nothing comes as it is; it is said so.
 TEST_F(GradeTest, APatternThatMatchesNothingIsSaidSo) {
   EXPECT_EQ(grade({"stud*", "fl?p"}).out,

@@ -59,10 +59,10 @@ TEST(QuotingTest, AQuoteThatCannotBeReadSaysWhy) {
     std::string_view text;
     std::string_view problem_starts;
   } cases[] = {
-      {"ab", "a quote was expected here"},       {"", "a quote was expected here"},
-      {R"("ab)", "the quote is not closed"},     {R"("ab\")", "the quote is not closed"},
-      {R"("a\q")", R"(unknown escape "\\q")"},   {R"("a\x4")", R"(unknown escape "\\x")"},
-      {R"("a\xg0")", R"(unknown escape "\\x")"}, {R"("a\)", R"(unknown escape "\\")"},
+      {"ab", "a quote was expected here"},      {"", "a quote was expected here"},
+      {R"("ab)", "the quote is not closed"},    {R"("ab\")", "the quote is not closed"},
+      {R"("a\q")", R"(unknown escape "\\q")"},  {R"("a\x4")", R"(the escape "\\x4" in)"},
+      {R"("a\xg0")", R"(the escape "\\x" in)"}, {R"("a\)", R"(unknown escape "\\")"},
   };
   for (const auto& c : cases) {
     const std::string problem = from_quotes(c.text).problem;

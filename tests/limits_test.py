@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""turing-grade under a limit on memory that lets few threads or none start: it says so and goes on
+with those that started, or ends with status 2; it never aborts.
+
+Usage: tests/limits_test.py BUILD_DIR SOURCE_DIR
+"""
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+
+GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
+SOURCE = os.path.abspath(sys.argv[2])
+
+
+def grade(directory, kilobytes, *arguments):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (kilobytes * 1024, kilobytes * 1024))
+
+    run = subprocess.run(
+        [GRADE, *arguments],
+        cwd=directory,
+        stdin=subprocess.DEVNULL,
+        capture_output=True,
+        timeout=60,
+        preexec_fn=limit,
+    )
+    return run.stdout.decode(), run.stderr.decode(), run.returncode
+
+
+def check(condition, message):
+    if not condition:
+        print("FAIL:", message)
+        sys.exit(1)
+
+
+with tempfile.TemporaryDirectory() as directory:
+    shutil.copytree(os.path.join(SOURCE, "examples", "flip_bits"), os.path.join(directory, "flip"))
+    cases = os.path.join(SOURCE, "examples", "flip_bits", "cases.txt")
+    # Each thread's stack takes 8 MiB of address space: in 40 MB a few start, in 12 MB none.
+    out, err, status = grade(directory, 40000, "-j", "50", "--cases", cases, *["flip"] * 20)
+    check(status == 0 and out.startswith("flip: 3 of 3 cases passed"), f"{status}: {out}{err}")
+    check(out.count("flip: 3 of 3 cases passed") == 20, out)
+    check(" threads, as the system would start no more (" in err, err)
+    out, err, status = grade(directory, 12000, "-j", "2", "--cases", cases, "flip")
+    check(status == 2 and out == "", f"{status}: {out}")
+    check(err.startswith("turing-grade: cannot start a thread to run the machines: "), err)
+print("turing-grade goes on with the threads that start, and says so")
