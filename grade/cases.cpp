@@ -1,5 +1,7 @@
 #include "grade/cases.h"
 
+#include <cstdint>
+
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
 #include "machine/fields.h"
@@ -79,9 +81,15 @@ CaseLine read_case(std::string_view line) {
 }
 
 std::vector<Case> read_cases(const std::string& path) {
+  // A case's line is a tape and its result: far below this, even for a long tape.
+  constexpr std::uint64_t kLongestLine = std::uint64_t{1} << 28;
   LineReader reader(path);
+  reader.keep_at_most(kLongestLine);
   std::vector<Case> cases;
   while (const auto line = reader.next()) {
+    if (reader.too_long())
+      throw UsageError(path + ":" + std::to_string(reader.lines_read()) +
+                       ": the line is too large: a case takes less than 256 MiB");
     // As a command file's note says: zero bytes between the letters are UTF-16's.
     if (line->find('\0') != std::string_view::npos)
       throw UsageError(path + ":" + std::to_string(reader.lines_read()) + ": " +

@@ -35,7 +35,7 @@ LineReader::LineReader(const std::string& path, std::string_view cut)
 
 bool LineReader::fill() {
   if (begin_ < end_) return true;
-  if (!file_ || error_ != 0) return false;
+  if (!file_ || error_ != 0 || gave_up_) return false;
   errno = 0;
   end_ = std::fread(piece_.data(), 1, piece_.size(), file_.get());
   begin_ = 0;
@@ -104,6 +104,11 @@ std::optional<std::string_view> LineReader::next_long_line() {
     if (!cut) cut = keep({bytes, taken});
     begin_ += taken;
     consumed_ += taken;
+    // A line past the most kept ends the reading: it may never end, as from /dev/zero.
+    if (too_long_) {
+      gave_up_ = true;
+      break;
+    }
     if (line_feed != nullptr) {
       ++begin_;
       ++consumed_;

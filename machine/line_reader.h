@@ -39,7 +39,8 @@ class LineReader {
   // caller puts in front of it when it keeps it: the commands before a long command.
   void leave_room_before_long_lines(std::size_t bytes) { room_before_long_lines_ = bytes; }
   // A line that would keep more bytes than this is not held: next() gives it as far as it was
-  // kept (in a regular file, not at all: it is measured first), and too_long() says so.
+  // kept (in a regular file, not at all: it is measured first), too_long() says so, and nothing
+  // more is read.
   void keep_at_most(std::uint64_t bytes) { longest_kept_ = bytes; }
   bool too_long() const { return too_long_; }
 
@@ -88,4 +89,5 @@ class LineReader {
   std::size_t lines_read_ = 0;
   std::size_t room_before_long_lines_ = 0;
   int error_ = 0;
+  bool gave_up_ = false;  // at a line too long: nothing more is read
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <regex>
@@ -331,6 +332,15 @@ TEST_F(GradeTest, TraceShowsARunStepByStep) {
             "  shown up to 2 steps; --steps N shows more\n");
   EXPECT_EQ(grade({"--trace", "5", "--cases", "cases.txt", "lazy"}).err,
             "turing-grade: option --trace: there is no case 5, of 4\n");
+}
+
+// A cases file without a line feed is bounded: an endless one is not read for ever.
+TEST_F(GradeTest, AnEndlessCasesFileIsTooLarge) {
+  if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "no /dev/zero under Windows";
+  const ProgramRun run = grade({"--cases", "/dev/zero", "flip"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err,
+            "turing-grade: /dev/zero:1: the line is too large: a case takes less than 256 MiB\n");
 }
 
 // No byte of a machine's name adds a line, a row or a test point.
