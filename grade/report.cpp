@@ -124,9 +124,15 @@ std::string Report::feedback(const PreparedMachine& machine, const std::vector<R
   return text;
 }
 
+// The formats for programs hold no notes: they go to standard error, for a person to see (such as
+// a tape file that could not be read, so that the run is on the blank tape).
 std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) const {
-  if (format_ == Format::kTable || format_ == Format::kTap || !machine.not_run()) return {};
-  return {one_line(machine.name() + ": " + not_run(machine))};
+  if (format_ == Format::kTable || format_ == Format::kTap) return {};
+  std::vector<std::string> lines;
+  if (machine.not_run()) lines.push_back(one_line(machine.name() + ": " + not_run(machine)));
+  for (const std::string& note : machine.notes())
+    lines.push_back(one_line(machine.name() + ": " + note));
+  return lines;
 }
 
 // The machine's line; each failing case's; the reasons, each once, with the cases they are about;

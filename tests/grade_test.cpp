@@ -222,6 +222,10 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
   EXPECT_EQ(run.exit_code, 1);
   fs::create_directories(dir().path() / "loops");
   dir().write("loops/src.txt", "00, ,<,l\nl, ,>,00\n");
+  // Values for a program hold no notes: they go to standard error.
+  EXPECT_EQ(
+      grade({"--format", "tsv", "loops/src.txt"}).err,
+      "turing-grade: loops/src.txt: cannot open loops/input.txt: No such file or directory\n");
   const ProgramRun loops = grade({"--format", "tap", "loops/src.txt", "flip"});
   EXPECT_EQ(
       loops.out,
