@@ -47,6 +47,8 @@ struct sigaction found_timer_signal;
 timer_t write_timer;
 bool have_write_timer = false;
 std::atomic<bool> timer_rang{false};
+// The termination signals that have arrived, counted by the handler.
+std::atomic<int> signals_noted{0};
 
 void set_action(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -70,12 +72,19 @@ bool is_ignored(const struct sigaction& disposition) {
 // action, which takes effect as the handler returns. Otherwise it is noted, and the timer started:
 // a signal that lands just before the program begins a write that waits on a full pipe does not
 // cut that write short, but the timer does, a second later.
+//
+// A second SIGTERM or SIGHUP while the first is handled does not cut the ending short: coreutils'
+// timeout sends one to the program and one to its process group. A third, or a second Ctrl-C (a
+// person who wants it to end now), ends it at once.
 extern "C" void note_signal(int signal) {
-  if (signals_end_at_once.load(std::memory_order_relaxed)) {
+  const int earlier = signals_noted.fetch_add(1, std::memory_order_relaxed);
+  if (signals_end_at_once.load(std::memory_order_relaxed) ||
+      (earlier > 0 && (signal == SIGINT || earlier > 1))) {
     set_action(signal, SIG_DFL, 0);
     std::raise(signal);
     return;
   }
+  if (earlier > 0) return;
   noted_signal.store(signal, std::memory_order_relaxed);
   if (have_write_timer) {
     itimerspec once{};
@@ -196,13 +205,12 @@ void leave_a_second_before_the_cpu_limit() {
 }  // namespace
 
 // Without SA_RESTART a write that waits on a full pipe returns when a signal arrives, so the
-// program can end without waiting for the reader; SA_RESETHAND lets a second signal end it at once.
+// program can end without waiting for the reader.
 void defer_termination_signals() {
   leave_a_second_before_the_cpu_limit();
   for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
     found_dispositions[i] = disposition_of(kTerminationSignals[i]);
-    if (!is_ignored(found_dispositions[i]))
-      set_action(kTerminationSignals[i], note_signal, SA_RESETHAND);
+    if (!is_ignored(found_dispositions[i])) set_action(kTerminationSignals[i], note_signal, 0);
   }
   for (std::size_t i = 0; i < kIgnoredWhileRunning.size(); ++i) {
     found_ignored[i] = disposition_of(kIgnoredWhileRunning[i]);

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/machines.h"
 #include "tests/program.h"
@@ -152,7 +153,8 @@ TEST(ProcessTest, AfterASignalTheOutputEndsOnAWholeLineWithoutAHole) {
 }
 
 // A note that the machine goes on (a proof that it never halts, or the facts of a long run) is what
-// a person who stops it needs last: a termination signal writes it again as the last line.
+// a person who stops it needs last: a termination signal writes it again as the last line, also
+// when a second one follows at once.
 TEST(ProcessTest, ASignalAfterANoteOfALoopWritesItAgainLast) {
   const struct {
     const char* name;
@@ -166,9 +168,14 @@ TEST(ProcessTest, ASignalAfterANoteOfALoopWritesItAgainLast) {
       {"a long run, then Ctrl-C", kCounter, kCounterTape, 4 << 20,
        "turing: src.txt: the machine has made 69632 steps and goes on"},
   };
-  for (const int signal : {SIGINT, SIGTERM}) {
+  // One signal; or two SIGTERMs at once, as coreutils' timeout sends them (to the program and to
+  // its process group), which must not cut the ending short.
+  const std::vector<std::vector<int>> signals = {{SIGINT}, {SIGTERM}, {SIGTERM, SIGTERM}};
+  for (const std::vector<int>& sent : signals) {
+    const int signal = sent.front();
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + ", signal " + std::to_string(signal));
+      SCOPED_TRACE(std::string(c.name) + ", signals " + std::to_string(sent.size()) + " of " +
+                   std::to_string(signal));
       const ScratchDir dir;
       dir.write("src.txt", c.src);
       dir.write("input.txt", c.input);
@@ -176,7 +183,11 @@ TEST(ProcessTest, ASignalAfterANoteOfALoopWritesItAgainLast) {
       setup.err_path = dir.path() / "err";
       StartedProgram program(dir.path(), setup);
       ASSERT_TRUE(program.read_at_least(c.output_before_the_signal));
-      program.send(signal);
+      // The second a moment after the first, once it is handled (two at once would merge).
+      for (const int each : sent) {
+        if (&each != &sent.front()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        program.send(each);
+      }
       while (program.read_at_least(program.out().size() + 1)) {
       }
       ASSERT_TRUE(program.ends());
