@@ -218,6 +218,11 @@ void defer_termination_signals() {
   }
   found_timer_signal = disposition_of(timer_signal());
   set_action(timer_signal(), note_timer, 0);
+  // A mask inherited from the caller must not keep the timer from ringing.
+  sigset_t timer_only;
+  sigemptyset(&timer_only);
+  sigaddset(&timer_only, timer_signal());
+  sigprocmask(SIG_UNBLOCK, &timer_only, nullptr);
   sigevent ring{};
   ring.sigev_notify = SIGEV_SIGNAL;
   ring.sigev_signo = timer_signal();

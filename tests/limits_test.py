@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """turing-grade under a limit on memory that lets few threads or none start: it says so and goes on
-with those that started, or ends with status 2; it never aborts.
+with those that started, or ends with status 2; it never aborts. And turing started with its timer's
+signal blocked still ends a second after SIGTERM while its reader does not read.
 
 Usage: tests/limits_test.py BUILD_DIR SOURCE_DIR
 """
 import os
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
+TURING = os.path.join(os.path.abspath(sys.argv[1]), "turing")
 SOURCE = os.path.abspath(sys.argv[2])
 
 
@@ -47,4 +51,28 @@ with tempfile.TemporaryDirectory() as directory:
     out, err, status = grade(directory, 12000, "-j", "2", "--cases", cases, "flip")
     check(status == 2 and out == "", f"{status}: {out}")
     check(err.startswith("turing-grade: cannot start a thread to run the machines: "), err)
-print("turing-grade goes on with the threads that start, and says so")
+    # A machine that never halts, its reader stopped: the trace fills the pipe and the write waits.
+    machine = os.path.join(directory, "runs")
+    os.mkdir(machine)
+    with open(os.path.join(machine, "src.txt"), "w") as src:
+        src.write("00, ,>,00\n")
+    timer = signal.SIGRTMAX - 1
+    program = subprocess.Popen(
+        [TURING],
+        cwd=machine,
+        stdin=subprocess.DEVNULL,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.DEVNULL,
+        preexec_fn=lambda: signal.pthread_sigmask(signal.SIG_BLOCK, {timer}),
+    )
+    time.sleep(0.5)
+    program.send_signal(signal.SIGTERM)
+    try:
+        status = program.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+        check(False, "turing with its timer's signal blocked did not end after SIGTERM")
+    program.stdout.close()
+    check(status == -signal.SIGTERM, f"turing ended with {status}")
+print("turing-grade goes on with the threads that start, and says so; turing's timer rings")
