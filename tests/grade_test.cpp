@@ -366,9 +366,9 @@ TEST_F(GradeTest, ANameCannotAddALine) {
 
 // A name with * or ? that matched nothing comes as it is; it is said so.
 TEST_F(GradeTest, APatternThatMatchesNothingIsSaidSo) {
-  EXPECT_EQ(grade({"stud*", "fl?p"}).out,
+  EXPECT_EQ(grade({"stud*", "fl?x"}).out,
             "stud*: unreadable, not run: no file or folder matches \"stud*\"\n"
-            "fl?p: unreadable, not run: no file or folder matches \"fl?p\"\n");
+            "fl?x: unreadable, not run: no file or folder matches \"fl?x\"\n");
 }
 
 // 0 when every case passed (without cases: every run halted or got stuck), 1 otherwise, 2 when
