@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "diagnostics/quoting.h"
 #include "grade/cases.h"
 #include "grade/feedback.h"
 #include "grade/options.h"
@@ -70,8 +69,7 @@ void give_feedback(const Options& options, const std::vector<Case>& cases, const
   if (!problem.empty()) return say(problem);
   for (std::size_t run = 0; run < results.size() && !cases.empty(); ++run) {
     if (report.passed(run, results[run]) || machine.not_run()) continue;
-    const std::string title =
-        machine.name() + " case " + std::to_string(run + 1) + " " + in_quotes(cases[run].input);
+    const std::string title = run_title(machine.name(), run + 1, cases[run].input);
     const std::string drawn =
         write_feedback(picture_file(*options.feedback, machine.name(), run + 1),
                        picture(machine, cases[run].input, title, options.bounds));
@@ -94,8 +92,7 @@ int draw(const Options& options, const std::vector<Case>& cases, std::size_t num
     say(name + ": " + not_run(machine));
     return kSomeFailed;
   }
-  const std::string title =
-      number == 0 ? name : name + " case " + std::to_string(number) + " " + in_quotes(*input);
+  const std::string title = run_title(name, number, input.value_or(""));
   std::ofstream file(*options.picture, std::ios::binary);
   file << picture(machine, input, title, options.bounds);
   file.close();
@@ -115,9 +112,7 @@ int trace_all(const Options& options, const std::vector<Case>& cases, std::size_
       number == 0 ? std::nullopt : std::optional(cases[number - 1].input);
   for (const std::string& name : options.machines) {
     const PreparedMachine machine(name, number == 0);
-    const std::string title =
-        number == 0 ? name : name + " case " + std::to_string(number) + " " + in_quotes(*input);
-    write(trace(machine, input, title, bounds));
+    write(trace(machine, input, run_title(name, number, input.value_or("")), bounds));
   }
   return kAllPassed;
 }

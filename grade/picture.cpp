@@ -73,7 +73,8 @@ std::string colour(std::size_t index) {
   return "hsl(" + std::to_string(hue) + ",65%," + std::to_string(light) + "%)";
 }
 
-// Text for an SVG document: the bytes shown as the notes show them, and &, < and > escaped.
+// Text for an SVG document: &, < and > escaped. The text holds only bytes that show (a machine's
+// name comes as a field, a tape in quotes), so no byte that XML forbids.
 std::string xml_text(std::string_view text) {
   std::string escaped;
   for (const char byte : text) {

@@ -79,6 +79,12 @@ std::string cases_named(const std::vector<std::size_t>& runs) {
   return text;
 }
 
+std::string run_title(const std::string& name, std::size_t case_number, const std::string& input) {
+  std::string title = as_field(name);
+  if (case_number > 0) title += " case " + std::to_string(case_number) + " " + in_quotes(input);
+  return title;
+}
+
 std::string not_run(const PreparedMachine& machine) {
   return std::string(word_of(*machine.not_run())) + ", not run: " + machine.reason();
 }

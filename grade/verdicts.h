@@ -18,6 +18,9 @@ std::string ending(const RunResult& result);
 std::string failure(std::size_t run, const Case& c, const RunResult& result);
 // "case 3", "cases 1-14", "cases 1, 3 and 5-7": the runs by their numbers from 0, in order.
 std::string cases_named(const std::vector<std::size_t>& runs);
+// The title of one run: the machine's name, its bytes shown as a field's are, and the case by its
+// number from 1 and its tape ("students/ann case 3 " a""); 0 for the machine's own tape.
+std::string run_title(const std::string& name, std::size_t case_number, const std::string& input);
 // "malformed, not run: src.txt:3: ...".
 std::string not_run(const PreparedMachine& machine);
 

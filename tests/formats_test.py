@@ -202,6 +202,13 @@ def check_pictures(directory):
     check(len(rows) == 2500 // 3 + 2, f"{len(rows)} rows")
     check(heads[:3] == [0, 1, 0], f"heads {heads[:3]}")  # before the first step, after 3 and 6
 
+    # A name with a byte that XML forbids is shown escaped: the picture still parses.
+    odd = os.path.join(directory, "odd\x01name")
+    shutil.copytree(machine, odd)
+    picture = os.path.join(directory, "odd.svg")
+    grade(directory, "--picture", picture, "odd\x01name")
+    check(drawn_rows(picture)[2].startswith("odd\\x01name: halt"), "a name with a control byte")
+
     # The guide's picture is what the program draws.
     drawn = os.path.join(directory, "copy_string.svg")
     grade(SOURCE, "--picture", drawn, "examples/copy_string")
