@@ -1,6 +1,7 @@
 #include "grade/report.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
@@ -130,8 +131,9 @@ std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) con
   if (format_ == Format::kTable || format_ == Format::kTap) return {};
   std::vector<std::string> lines;
   if (machine.not_run()) lines.push_back(one_line(machine.name() + ": " + not_run(machine)));
-  for (const std::string& note : machine.notes())
-    lines.push_back(one_line(machine.name() + ": " + note));
+  std::transform(
+      machine.notes().begin(), machine.notes().end(), std::back_inserter(lines),
+      [&machine](const std::string& note) { return one_line(machine.name() + ": " + note); });
   return lines;
 }
 
