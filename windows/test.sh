@@ -56,7 +56,8 @@ class=$unpacked/class
 mkdir -p "$class/students"
 cp -r "$folder/examples/flip_bits" "$class/students/ann"
 cp -r "$folder/examples/binary_increment" "$class/students/bob"
-graded=$(cd "$class" && timeout 120 "$wine" "$folder/turing-grade.exe" 'students\*' 'nobody\*')
+# Status 1: the pattern that matches nothing is a machine that did not run.
+graded=$(cd "$class" && timeout 120 "$wine" "$folder/turing-grade.exe" 'students\*' 'nobody\*' || true)
 expected='students\ann: halt after 10 steps, tape "1001", head on cell 0
 students\bob: halt after'
 [[ $graded == "$expected"* && $graded == *'nobody\*: unreadable, not run: no file or folder matches "nobody\\*"' ]] ||
