@@ -110,7 +110,7 @@ RunResult PreparedMachine::watch(const std::optional<std::string>& input, const 
   TuringMashine machine = on(input);
   KeptNotes kept;
   const Run::Result result =
-      machine.run_watched(*index_, bounds, {loaded_.command_lines(), src_file_}, watcher);
+      machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_}, &watcher);
   return ended(machine, result, kept.take());
 }
 

@@ -53,10 +53,6 @@ class PreparedMachine {
   const CommandList& commands() const { return loaded_.command_lines(); }
   // The machine on that tape (none: its own) before its run.
   TuringMashine on(const std::optional<std::string>& input) const;
-  // The line of its command file that the command at that position stands on.
-  std::size_t line_of(std::size_t command) const {
-    return loaded_.command_lines().line_of(command);
-  }
 
   // The run on the tape of that tape line, or on the machine's own tape; the same for every
   // thread, which may run it at once.

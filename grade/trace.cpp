@@ -47,9 +47,10 @@ std::string trace(const PreparedMachine& machine, const std::optional<std::strin
   std::string text = title + ":\n";
   const RunResult result = machine.watch(input, bounds, [&](const Run::Seen& seen) {
     text += "step " + std::to_string(seen.step) + " (line " +
-            std::to_string(machine.line_of(seen.command)) + "): " + in_quotes(seen.state) +
-            " reads " + in_quotes(std::string_view(&seen.letter, 1)) + ", " + done(seen.action) +
-            ": " + with_head(seen.tape, seen.head) + "\n";
+            std::to_string(machine.commands().line_of(seen.command)) +
+            "): " + in_quotes(seen.state) + " reads " +
+            in_quotes(std::string_view(&seen.letter, 1)) + ", " + done(seen.action) + ": " +
+            with_head(seen.tape, seen.head) + "\n";
   });
   text += ending(result) + ", head on cell " + std::to_string(result.head) + "\n";
   for (const std::string& reason : result.reasons) text += "  " + reason + "\n";

@@ -40,12 +40,9 @@ class TuringMashine {
   Run::Result go(const TransitionIndex& index, std::size_t step_limit = Run::kNoStepLimit);
   Run::Result run_quietly(const TransitionIndex& index, const Run::Bounds& bounds);
   // A run on its tape with the notes alone, which name the source's commands: why a run ended as
-  // it did, for a tool that says it.
+  // it did, for a tool that says it; the watcher, where given, sees every step.
   Run::Result run_noted(const TransitionIndex& index, const Run::Bounds& bounds,
-                        const Run::Source& source);
-  // The same, with a watcher that sees every step.
-  Run::Result run_watched(const TransitionIndex& index, const Run::Bounds& bounds,
-                          const Run::Source& source, const Run::Watcher& watcher);
+                        const Run::Source& source, const Run::Watcher* watcher = nullptr);
 
   // The tape display (tape.cpp).
   void print_result() const;
