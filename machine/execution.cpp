@@ -65,8 +65,8 @@ Run::Result TuringMashine::run_quietly(const TransitionIndex& index, const Run::
 Run::Result TuringMashine::run_noted(const TransitionIndex& index, const Run::Bounds& bounds,
                                      const Run::Source& source, const Run::Watcher* watcher) {
   if (stopped) return {Run::Ending::kStuck, 0, index.state_id(fields::kStartState)};
-  Run run(*this, index, source);
-  return ended(watcher != nullptr ? run.watched(bounds, *watcher) : run.noted(bounds));
+  Run made(*this, index, source);
+  return ended(watcher != nullptr ? made.watched(bounds, *watcher) : made.noted(bounds));
 }
 
 // A halt and an undefined transition stop the machine for good; a bound or a proof ends only
