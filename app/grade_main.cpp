@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/output.h"
 #include "console/platform.h"
 #include "grade/cases.h"
 #include "grade/feedback.h"
@@ -117,14 +118,28 @@ int trace_all(const Options& options, const std::vector<Case>& cases, std::size_
   return kAllPassed;
 }
 
+// Ends the program as the signal would, once the lines written are whole; says how far it got.
+[[noreturn]] void stopped_by(int signal, std::size_t written, std::size_t machines) {
+  say(std::string("stopped by ") + std::string(console::platform::signal_name(signal)) + " with " +
+      std::to_string(written) + " of " + std::to_string(machines) +
+      " machines' results written: they are not complete");
+  console::platform::end_by_signal(signal);
+}
+
 int grade_all(const Options& options) {
   const std::vector<Case> cases = options.cases ? read_cases(*options.cases) : std::vector<Case>();
   if (options.picture) return draw(options, cases, options.trace.value_or(0));
   if (options.trace) return trace_all(options, cases, *options.trace);
+  console::passes_end_on_signals = false;
+  console::platform::defer_termination_signals();
   std::deque<PreparedMachine> machines;
-  // Built in place: a prepared machine holds an index of its own commands, so it never moves.
-  // cppcheck-suppress useStlAlgorithm
-  for (const std::string& name : options.machines) machines.emplace_back(name, cases.empty());
+  {
+    // Nothing is written yet, so nothing is lost.
+    const console::SignalsEndAtOnce before_any_output;
+    // Built in place: a prepared machine holds an index of its own commands, so it never moves.
+    // cppcheck-suppress useStlAlgorithm
+    for (const std::string& name : options.machines) machines.emplace_back(name, cases.empty());
+  }
   std::vector<const PreparedMachine*> order(machines.size());
   std::transform(machines.begin(), machines.end(), order.begin(),
                  [](const PreparedMachine& machine) { return &machine; });
@@ -136,16 +151,20 @@ int grade_all(const Options& options) {
   const WantsReasons wants_reasons = [&report](std::size_t run, const RunResult& result) {
     return report.wants_reasons(run, result);
   };
-  run_all(
+  std::size_t written = 0;
+  const int signal = run_all(
       order, tapes, options.bounds, jobs_of(options), wants_reasons,
       [&](std::size_t machine, const std::vector<RunResult>& results) {
         const PreparedMachine& graded = *order[machine];
         for (const std::string& note : report.notes_apart(graded)) say(note);
         write(report.machine(graded, results));
         if (options.feedback) give_feedback(options, cases, report, graded, results);
+        ++written;
       },
       [](const std::string& line) { say(line); });
+  if (signal != 0) stopped_by(signal, written, machines.size());
   write(report.finish());
+  if (const int late = console::platform::pending_signal()) stopped_by(late, written, written);
   return report.all_passed() ? kAllPassed : kSomeFailed;
 }
 

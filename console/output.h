@@ -67,11 +67,16 @@ Output& out();
 // Ends the program as the signal would, with what is buffered written out first.
 [[noreturn]] void stop_by_signal(int signal);
 
+// Whether the long passes below end the program on a termination signal, as turing's do. Set once,
+// before any thread starts: turing-grade ends itself, between two lines of its results.
+inline bool passes_end_on_signals = true;
+
 // For the phases that print nothing for a while (validating, building the index, looking for
 // mistakes): ends the program when a termination signal has arrived, so that it never waits for
 // the next line.
 inline void stop_if_signalled() {
-  if (const int signal = platform::pending_signal()) stop_by_signal(signal);
+  if (const int signal = platform::pending_signal(); signal != 0 && passes_end_on_signals)
+    stop_by_signal(signal);
 }
 
 // The hook for those phases' loops, which check by the bytes they pass, since an item may be a name
@@ -100,7 +105,7 @@ class SignalsEndAtOnce {
  public:
   SignalsEndAtOnce() {
     platform::signals_end_at_once.store(true);
-    stop_if_signalled();
+    if (const int signal = platform::pending_signal()) stop_by_signal(signal);
   }
   ~SignalsEndAtOnce() { platform::signals_end_at_once.store(false); }
   SignalsEndAtOnce(const SignalsEndAtOnce&) = delete;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 
 namespace console::platform {
@@ -51,5 +52,11 @@ inline int pending_signal() { return noted_signal.load(std::memory_order_relaxed
 [[noreturn]] void end_by_signal(int signal);
 // While set, a termination signal that the program catches ends it at once instead of being noted.
 inline std::atomic<bool> signals_end_at_once{false};
+// The signal's name as a person knows it: "SIGTERM", or on Windows "Ctrl-C".
+std::string_view signal_name(int signal);
+// Calls start with the termination signals and the timer's blocked in this thread, so that the
+// threads it starts never take them: they come to this thread, whose wait on a reader they cut
+// short. The mask is as before when it returns or throws.
+void with_signals_kept_here(const std::function<void()>& start);
 
 }  // namespace console::platform

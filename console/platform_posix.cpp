@@ -1,8 +1,8 @@
 // The console on POSIX systems: writing standard output, telling whether it is a terminal, and
 // catching the termination signals.
 #include <fcntl.h>
+#include <pthread.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,18 +96,6 @@ extern "C" void note_signal(int signal) {
 
 extern "C" void note_timer(int /*signal*/) { timer_rang.store(true, std::memory_order_relaxed); }
 
-// The room left in a pipe: what a write takes without waiting. Where the system cannot say,
-// PIPE_BUF, which a pipe that polls as writable always has.
-std::size_t room_in_pipe(int fd) {
-#ifdef F_GETPIPE_SZ
-  const int size = fcntl(fd, F_GETPIPE_SZ);
-  int queued = 0;
-  if (size > 0 && ioctl(fd, FIONREAD, &queued) == 0 && queued >= 0 && queued < size)
-    return static_cast<std::size_t>(size - queued);
-#endif
-  return PIPE_BUF;
-}
-
 // Standard output or standard error, and whether writing to it has been given up: once a byte is
 // given up, no later one goes out, so that the output never has a hole.
 struct Stream {
@@ -117,23 +105,31 @@ struct Stream {
 Stream output_stream{STDOUT_FILENO};
 Stream error_stream{STDERR_FILENO};
 
+// The longest start of the bytes, at most PIPE_BUF, that ends at a line end: a pipe that polls as
+// writable takes that whole, without waiting, so a reader that reads gets whole lines. A line
+// longer than PIPE_BUF goes in pieces of PIPE_BUF.
+std::string_view whole_lines(std::string_view bytes) {
+  if (bytes.size() <= PIPE_BUF) return bytes;
+  const std::size_t line_end = bytes.rfind('\n', PIPE_BUF - 1);
+  return bytes.substr(0, line_end == std::string_view::npos ? PIPE_BUF : line_end + 1);
+}
+
 // Once the program is to end, the bytes go out in order as fast as the reader takes them, in
-// pieces no larger than the room it has (a file takes everything), until the timer rings: the rest
-// is then given up.
+// whole lines where they fit a pipe (a file takes everything), until the timer rings; then only
+// what goes out without waiting, so that standard error, a file as a rule, still gets its line.
+// The rest is given up.
 void write_until_the_timer_rings(Stream& stream, std::string_view bytes) {
   struct stat file {};
   const bool regular = fstat(stream.fd, &file) == 0 && S_ISREG(file.st_mode);
   while (!bytes.empty()) {
-    if (timer_rang.load(std::memory_order_relaxed)) {
-      stream.given_up = true;
-      return;
-    }
+    const bool rang = timer_rang.load(std::memory_order_relaxed);
     pollfd ready{stream.fd, POLLOUT, 0};
-    if (poll(&ready, 1, kPollMilliseconds) != 1) continue;
+    const int polled = poll(&ready, 1, rang ? 0 : kPollMilliseconds);
+    if (polled == 0 && rang) break;
+    if (polled != 1) continue;
     if ((ready.revents & POLLOUT) == 0) break;  // the reader went away, or an error
-    const std::size_t piece =
-        regular ? bytes.size() : std::min(bytes.size(), room_in_pipe(stream.fd));
-    const ssize_t written = ::write(stream.fd, bytes.data(), piece);
+    const std::string_view piece = regular ? bytes : whole_lines(bytes);
+    const ssize_t written = ::write(stream.fd, piece.data(), piece.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) break;
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -192,14 +188,26 @@ namespace {
 
 // A limit on CPU time whose soft and hard values are equal, as bash's ulimit -t sets them, ends the
 // program with SIGKILL, which nothing can catch: what is buffered would be lost. A soft limit a
-// second lower makes SIGXCPU come first.
-void leave_a_second_before_the_cpu_limit() {
+// second lower makes SIGXCPU come first. A limit of one second cannot be lowered (a soft limit of
+// 0 would end the program at once): a timer on the CPU time used sends SIGXCPU after half of it.
+void leave_time_before_the_cpu_limit() {
   rlimit limit{};
   if (getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-      limit.rlim_cur != limit.rlim_max || limit.rlim_max < 2)
+      limit.rlim_cur != limit.rlim_max)
     return;
-  limit.rlim_cur = limit.rlim_max - 1;
-  setrlimit(RLIMIT_CPU, &limit);
+  if (limit.rlim_max >= 2) {
+    limit.rlim_cur = limit.rlim_max - 1;
+    setrlimit(RLIMIT_CPU, &limit);
+    return;
+  }
+  sigevent ring{};
+  ring.sigev_notify = SIGEV_SIGNAL;
+  ring.sigev_signo = SIGXCPU;
+  timer_t timer;
+  if (timer_create(CLOCK_PROCESS_CPUTIME_ID, &ring, &timer) != 0) return;
+  itimerspec half{};
+  half.it_value.tv_nsec = 500'000'000;
+  timer_settime(timer, 0, &half, nullptr);
 }
 
 }  // namespace
@@ -207,7 +215,7 @@ void leave_a_second_before_the_cpu_limit() {
 // Without SA_RESTART a write that waits on a full pipe returns when a signal arrives, so the
 // program can end without waiting for the reader.
 void defer_termination_signals() {
-  leave_a_second_before_the_cpu_limit();
+  leave_time_before_the_cpu_limit();
   for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
     found_dispositions[i] = disposition_of(kTerminationSignals[i]);
     if (!is_ignored(found_dispositions[i])) set_action(kTerminationSignals[i], note_signal, 0);
@@ -237,6 +245,32 @@ void restore_termination_signals() {
   for (std::size_t i = 0; i < kIgnoredWhileRunning.size(); ++i)
     sigaction(kIgnoredWhileRunning[i], &found_ignored[i], nullptr);
   sigaction(timer_signal(), &found_timer_signal, nullptr);
+}
+
+std::string_view signal_name(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT (Ctrl-C)";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGXCPU: return "SIGXCPU (the limit on CPU time)";
+    default: return "a signal";
+  }
+}
+
+void with_signals_kept_here(const std::function<void()>& start) {
+  sigset_t kept;
+  sigemptyset(&kept);
+  for (const int signal : kTerminationSignals) sigaddset(&kept, signal);
+  sigaddset(&kept, timer_signal());
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &kept, &before);
+  try {
+    start();
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void end_by_signal(int signal) {

@@ -125,6 +125,15 @@ void defer_termination_signals() {
 
 void restore_termination_signals() { SetConsoleCtrlHandler(on_console_event, FALSE); }
 
+std::string_view signal_name(int signal) {
+  if (signal == SIGINT) return "Ctrl-C";
+  if (signal == SIGBREAK) return "Ctrl-Break";
+  return "the closing of the console";
+}
+
+// The console's events come on a thread of their own, never on the program's.
+void with_signals_kept_here(const std::function<void()>& start) { start(); }
+
 // As Windows ends a console program that does not handle the event.
 void end_by_signal(int /*signal*/) { ExitProcess(STATUS_CONTROL_C_EXIT); }
 

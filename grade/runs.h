@@ -21,8 +21,10 @@ using WantsReasons = std::function<bool(std::size_t tape, const RunResult& resul
 // As soon as every run of a machine and of the machines before it is done, hands the machine's
 // results, in the order of the tapes, to deliver; so the results come in the order of the
 // machines whatever the number of threads. Fewer threads than asked for may start: that is said,
-// and where none does, std::system_error is thrown.
-void run_all(
+// and where none does, std::system_error is thrown. Gives 0; or, where a termination signal came
+// before the last machine was handed over, the signal, at once: the runs then go on in the
+// background, so the caller ends the program without letting go of the machines and the tapes.
+int run_all(
     const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
     const Run::Bounds& bounds, std::size_t jobs, const WantsReasons& wants_reasons,
     const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>& deliver,

@@ -319,18 +319,21 @@ TEST(ProcessTest, ACommandFileThatIsAPipeIsReadOnce) {
 
 // A limit on CPU time set as bash's ulimit -t sets it, soft and hard alike, would end the program
 // by SIGKILL, which loses what is buffered; the program lowers the soft limit so that SIGXCPU,
-// which it catches, comes first.
+// which it catches, comes first. A limit of one second, which cannot be lowered, gets a timer.
 TEST(ProcessTest, ALimitOnCpuTimeEndsTheProgramBySigxcpu) {
   if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "the runner takes its own time";
   const ScratchDir dir;
   dir.write("src.txt", kCounter);
   dir.write("input.txt", kCounterTape);
-  const ProgramRun run = run_with_output_to(dir.path(), "/dev/null", 0, 2);
-  EXPECT_EQ(run.end_signal, SIGXCPU);
-  // The counter goes on past the step of the note about long runs, which the signal repeats.
-  const std::string note = run.err.substr(0, run.err.find('\n') + 1);
-  EXPECT_EQ(note.rfind("turing: src.txt: the machine has made 69632 steps and goes on", 0), 0);
-  EXPECT_EQ(run.err, note + note);
+  for (const rlim_t seconds : {2, 1}) {
+    SCOPED_TRACE(seconds);
+    const ProgramRun run = run_with_output_to(dir.path(), "/dev/null", 0, seconds);
+    EXPECT_EQ(run.end_signal, SIGXCPU);
+    // The counter goes on past the step of the note about long runs, which the signal repeats.
+    const std::string note = run.err.substr(0, run.err.find('\n') + 1);
+    EXPECT_EQ(note.rfind("turing: src.txt: the machine has made 69632 steps and goes on", 0), 0);
+    EXPECT_EQ(run.err, note + note);
+  }
 }
 
 // The tape is read into exactly the room it needs; the first step right must double it, which a
