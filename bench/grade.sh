@@ -4,7 +4,11 @@
 #    dense table of states x 256 letters, built here: the ratio of their times;
 #  - 40 machines x 50 cases of 20,000-letter tapes on one thread and on two: the ratio of their
 #    times (two processors needed);
-#  - the champion's peak memory.
+#  - the champion's peak memory;
+#  - a binary counter on a 1,000,000-letter tape, which comes back to the same state and head
+#    often, to its bound of 10 million steps;
+#  - the peak memory of 40 machines on a 10 MB case behind one slow run, on two threads, against
+#    what the runs themselves hold.
 # Prints the best of several rounds of each, and the ratios.
 #
 # Usage: bench/grade.sh [path/to/turing-grade] [rounds, 5 by default]
@@ -40,6 +44,27 @@ for c in $(seq 50); do
   printf '" %s" => halt\n' "$(head -c 20000 /dev/zero | tr '\0' "$((c % 2))")"
 done >"$work/many/cases.txt"
 
+mkdir "$work/counter" "$work/behind"
+cat >"$work/counter/src.txt" <<'TXT'
+00, ,<,inc
+inc,1,0,l
+l,0,<,inc
+inc,0,1,r
+inc, ,1,r
+r,0,>,r
+r,1,>,r
+r, ,<,inc
+TXT
+printf '%40s%s\n' '' "$(head -c 1000000 /dev/zero | tr '\0' 0)" >"$work/counter/input.txt"
+# The counter runs long on any case; the others halt at once, each result the whole 10 MB tape.
+cp "$work/counter/src.txt" "$work/behind/slow.txt"
+echo "00, ,#,end" >"$work/behind/fast.txt"
+{
+  printf '" %s" => halt\n' "$(head -c 10000000 /dev/zero | tr '\0' 1)"
+} >"$work/behind/cases.txt"
+behind=(slow.txt)
+for _ in $(seq 40); do behind+=(fast.txt); done
+
 # Wall time of one command, in microseconds.
 took() {
   local start end
@@ -60,14 +85,21 @@ for _ in $(seq "$rounds"); do
   keep one_thread "$(took "$grade" -j 1 --cases cases.txt "${many[@]}")"
   keep two_threads "$(took "$grade" -j 2 --cases cases.txt "${many[@]}")"
   cd - >/dev/null
+  keep counter "$(took "$grade" "$work/counter")"
 done
+behind_peak=$( (cd "$work/behind" && /usr/bin/time -f %M "$grade" -j 2 --steps 30000000 \
+  --cases cases.txt "${behind[@]}" 2>&1 >/dev/null || true) | tail -n 1)
 "$work/minimal_simulator" "$work/champion"
 "$grade" --format tsv --steps 100000000 "$work/champion" | cut -f 3-5
 peak=$(/usr/bin/time -f %M "$grade" --steps 100000000 "$work/champion" 2>&1 >/dev/null | tail -n 1)
 
 awk -v g="${best[champion]}" -v m="${best[minimal]}" -v one="${best[one_thread]}" \
-  -v two="${best[two_threads]}" -v kib="$peak" 'BEGIN {
+  -v two="${best[two_threads]}" -v kib="$peak" -v counter="${best[counter]}" \
+  -v behind="$behind_peak" 'BEGIN {
   printf "champion: turing-grade %.3f s, minimal simulator %.3f s: %.2f times as long (at most 1.5)\n", g / 1e6, m / 1e6, g / m
   printf "champion: peak memory %.1f MiB\n", kib / 1024
   printf "40 machines x 50 cases: -j 1 %.3f s, -j 2 %.3f s: %.2f times as fast (at least 1.6)\n", one / 1e6, two / 1e6, one / two
+  printf "counter on a 1,000,000-letter tape, 10 million steps: %.3f s\n", counter / 1e6
+  # The case, its copy as a tape, a run and a result for each of the window of 1 + 2 runs: 8 times it.
+  printf "40 machines behind a slow run, 10 MB case, -j 2: peak %.1f MiB (at most %d)\n", behind / 1024, 8 * 10 + 32
 }'

@@ -11,6 +11,7 @@ void CycleFinder::start_window(std::size_t steps, const Configuration& now) {
   assert(now.tape.size() <= kLargestTapeCopied);
   start_ = {steps, now.state, now.head};
   start_tape_ = now.tape;
+  visited_ = {now.head, now.head};
   record_.reset();
   bounces_tried_ = 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,7 +49,8 @@ struct Configuration {
 
 // Exact repeat: a machine whose whole configuration comes back never halts. Brent's method finds
 // such a cycle: the configuration at a window's start is kept and compared with those of the
-// window's steps, the tape only where state and head match. A cycle is found once it is entered
+// window's steps, the tape only where state and head match, and only in the cells that the head
+// has been on since the window's start. A cycle is found once it is entered
 // before a window starts and its period fits the window.
 //
 // Repeat further right: a record step leaves the head on the blank that the tape has just grown
@@ -75,11 +77,12 @@ class CycleFinder {
   // After each checked step, with the number of steps made and whether the step grew the tape:
   // whether the steps so far prove that the machine never halts.
   bool after_step(std::size_t steps, const Configuration& now, bool grew) {
-    if (now.state == start_.state && now.head == start_.head && now.tape == start_tape_) {
+    if (now.state == start_.state && now.head == start_.head && tape_as_at_start(now.tape)) {
       proof_ = Repeat{start_.steps, steps};
       return true;
     }
     if (now.head < lowest_) lowest_ = now.head;
+    visited_ = {std::min(visited_.first, now.head), std::max(visited_.last, now.head)};
     return grew && at_record(steps, now);
   }
   // What the steps prove, once after_step() has said that they do.
@@ -87,6 +90,13 @@ class CycleFinder {
 
  private:
   bool at_record(std::size_t steps, const Configuration& now);
+  // A step writes only under the head: the cells the head has not been on since the window's start
+  // are as they were, and only those it has been on are compared, however long the tape. A tape
+  // that grew has its new cells among them, which the shorter tape at the start lacks.
+  bool tape_as_at_start(const std::string& tape) const {
+    const std::size_t count = visited_.last - visited_.first + 1;
+    return tape.compare(visited_.first, count, start_tape_, visited_.first, count) == 0;
+  }
 
   struct Kept {
     std::size_t steps;
@@ -96,6 +106,12 @@ class CycleFinder {
   // The configuration at the window's start, its tape's buffer reused from window to window.
   Kept start_{};
   std::string start_tape_;
+  // The cells the head has been on since then, from the first to the last.
+  struct Cells {
+    std::size_t first;
+    std::size_t last;
+  };
+  Cells visited_{};
   // The window's first record, its tape likewise.
   std::optional<Kept> record_;
   std::string record_tape_;
