@@ -223,6 +223,11 @@ std::string too_large(std::string_view file) {
          "4,294,967,294 lines";
 }
 
+std::string line_too_large(std::string_view file, std::size_t line, std::string_view what) {
+  return std::string(file) + ":" + std::to_string(line) + ": the line is too large: " +
+         std::string(what) + " takes less than 256 MiB";
+}
+
 std::string text_after_next_state(std::string_view next_state, std::string_view text) {
   if (text == ",")
     return "the comma at the end of the line is ignored; delete it (a spreadsheet may add one to "

@@ -46,6 +46,8 @@ void empty_tape(std::string_view file, bool file_is_empty);
 void no_commands(std::string_view file, bool file_is_empty);
 // Why a command file cannot be run at all: the words of the failure that ends the program.
 std::string too_large(std::string_view file);
+// A line of the file, a command's or a case's, that keeps more than kLongestKeptLine allows.
+std::string line_too_large(std::string_view file, std::size_t line, std::string_view what);
 
 // Validation: what makes a command malformed, in the order they are looked for.
 enum class Malformation {

@@ -81,15 +81,12 @@ CaseLine read_case(std::string_view line) {
 }
 
 std::vector<Case> read_cases(const std::string& path) {
-  // A case's line is a tape and its result: far below this, even for a long tape.
-  constexpr std::uint64_t kLongestLine = std::uint64_t{1} << 28;
   LineReader reader(path);
-  reader.keep_at_most(kLongestLine);
+  reader.keep_at_most(kLongestKeptLine);
   std::vector<Case> cases;
   while (const auto line = reader.next()) {
     if (reader.too_long())
-      throw UsageError(path + ":" + std::to_string(reader.lines_read()) +
-                       ": the line is too large: a case takes less than 256 MiB");
+      throw UsageError(notes::line_too_large(path, reader.lines_read(), "a case"));
     // As a command file's note says: zero bytes between the letters are UTF-16's.
     if (line->find('\0') != std::string_view::npos)
       throw UsageError(path + ":" + std::to_string(reader.lines_read()) + ": " +

@@ -16,6 +16,11 @@
 //
 // A line longer than a piece is held only while it is the line given last, and only as far as it
 // is kept: in a regular file it is measured first, so that it takes exactly its room.
+// The most that a line of commands or of cases keeps: far more than a machine or a case needs, and
+// a bound on what a file without a line feed, such as /dev/zero, makes the program hold. The notes
+// say it as 256 MiB.
+inline constexpr std::uint64_t kLongestKeptLine = std::uint64_t{1} << 28;
+
 class LineReader {
  public:
   // Opens the file; a file that cannot be opened reads as empty (see error()). Where cut is given,

@@ -1,6 +1,7 @@
 // Loading the tape file and the command file, a piece at a time: what stays is the tape line and
 // the kept commands with their line numbers, however large the files are. Both files are closed
 // when loading ends.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -65,8 +66,11 @@ void TuringMashine::load_commands() {
   }
   CommandList kept;
   // A command too long for the list is found before it is held.
-  reader.keep_at_most(CommandList::kLimit);
+  const auto room = [&kept] { return CommandList::kLimit - kept.text().size(); };
+  reader.keep_at_most(std::min(kLongestKeptLine, room()));
   while (const auto command = reader.next()) {
+    if (reader.too_long() && room() > kLongestKeptLine)
+      throw std::runtime_error(notes::line_too_large(src_file, reader.lines_read(), "a command"));
     if (reader.too_long() ||
         (!command->empty() && !kept.has_room_for(command->size(), reader.lines_read())))
       throw std::runtime_error(notes::too_large(src_file));
@@ -77,7 +81,7 @@ void TuringMashine::load_commands() {
       kept.add(*command, reader.lines_read());
     }
     reader.leave_room_before_long_lines(2 * kept.text().size());
-    reader.keep_at_most(CommandList::kLimit - kept.text().size());
+    reader.keep_at_most(std::min(kLongestKeptLine, room()));
   }
   if (reader.error() != 0) {
     report_unreadable(src_file, reader);

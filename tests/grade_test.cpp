@@ -338,13 +338,19 @@ TEST_F(GradeTest, TraceShowsARunStepByStep) {
             "turing-grade: option --trace: there is no case 5, of 4\n");
 }
 
-// A cases file without a line feed is bounded: an endless one is not read for ever.
-TEST_F(GradeTest, AnEndlessCasesFileIsTooLarge) {
+// A cases file or a command file without a line feed is bounded: an endless one is not read for
+// ever.
+TEST_F(GradeTest, AnEndlessFileIsTooLarge) {
   if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "no /dev/zero under Windows";
   const ProgramRun run = grade({"--cases", "/dev/zero", "flip"});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.err,
             "turing-grade: /dev/zero:1: the line is too large: a case takes less than 256 MiB\n");
+  const ProgramRun machine = grade({"/dev/zero"});
+  EXPECT_EQ(machine.exit_code, 1);
+  EXPECT_EQ(machine.out,
+            "/dev/zero: unreadable, not run: /dev/zero:1: the line is too large: a command takes "
+            "less than 256 MiB\n");
 }
 
 // No byte of a machine's name adds a line, a row or a test point.

@@ -378,11 +378,15 @@ TEST(ProcessTest, ALongLineTakesOnlyItsOwnRoom) {
   EXPECT_EQ(program.result().exit_code, 0);
 }
 
-// A command file too large to run is said to be, before its long line is held: a line of 5 GB
-// (a sparse file) under a limit of 100 MB.
-TEST(ProcessTest, ACommandTooLongForTheListIsNotHeld) {
+// A command too long to run is said to be before it is held: a line of 5 GB (a sparse file) under
+// a limit of 100 MB. An endless file without a line feed ends too, once a line has 256 MiB.
+TEST(ProcessTest, ACommandTooLongIsNotHeld) {
   if (kSanitized) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
   if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "the runner needs more memory";
+  const auto note = [](int line) {
+    return "turing: src.txt:" + std::to_string(line) +
+           ": the line is too large: a command takes less than 256 MiB\n";
+  };
   const ScratchDir dir;
   dir.write("src.txt", "00, ,#,done\n");
   std::filesystem::resize_file(dir.path() / "src.txt", std::uint64_t{5} << 30);
@@ -394,9 +398,15 @@ TEST(ProcessTest, ACommandTooLongForTheListIsNotHeld) {
   program.close_input();
   ASSERT_TRUE(program.ends());
   EXPECT_EQ(program.out(), "");
-  EXPECT_EQ(read_file(dir.path() / "err").substr(0, 42),
-            "turing: src.txt: the file is too large: it");
+  EXPECT_EQ(read_file(dir.path() / "err"), note(2));
   EXPECT_EQ(program.result().exit_code, 1);
+
+  std::filesystem::remove(dir.path() / "src.txt");
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "src.txt");
+  const ProgramRun endless = run_program(dir.path());
+  EXPECT_EQ(endless.out, "");
+  EXPECT_EQ(endless.err, note(1));
+  EXPECT_EQ(endless.exit_code, 1);
 }
 
 // Only the tape file's last line takes room: a line of 120 MB before it runs under a limit of
