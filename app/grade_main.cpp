@@ -121,8 +121,8 @@ int trace_all(const Options& options, const std::vector<Case>& cases, std::size_
 // Ends the program as the signal would, once the lines written are whole; says how far it got.
 [[noreturn]] void stopped_by(int signal, std::size_t written, std::size_t machines) {
   say(std::string("stopped by ") + std::string(console::platform::signal_name(signal)) + " with " +
-      std::to_string(written) + " of " + std::to_string(machines) +
-      " machines' results written: they are not complete");
+      std::to_string(written) + " of " + std::to_string(machines) + " machines' results written" +
+      (written < machines ? ": they are not complete" : ""));
   console::platform::end_by_signal(signal);
 }
 

@@ -1,8 +1,7 @@
 // The console on POSIX systems: writing standard output, telling whether it is a terminal, and
 // catching the termination signals.
-#include <fcntl.h>
-#include <pthread.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -249,11 +248,16 @@ void restore_termination_signals() {
 
 std::string_view signal_name(int signal) {
   switch (signal) {
-    case SIGINT: return "SIGINT (Ctrl-C)";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    case SIGXCPU: return "SIGXCPU (the limit on CPU time)";
-    default: return "a signal";
+    case SIGINT:
+      return "SIGINT (Ctrl-C)";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGXCPU:
+      return "SIGXCPU (the limit on CPU time)";
+    default:
+      return "a signal";
   }
 }
 

@@ -224,8 +224,8 @@ std::string too_large(std::string_view file) {
 }
 
 std::string line_too_large(std::string_view file, std::size_t line, std::string_view what) {
-  return std::string(file) + ":" + std::to_string(line) + ": the line is too large: " +
-         std::string(what) + " takes less than 256 MiB";
+  return std::string(file) + ":" + std::to_string(line) +
+         ": the line is too large: " + std::string(what) + " takes less than 256 MiB";
 }
 
 std::string text_after_next_state(std::string_view next_state, std::string_view text) {

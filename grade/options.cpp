@@ -158,7 +158,8 @@ malformed), unreadable (the command file cannot be read).
 
 Exit status: 0 when every case passed (without --cases: every run ended by
 halt or stuck), 1 otherwise, 2 for a usage error or a cases file that cannot
-be read.
+be read. Ctrl-C, SIGTERM or SIGHUP end it after the line in progress, saying
+how far it got (status 128 + the signal's number).
 )";
 }
 

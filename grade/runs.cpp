@@ -128,6 +128,7 @@ int run_all(
     });
   } catch (const std::system_error& error) {
     // Under a limit on threads or on memory: the work goes on with those that started.
+    // cppcheck-suppress knownConditionTrueFalse ; the call above starts them
     if (workers.empty()) throw;
     say("started " + std::to_string(workers.size()) + " of " + std::to_string(wanted) +
         " threads, as the system would start no more (" + error.what() + "); the runs go on");

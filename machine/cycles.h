@@ -2,8 +2,8 @@
 // and after each of its steps the finder may have a proof for the note to say.
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
