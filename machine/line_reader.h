@@ -10,17 +10,17 @@
 #include <string_view>
 #include <vector>
 
+// The most that a line of commands or of cases keeps: far more than a machine or a case needs, and
+// a bound on what a file without a line feed, such as /dev/zero, makes the program hold. The notes
+// say it as 256 MiB.
+inline constexpr std::uint64_t kLongestKeptLine = std::uint64_t{1} << 28;
+
 // Lines end at a line feed, and a carriage return right before it belongs to the line end; any
 // other carriage return is an ordinary byte. A UTF-8 byte-order mark at the very start of the file
 // is dropped, since some editors write one and it is never meant as part of the first line.
 //
 // A line longer than a piece is held only while it is the line given last, and only as far as it
 // is kept: in a regular file it is measured first, so that it takes exactly its room.
-// The most that a line of commands or of cases keeps: far more than a machine or a case needs, and
-// a bound on what a file without a line feed, such as /dev/zero, makes the program hold. The notes
-// say it as 256 MiB.
-inline constexpr std::uint64_t kLongestKeptLine = std::uint64_t{1} << 28;
-
 class LineReader {
  public:
   // Opens the file; a file that cannot be opened reads as empty (see error()). Where cut is given,

@@ -7,7 +7,9 @@ Every wait is bounded by a clock and every output collected by a cap.
 
 Usage: tests/signals_test.py BUILD_DIR
 """
+import array
 import csv
+import fcntl
 import io
 import os
 import select
@@ -15,12 +17,14 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 TURING = os.path.join(os.path.abspath(sys.argv[1]), "turing")
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 CAP = 64 << 20
 PATIENCE = 30
+F_GETPIPE_SZ = 1032
 
 
 def check(condition, message):
@@ -48,11 +52,12 @@ def start(command, directory, error):
                             stdout=subprocess.PIPE, stderr=error, preexec_fn=defaults)
 
 
-def read_slowly(program, piece, pause, deadline):
-    """Reads the output a piece at a time with a pause between, to its end or the deadline."""
+def read_slowly(program, piece, pause, deadline, enough=lambda out: False):
+    """Reads the output a piece at a time with a pause between, to its end, the deadline, or until
+    what it has read is enough."""
     out = bytearray()
     fd = program.stdout.fileno()
-    while len(out) < CAP and time.monotonic() < deadline:
+    while len(out) < CAP and time.monotonic() < deadline and not enough(out):
         ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
         if not ready:
             break
@@ -62,6 +67,25 @@ def read_slowly(program, piece, pause, deadline):
         out += data
         time.sleep(pause)
     return bytes(out)
+
+
+def read_to_the_end(program):
+    return read_slowly(program, 1 << 16, 0, time.monotonic() + PATIENCE)
+
+
+def wait_for_half_a_pipe(program):
+    """Waits until the pipe that carries standard output is half full: the program writes, and will
+    soon wait for the reader. (A full pipe may hold a page per write, less than its capacity.)"""
+    fd = program.stdout.fileno()
+    capacity = fcntl.fcntl(fd, F_GETPIPE_SZ)
+    held = array.array("i", [0])
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        fcntl.ioctl(fd, termios.FIONREAD, held)
+        if held[0] >= capacity // 2:
+            return
+        time.sleep(0.001)
+    check(False, "the output never filled half the pipe")
 
 
 def ended(program):
@@ -83,7 +107,7 @@ def error_of(error_file):
 with tempfile.TemporaryDirectory() as directory, tempfile.TemporaryFile() as error:
     path = machine(directory, "bounce", "00, ,a,01\n01,a, ,00\n", "b" * 200)
     program = start([TURING], path, error)
-    first = read_slowly(program, 1024, 0.05, time.monotonic() + 0.5)
+    first = read_slowly(program, 1024, 0.05, time.monotonic() + PATIENCE, lambda out: len(out) > 8192)
     program.send_signal(signal.SIGTERM)
     out = first + read_slowly(program, 1024, 0.05, time.monotonic() + PATIENCE)
     status = ended(program)
@@ -105,34 +129,64 @@ with tempfile.TemporaryDirectory() as directory:
     header = "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason"
     arguments = [GRADE, "--format", "tsv", "--steps", "100000000000"]
 
+    def tsv_rows(out):
+        return list(csv.reader(io.StringIO(out.decode()), delimiter="\t", quoting=csv.QUOTE_NONE))
+
     # While the slow run goes on, the rows before it are written and the others are not.
     for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         with tempfile.TemporaryFile() as error:
             program = start(arguments + ["fast", "slow", "fast"], directory, error)
-            out = read_slowly(program, 1 << 16, 0, time.monotonic() + 0.5)
+            out = read_slowly(program, 1 << 16, 0, time.monotonic() + PATIENCE,
+                              lambda out: out.count(b"\n") == 2)
             program.send_signal(signal_number)
-            out += read_slowly(program, 1 << 16, 0, time.monotonic() + PATIENCE)
+            out += read_to_the_end(program)
             status = ended(program)
             check(status == -signal_number, f"turing-grade ended with {status}")
-            rows = list(csv.reader(io.StringIO(out.decode()), delimiter="\t", quoting=csv.QUOTE_NONE))
+            rows = tsv_rows(out)
             check(rows[0] == header.split("\t") and len(rows) == 2, f"rows: {out[:200]!r}")
             check(rows[1][:3] == ["fast", "0", "halt"], rows[1][:3])
             said = error_of(error)
             check(said.endswith("with 1 of 3 machines' results written: they are not complete\n")
                   and said.startswith("turing-grade: stopped by SIG"), said)
 
+    # TAP cut short by a signal does not pass: prove reads the plan and finds test points missing.
+    with tempfile.TemporaryFile() as error:
+        program = start([GRADE, "--format", "tap", "--steps", "100000000000", "fast", "slow"],
+                        directory, error)
+        out = read_slowly(program, 1 << 16, 0, time.monotonic() + PATIENCE,
+                          lambda out: b"ok 1 - fast" in out)
+        program.send_signal(signal.SIGTERM)
+        out += read_to_the_end(program)
+        check(ended(program) == -signal.SIGTERM, "turing-grade did not end by SIGTERM")
+        tap = os.path.join(directory, "cut.tap")
+        with open(tap, "wb") as file:
+            file.write(out)
+        proved = subprocess.run(["prove", "--exec", "cat", tap], stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=PATIENCE)
+        check(proved.returncode != 0 and b"Bad plan" in proved.stdout + proved.stderr,
+              proved.stdout.decode())
+
     # Its output waits on a reader that does not read; then the reader reads. Rows of 3 KiB.
     with tempfile.TemporaryFile() as error:
         program = start(arguments + ["fast"] * 200, directory, error)
-        time.sleep(1)
+        wait_for_half_a_pipe(program)
         program.send_signal(signal.SIGTERM)
         out = read_slowly(program, 1000, 0.002, time.monotonic() + PATIENCE)
         status = ended(program)
         check(status == -signal.SIGTERM, f"turing-grade ended with {status}")
         check(out.endswith(b"\n"), f"a row is cut: {out[-80:]!r}")
-        rows = out.decode().split("\n")[1:-1]
+        rows = tsv_rows(out)[1:]
         check(0 < len(rows) < 200, f"{len(rows)} rows")
-        check(all(row.startswith("fast\t0\thalt\t") and row.count("\t") == 7 for row in rows), "rows")
+        check(all(len(row) == 8 and row[:3] == ["fast", "0", "halt"] for row in rows), "rows")
         said = error_of(error)
         check(f"with {len(rows)} of 200 machines' results written" in said, said)
+    # A reader that never reads: the row in progress is given up a second after the signal.
+    with tempfile.TemporaryFile() as error:
+        program = start(arguments + ["fast"] * 200, directory, error)
+        wait_for_half_a_pipe(program)
+        program.send_signal(signal.SIGTERM)
+        status = ended(program)
+        program.stdout.close()
+        check(status == -signal.SIGTERM, f"turing-grade ended with {status}")
+        check("turing-grade: stopped by SIGTERM with " in error_of(error), error_of(error))
 print("after a signal both programs end with whole lines and say so")
