@@ -114,8 +114,10 @@ bool ends_with(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit,
-                       const Invocation& invocation) {
+namespace {
+
+ProgramRun run_program_once(const std::filesystem::path& dir, const RunLimit& limit,
+                            const Invocation& invocation) {
   const Pipe out = make_pipe();
   const Pipe err = make_pipe();
   const pid_t child = fork();
@@ -167,8 +169,8 @@ ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit,
   return run;
 }
 
-ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path,
-                              std::size_t file_size_limit, rlim_t cpu_seconds) {
+ProgramRun run_with_output_to_once(const std::filesystem::path& dir, const std::string& path,
+                                   std::size_t file_size_limit, rlim_t cpu_seconds) {
   const Pipe err = make_pipe();
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -200,6 +202,33 @@ ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::strin
   close(err.read);
   wait_for(child, run, deadline);
   return run;
+}
+
+// Wine, which runs the Windows build, now and then fails by itself as a program ends: it says
+// "wine client error" (a descriptor of its own gone bad) and ends with status 1, whatever the
+// program did. Such a run says nothing of the program, and is run again.
+template <typename Run>
+ProgramRun again_where_the_runner_failed(const Run& run_once) {
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    ProgramRun run = run_once();
+    if (attempt == kAttempts || std::getenv("TURING_RUNNER") == nullptr ||
+        run.err.find("wine client error") == std::string::npos)
+      return run;
+  }
+}
+
+}  // namespace
+
+ProgramRun run_program(const std::filesystem::path& dir, RunLimit limit,
+                       const Invocation& invocation) {
+  return again_where_the_runner_failed([&] { return run_program_once(dir, limit, invocation); });
+}
+
+ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::string& path,
+                              std::size_t file_size_limit, rlim_t cpu_seconds) {
+  return again_where_the_runner_failed(
+      [&] { return run_with_output_to_once(dir, path, file_size_limit, cpu_seconds); });
 }
 
 ProgramRun run_into_file(const std::filesystem::path& dir, int stop_signal) {
