@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <thread>
@@ -215,6 +216,7 @@ ProgramRun again_where_the_runner_failed(const Run& run_once) {
     if (attempt == kAttempts || std::getenv("TURING_RUNNER") == nullptr ||
         run.err.find("wine client error") == std::string::npos)
       return run;
+    std::cerr << "the runner failed by itself, so the run is run again: " << run.err;
   }
 }
 
