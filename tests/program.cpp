@@ -109,13 +109,16 @@ void wait_for(pid_t child, ProgramRun& run, const Deadline& deadline) {
   record(status, run);
 }
 
+// Whether the child has ended, leaving it to be waited for.
+bool has_ended(pid_t child) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == child;
+}
+
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
-
-}  // namespace
-
-namespace {
 
 ProgramRun run_program_once(const std::filesystem::path& dir, const RunLimit& limit,
                             const Invocation& invocation) {
@@ -205,6 +208,50 @@ ProgramRun run_with_output_to_once(const std::filesystem::path& dir, const std::
   return run;
 }
 
+// Appends what the file holds; it is never waited for.
+void read_whole(const std::filesystem::path& path, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  while (text.size() < kOutputCap && drain(fd, text)) {
+  }
+  close(fd);
+}
+
+// Opens the file for writing as the descriptor target, in the child.
+void write_into(const std::filesystem::path& path, int target) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(fd, target);
+  close(fd);
+}
+
+ProgramRun run_into_file_once(const std::filesystem::path& dir, int stop_signal) {
+  const std::filesystem::path trace = dir / "trace";
+  const std::filesystem::path errors = dir / "errors";
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    default_signals();
+    close(STDIN_FILENO);
+    // A program that is not stopped in time must not fill the disk.
+    const rlimit cap{kFileCap, kFileCap};
+    setrlimit(RLIMIT_FSIZE, &cap);
+    write_into(trace, STDOUT_FILENO);
+    write_into(errors, STDERR_FILENO);
+    exec_program(dir);
+  }
+  const Deadline deadline;
+  deadline.wait_until([&] {
+    std::error_code error;
+    return (std::filesystem::file_size(trace, error) > 0 && !error) || has_ended(child);
+  });
+  kill(child, stop_signal);
+  ProgramRun run;
+  wait_for(child, run, deadline);
+  // The program ended: the files hold all they will.
+  read_whole(trace, run.out);
+  read_whole(errors, run.err);
+  return run;
+}
+
 // Wine, which runs the Windows build, now and then fails by itself as a program ends: it says
 // "wine client error" (a descriptor of its own gone bad) and ends with status 1, whatever the
 // program did. Such a run says nothing of the program, and is run again.
@@ -234,34 +281,7 @@ ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::strin
 }
 
 ProgramRun run_into_file(const std::filesystem::path& dir, int stop_signal) {
-  const std::filesystem::path trace = dir / "trace";
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    default_signals();
-    close(STDIN_FILENO);
-    // A program that is not stopped in time must not fill the disk.
-    const rlimit cap{kFileCap, kFileCap};
-    setrlimit(RLIMIT_FSIZE, &cap);
-    const int fd = open(trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, STDOUT_FILENO);
-    close(fd);
-    exec_program(dir);
-  }
-  const Deadline deadline;
-  deadline.wait_until([&trace] {
-    std::error_code error;
-    return std::filesystem::file_size(trace, error) > 0 && !error;
-  });
-  kill(child, stop_signal);
-  ProgramRun run;
-  wait_for(child, run, deadline);
-  // The program ended: the file holds all it will, and a read never waits.
-  const int fd = open(trace.c_str(), O_RDONLY);
-  while (run.out.size() < kOutputCap && drain(fd, run.out)) {
-  }
-  close(fd);
-  return run;
+  return again_where_the_runner_failed([&] { return run_into_file_once(dir, stop_signal); });
 }
 
 PseudoTerminal::PseudoTerminal() : fd(posix_openpt(O_RDWR | O_NOCTTY)) {

@@ -83,7 +83,8 @@ ProgramRun run_with_output_to(const std::filesystem::path& dir, const std::strin
                               std::size_t file_size_limit = 0, rlim_t cpu_seconds = 0);
 
 // Runs the program with its standard output into a file, which it never has to wait for, and sends
-// it stop_signal as soon as the file holds any output. Gives what the file holds in the end.
+// it stop_signal as soon as the file holds any output. Gives what the file holds in the end, and
+// what the program wrote on standard error (into a file too).
 ProgramRun run_into_file(const std::filesystem::path& dir, int stop_signal);
 
 // A pseudo-terminal without line-end translation or echo: the test holds fd, a child makes the
