@@ -64,6 +64,14 @@ void default_signals() {
   _exit(127);
 }
 
+// In the child: the file, opened for writing, becomes the descriptor target.
+void write_into(const std::filesystem::path& path, int target) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd == target || fd < 0) return;
+  dup2(fd, target);
+  close(fd);
+}
+
 // Appends what the descriptor has to the text; false once it is at its end. Waits for it.
 bool drain(int fd, std::string& text) {
   std::array<char, 65536> chunk;
@@ -182,11 +190,7 @@ ProgramRun run_with_output_to_once(const std::filesystem::path& dir, const std::
     default_signals();
     close(STDIN_FILENO);
     close(STDOUT_FILENO);
-    if (!path.empty()) {
-      const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(fd, STDOUT_FILENO);
-      close(fd);
-    }
+    if (!path.empty()) write_into(path, STDOUT_FILENO);
     const rlim_t cap = file_size_limit != 0 ? file_size_limit : kFileCap;
     const rlimit limit{cap, cap};
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -213,13 +217,6 @@ void read_whole(const std::filesystem::path& path, std::string& text) {
   const int fd = open(path.c_str(), O_RDONLY);
   while (text.size() < kOutputCap && drain(fd, text)) {
   }
-  close(fd);
-}
-
-// Opens the file for writing as the descriptor target, in the child.
-void write_into(const std::filesystem::path& path, int target) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  dup2(fd, target);
   close(fd);
 }
 
@@ -376,9 +373,8 @@ StartedProgram::StartedProgram(const std::filesystem::path& dir, const Setup& se
   if (child_ == 0) {
     dup2(input.read, STDIN_FILENO);
     dup2(output.write, STDOUT_FILENO);
-    const int err = open(setup.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(err, STDERR_FILENO);
-    for (const int fd : {input.read, input.write, output.read, output.write, err}) close(fd);
+    write_into(setup.err_path, STDERR_FILENO);
+    for (const int fd : {input.read, input.write, output.read, output.write}) close(fd);
     default_signals();
     for (const int signal : setup.ignored_signals) std::signal(signal, SIG_IGN);
     if (setup.alarm_seconds != 0) alarm(setup.alarm_seconds);
