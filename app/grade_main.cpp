@@ -1,13 +1,13 @@
 // turing-grade: runs Turing machines on many tapes and says how each run ended, without the trace.
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <exception>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/output.h"
@@ -21,6 +21,7 @@
 #include "grade/runs.h"
 #include "grade/trace.h"
 #include "grade/verdicts.h"
+#include "grade/wording.h"
 
 #ifdef _WIN32
 // Machines may be named with * and ?, as a POSIX shell expands them: cmd.exe leaves that to the
@@ -59,64 +60,52 @@ std::size_t jobs_of(const Options& options) {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
-// The feedback file of a machine, and beside it a picture of each failing case's run.
-void give_feedback(const Options& options, const std::vector<Case>& cases, const Report& report,
-                   const PreparedMachine& machine, const std::vector<RunResult>& results) {
-  const auto pictured = [&](std::size_t run) {
-    return picture_file(*options.feedback, machine.name(), run + 1).filename().string();
-  };
-  const std::string problem = write_feedback(feedback_file(*options.feedback, machine.name()),
-                                             report.feedback(machine, results, pictured));
-  if (!problem.empty()) return say(problem);
-  for (std::size_t run = 0; run < results.size() && !cases.empty(); ++run) {
-    if (report.passed(run, results[run]) || machine.not_run()) continue;
-    const std::string title = run_title(machine.name(), run + 1, cases[run].input);
-    const std::string drawn =
-        write_feedback(picture_file(*options.feedback, machine.name(), run + 1),
-                       picture(machine, cases[run].input, title, options.bounds));
-    if (!drawn.empty()) say(drawn);
-  }
-}
-
 // The run on the case asked for (0: the machine's own tape), drawn into the file.
-int draw(const Options& options, const std::vector<Case>& cases, std::size_t number) {
+int draw(const Options& options, const std::vector<Case>& cases) {
   if (options.machines.size() != 1)
     throw UsageError("option --picture draws one machine, not " +
                      std::to_string(options.machines.size()));
-  if (number > cases.size())
-    throw UsageError("option --trace: there is no case " + std::to_string(number));
+  const ShownCase shown = shown_case(cases, options.trace.value_or(0));
   const std::string& name = options.machines.front();
-  const std::optional<std::string> input =
-      number == 0 ? std::nullopt : std::optional(cases[number - 1].input);
-  const PreparedMachine machine(name, number == 0);
+  const PreparedMachine machine(name, shown.number == 0);
   if (machine.not_run()) {
     say(name + ": " + not_run(machine));
     return kSomeFailed;
   }
-  const std::string title = run_title(name, number, input.value_or(""));
   std::ofstream file(*options.picture, std::ios::binary);
-  file << picture(machine, input, title, options.bounds);
+  file << picture(machine, shown.input, run_title(name, shown), options.bounds);
   file.close();
   if (!file) throw WriteError("cannot write " + *options.picture);
   return kAllPassed;
 }
 
 // Each machine's run on the case asked for, step by step.
-int trace_all(const Options& options, const std::vector<Case>& cases, std::size_t number) {
-  if (number > cases.size())
-    throw UsageError("option --trace: there is no case " + std::to_string(number) + ", " +
-                     (cases.empty() ? std::string("as --cases gives none")
-                                    : "of " + std::to_string(cases.size())));
+int trace_all(const Options& options, const std::vector<Case>& cases) {
+  const ShownCase shown = shown_case(cases, *options.trace);
   Run::Bounds bounds = options.bounds;
   if (!options.steps_given) bounds.steps = kTracedSteps;
-  const std::optional<std::string> input =
-      number == 0 ? std::nullopt : std::optional(cases[number - 1].input);
   for (const std::string& name : options.machines) {
-    const PreparedMachine machine(name, number == 0);
-    write(trace(machine, input, run_title(name, number, input.value_or("")), bounds));
+    const PreparedMachine machine(name, shown.number == 0);
+    write(trace(machine, shown.input, run_title(name, shown), bounds));
   }
   return kAllPassed;
 }
+
+// Every machine named, loaded and checked. Nothing is written yet, so a signal ends the program
+// at once: nothing is lost.
+std::shared_ptr<const Grading> prepared(const Options& options, std::vector<Case> cases) {
+  const console::SignalsEndAtOnce before_any_output;
+  auto grading = std::make_shared<Grading>();
+  for (const std::string& name : options.machines)
+    grading->machines.emplace_back(name, cases.empty());
+  grading->cases = std::move(cases);
+  grading->bounds = options.bounds;
+  return grading;
+}
+
+// What the runs learn of signals: the program's own.
+const Surroundings kSurroundings{console::platform::pending_signal,
+                                 console::platform::with_signals_kept_here};
 
 // Ends the program as the signal would, once the lines written are whole; says how far it got.
 [[noreturn]] void stopped_by(int signal, std::size_t written, std::size_t machines) {
@@ -126,46 +115,37 @@ int trace_all(const Options& options, const std::vector<Case>& cases, std::size_
   console::platform::end_by_signal(signal);
 }
 
-int grade_all(const Options& options) {
-  const std::vector<Case> cases = options.cases ? read_cases(*options.cases) : std::vector<Case>();
-  if (options.picture) return draw(options, cases, options.trace.value_or(0));
-  if (options.trace) return trace_all(options, cases, *options.trace);
-  console::passes_end_on_signals = false;
+// Runs every machine on every case, and shows each graded machine as soon as it is: its notes
+// apart, its results in the format asked for, its feedback.
+int grade_all(const Options& options, std::vector<Case> cases) {
   console::platform::defer_termination_signals();
-  std::deque<PreparedMachine> machines;
-  {
-    // Nothing is written yet, so nothing is lost.
-    const console::SignalsEndAtOnce before_any_output;
-    // Built in place: a prepared machine holds an index of its own commands, so it never moves.
-    // cppcheck-suppress useStlAlgorithm
-    for (const std::string& name : options.machines) machines.emplace_back(name, cases.empty());
-  }
-  std::vector<const PreparedMachine*> order(machines.size());
-  std::transform(machines.begin(), machines.end(), order.begin(),
-                 [](const PreparedMachine& machine) { return &machine; });
-  std::vector<Tape> tapes(std::max<std::size_t>(cases.size(), 1));
-  std::transform(cases.begin(), cases.end(), tapes.begin(), [](const Case& c) { return c.input; });
-
-  Report report(options.format, cases, machines.size());
+  const std::shared_ptr<const Grading> grading = prepared(options, std::move(cases));
+  const Report report(options.format, grading->cases, grading->machines.size());
   write(report.start());
-  const WantsReasons wants_reasons = [&report](std::size_t run, const RunResult& result) {
-    return report.wants_reasons(run, result);
+  Tally tally;
+  const auto show = [&](const GradedMachine& graded) {
+    for (const std::string& note : report.notes_apart(*graded.machine)) say(note);
+    write(report.machine(graded));
+    if (options.feedback)
+      for (const std::string& problem :
+           give_feedback(*options.feedback, report, graded, grading->cases, options.bounds))
+        say(problem);
+    tally.add(graded);
   };
-  std::size_t written = 0;
-  const int signal = run_all(
-      order, tapes, options.bounds, jobs_of(options), wants_reasons,
-      [&](std::size_t machine, const std::vector<RunResult>& results) {
-        const PreparedMachine& graded = *order[machine];
-        for (const std::string& note : report.notes_apart(graded)) say(note);
-        write(report.machine(graded, results));
-        if (options.feedback) give_feedback(options, cases, report, graded, results);
-        ++written;
-      },
-      [](const std::string& line) { say(line); });
-  if (signal != 0) stopped_by(signal, written, machines.size());
-  write(report.finish());
-  if (const int late = console::platform::pending_signal()) stopped_by(late, written, written);
-  return report.all_passed() ? kAllPassed : kSomeFailed;
+  const std::size_t machines = grading->machines.size();
+  if (const int signal = run_all(grading, jobs_of(options), kSurroundings, show, say))
+    stopped_by(signal, tally.machines, machines);
+  write(report.finish(tally));
+  if (const int late = console::platform::pending_signal())
+    stopped_by(late, tally.machines, tally.machines);
+  return tally.all_passed() ? kAllPassed : kSomeFailed;
+}
+
+int run(const Options& options) {
+  std::vector<Case> cases = options.cases ? read_cases(*options.cases) : std::vector<Case>();
+  if (options.picture) return draw(options, cases);
+  if (options.trace) return trace_all(options, cases);
+  return grade_all(options, std::move(cases));
 }
 
 }  // namespace
@@ -182,7 +162,7 @@ int main(int argc, char** argv) {
       write("turing-grade " TURING_VERSION "\n");
       return kAllPassed;
     }
-    return grade_all(options);
+    return run(options);
   } catch (const UsageError& error) {
     say(error.what());
     return kUnusable;

@@ -146,9 +146,11 @@ OutputGuard::OutputGuard() {
   platform::use_binary_output();
   std::set_terminate(end_on_exception);
   platform::defer_termination_signals();
+  passes_end_on_signals.store(true);
 }
 
 OutputGuard::~OutputGuard() {
+  passes_end_on_signals.store(false);
   out().flush();
   platform::restore_termination_signals();
   if (const int signal = platform::pending_signal()) platform::end_by_signal(signal);

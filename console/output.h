@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -67,15 +68,16 @@ Output& out();
 // Ends the program as the signal would, with what is buffered written out first.
 [[noreturn]] void stop_by_signal(int signal);
 
-// Whether the long passes below end the program on a termination signal, as turing's do. Set once,
-// before any thread starts: turing-grade ends itself, between two lines of its results.
-inline bool passes_end_on_signals = true;
+// Whether the long passes below end the program on a termination signal: while an OutputGuard
+// lives, as in turing. A program without one (turing-grade) ends itself where it chooses.
+inline std::atomic<bool> passes_end_on_signals{false};
 
 // For the phases that print nothing for a while (validating, building the index, looking for
 // mistakes): ends the program when a termination signal has arrived, so that it never waits for
 // the next line.
 inline void stop_if_signalled() {
-  if (const int signal = platform::pending_signal(); signal != 0 && passes_end_on_signals)
+  if (const int signal = platform::pending_signal();
+      signal != 0 && passes_end_on_signals.load(std::memory_order_relaxed))
     stop_by_signal(signal);
 }
 
@@ -114,8 +116,8 @@ class SignalsEndAtOnce {
 
 // While it lives, everything buffered is written out when the program is ended by SIGINT, SIGTERM,
 // SIGHUP or SIGXCPU (it then ends as the signal would) or by an uncaught exception (it then says
-// why on standard error, "out of memory" for the usual one, and ends with status 1). It flushes
-// when it goes.
+// why on standard error, "out of memory" for the usual one, and ends with status 1); and the long
+// passes end the program on such a signal. It flushes when it goes.
 class OutputGuard {
  public:
   OutputGuard();

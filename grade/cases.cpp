@@ -104,4 +104,13 @@ std::vector<Case> read_cases(const std::string& path) {
   return cases;
 }
 
+ShownCase shown_case(const std::vector<Case>& cases, std::size_t number) {
+  if (number > cases.size())
+    throw UsageError("option --trace: there is no case " + std::to_string(number) + ", " +
+                     (cases.empty() ? std::string("as --cases gives none")
+                                    : "of " + std::to_string(cases.size())));
+  if (number == 0) return {0, std::nullopt};
+  return {number, cases[number - 1].input};
+}
+
 }  // namespace grade

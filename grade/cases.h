@@ -47,4 +47,13 @@ std::vector<Case> read_cases(const std::string& path);
 // The final tape as a case's result gives it: without the blanks at its two ends.
 std::string_view result_of(std::string_view tape);
 
+// The run that --trace or --picture shows: the case of that number from 1, or 0 for the
+// machine's own tape.
+struct ShownCase {
+  std::size_t number;
+  std::optional<std::string> input;  // none: the machine's own tape
+};
+// Throws UsageError for a number past the cases.
+ShownCase shown_case(const std::vector<Case>& cases, std::size_t number);
+
 }  // namespace grade

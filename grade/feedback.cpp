@@ -4,6 +4,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "grade/picture.h"
+#include "grade/wording.h"
+
 namespace grade {
 
 std::filesystem::path feedback_file(const std::filesystem::path& folder, const std::string& name) {
@@ -38,6 +41,28 @@ std::string write_feedback(const std::filesystem::path& file, const std::string&
   out.close();
   if (!out) return "cannot write " + file.generic_string();
   return {};
+}
+
+std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
+                                       const GradedMachine& graded, const std::vector<Case>& cases,
+                                       const Run::Bounds& bounds) {
+  const PreparedMachine& machine = *graded.machine;
+  const auto pictured = [&](std::size_t run) {
+    return picture_file(folder, machine.name(), run + 1).filename().string();
+  };
+  const std::string problem =
+      write_feedback(feedback_file(folder, machine.name()), report.feedback(graded, pictured));
+  if (!problem.empty()) return {problem};
+  std::vector<std::string> problems;
+  if (machine.not_run() || cases.empty()) return problems;
+  for (std::size_t run = 0; run < graded.runs.size(); ++run) {
+    if (graded.runs[run].passed) continue;
+    const std::string title = run_title(machine.name(), run + 1, cases[run].input);
+    const std::string drawn = write_feedback(picture_file(folder, machine.name(), run + 1),
+                                             picture(machine, cases[run].input, title, bounds));
+    if (!drawn.empty()) problems.push_back(drawn);
+  }
+  return problems;
 }
 
 }  // namespace grade

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "grade/report.h"
 
 namespace grade {
 
@@ -20,5 +23,11 @@ std::filesystem::path picture_file(const std::filesystem::path& folder, const st
 // Writes the text into a new file at that path, its folders made as needed. An existing file is
 // not written over. Gives what went wrong, or nothing.
 std::string write_feedback(const std::filesystem::path& file, const std::string& text);
+
+// The machine's feedback file in the folder, and beside it a picture of each failing case's run,
+// up to the bounds. Gives what went wrong, a line each.
+std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
+                                       const GradedMachine& graded, const std::vector<Case>& cases,
+                                       const Run::Bounds& bounds);
 
 }  // namespace grade

@@ -8,7 +8,7 @@
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
-#include "grade/verdicts.h"
+#include "grade/wording.h"
 #include "machine/fields.h"
 #include "machine/step.h"
 

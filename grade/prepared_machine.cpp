@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "console/output.h"
 #include "diagnostics/exeption.h"
 #include "diagnostics/quoting.h"
 #include "machine/warnings.h"
@@ -15,10 +14,9 @@ namespace grade {
 
 namespace {
 
-// The notes that the phase writes, kept; what it prints beside them is not wanted here.
+// The notes that the phase writes, kept.
 template <class Phase>
 std::vector<std::string> notes_of(const Phase& phase) {
-  const console::Capture trace;
   KeptNotes notes;
   phase();
   return notes.take();
@@ -68,7 +66,7 @@ void PreparedMachine::prepare(bool own_tape) {
     notes_.insert(notes_.end(), more.begin(), more.end());
   };
   if (own_tape) keep(notes_of([this] { loaded_.load_tape(); }));
-  std::vector<std::string> validation = notes_of([this] { loaded_.errors_test(); });
+  std::vector<std::string> validation = notes_of([this] { loaded_.check_commands(); });
   if (loaded_.is_stopped()) {
     // The first note is about the first malformed command.
     not_run_ = Outcome::kMalformed;

@@ -1,3 +1,4 @@
+// The formats of turing-grade's results, each laid out from the graded machines.
 #include "grade/report.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
 #include "grade/values.h"
-#include "grade/verdicts.h"
+#include "grade/wording.h"
 
 namespace grade {
 
@@ -45,22 +46,15 @@ std::string indented(std::string_view indent, const std::vector<std::string>& li
   return text;
 }
 
+// "3 of 4 cases passed".
+std::string passes_of(const GradedMachine& graded, std::size_t cases) {
+  return std::to_string(graded.passes()) + " of " + notes::counted(cases, "case") + " passed";
+}
+
 }  // namespace
 
 Report::Report(Format format, const std::vector<Case>& cases, std::size_t machines)
     : format_(format), cases_(cases), machines_(machines) {}
-
-bool Report::passed(std::size_t run, const RunResult& result) const {
-  if (cases_.empty()) return result.outcome == Outcome::kHalt || result.outcome == Outcome::kStuck;
-  const Case& c = cases_[run];
-  return result.outcome == c.outcome && (!c.result || result_of(result.tape) == *c.result);
-}
-
-// A halt has no reason but the left end: the run is not made again for nothing.
-bool Report::wants_reasons(std::size_t run, const RunResult& result) const {
-  if (result.outcome == Outcome::kHalt && !result.left_end) return false;
-  return cases_.empty() ? result.outcome != Outcome::kHalt : !passed(run, result);
-}
 
 std::string Report::start() const {
   switch (format_) {
@@ -74,54 +68,49 @@ std::string Report::start() const {
   }
 }
 
-std::string Report::machine(const PreparedMachine& machine, const std::vector<RunResult>& results) {
-  std::size_t passes = 0;
-  for (std::size_t run = 0; run < results.size(); ++run)
-    if (passed(run, results[run])) ++passes;
-  ++machines_seen_;
-  if (passes == results.size()) ++machines_passed_;
+std::string Report::machine(const GradedMachine& graded) const {
   switch (format_) {
     case Format::kTsv:
     case Format::kCsv:
-      return values(machine, results);
+      return values(graded);
     case Format::kGradebook:
-      return gradebook(machine, results, passes);
+      return gradebook(graded);
     case Format::kTap:
-      return tap(machine, results);
+      return tap(graded);
     case Format::kTable:
       break;
   }
-  return table(machine, results, passes);
+  return table(graded);
 }
 
-std::string Report::finish() const {
-  if (format_ != Format::kTable || cases_.empty() || machines_seen_ < 2) return {};
-  return std::to_string(machines_passed_) + " of " + notes::counted(machines_seen_, "machine") +
+std::string Report::finish(const Tally& tally) const {
+  if (format_ != Format::kTable || cases_.empty() || tally.machines < 2) return {};
+  return std::to_string(tally.passed) + " of " + notes::counted(tally.machines, "machine") +
          " passed every case\n";
 }
 
-std::string Report::feedback(const PreparedMachine& machine, const std::vector<RunResult>& results,
+std::string Report::feedback(const GradedMachine& graded,
                              const std::function<std::string(std::size_t run)>& pictured) const {
-  std::string text = one_line(machine.name()) + ": ";
-  if (machine.not_run()) {
-    text += one_line(not_run(machine)) + "\n";
+  const PreparedMachine& prepared = *graded.machine;
+  std::string text = one_line(prepared.name()) + ": ";
+  if (prepared.not_run()) {
+    text += one_line(not_run(prepared)) + "\n";
   } else if (cases_.empty()) {
-    text += ending(results.front()) + ", head on cell " + std::to_string(results.front().head) +
-            "\n" + indented("  why: ", results.front().reasons);
+    const RunResult& result = graded.runs.front().result;
+    text += ending_and_head(result) + "\n" + indented("  why: ", result.reasons);
   } else {
-    std::size_t passes = 0;
-    for (std::size_t run = 0; run < results.size(); ++run)
-      if (passed(run, results[run])) ++passes;
-    text += std::to_string(passes) + " of " + notes::counted(cases_.size(), "case") + " passed\n";
-    for (std::size_t run = 0; run < results.size(); ++run) {
-      if (passed(run, results[run])) continue;
-      text.append("\n").append(failure(run, cases_[run], results[run])).append("\n");
-      text += indented("  why: ", results[run].reasons);
+    text += passes_of(graded, cases_.size()) + "\n";
+    for (std::size_t run = 0; run < graded.runs.size(); ++run) {
+      const GradedRun& each = graded.runs[run];
+      if (each.passed) continue;
+      text.append("\n").append(failure(run, cases_[run], each.result)).append("\n");
+      text += indented("  why: ", each.result.reasons);
       text.append("  picture: ").append(pictured(run)).append("\n");
     }
   }
-  if (!machine.notes().empty())
-    text += "\nWhat turing says of the machine before its run:\n" + indented("  ", machine.notes());
+  if (!prepared.notes().empty())
+    text +=
+        "\nWhat turing says of the machine before its run:\n" + indented("  ", prepared.notes());
   return text;
 }
 
@@ -139,87 +128,90 @@ std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) con
 
 // The machine's line; each failing case's; the reasons, each once, with the cases they are about;
 // and what turing says of the machine before its run.
-std::string Report::table(const PreparedMachine& machine, const std::vector<RunResult>& results,
-                          std::size_t passes) const {
-  std::string text = one_line(machine.name()) + ": ";
-  if (machine.not_run())
-    return text + one_line(not_run(machine)) + "\n" + indented("  ", machine.notes());
+std::string Report::table(const GradedMachine& graded) const {
+  const PreparedMachine& prepared = *graded.machine;
+  std::string text = one_line(prepared.name()) + ": ";
+  if (prepared.not_run())
+    return text + one_line(not_run(prepared)) + "\n" + indented("  ", prepared.notes());
   if (cases_.empty()) {
-    text +=
-        ending(results.front()) + ", head on cell " + std::to_string(results.front().head) + "\n";
-    text += indented("  ", results.front().reasons);
+    const RunResult& result = graded.runs.front().result;
+    text += ending_and_head(result) + "\n" + indented("  ", result.reasons);
   } else {
-    text += std::to_string(passes) + " of " + notes::counted(cases_.size(), "case") + " passed\n";
-    for (std::size_t run = 0; run < results.size(); ++run)
-      if (!passed(run, results[run])) text += "  " + failure(run, cases_[run], results[run]) + "\n";
-    for (const SharedReasons& shared : shared_reasons(results))
+    text += passes_of(graded, cases_.size()) + "\n";
+    for (std::size_t run = 0; run < graded.runs.size(); ++run)
+      if (!graded.runs[run].passed)
+        text += "  " + failure(run, cases_[run], graded.runs[run].result) + "\n";
+    for (const SharedReasons& shared : shared_reasons(graded.runs))
       text += indented("  " + cases_named(shared.runs) + ": ", shared.reasons);
   }
-  return text + indented("  ", machine.notes());
+  return text + indented("  ", prepared.notes());
 }
 
-std::string Report::values(const PreparedMachine& machine,
-                           const std::vector<RunResult>& results) const {
+std::string Report::values(const GradedMachine& graded) const {
+  const PreparedMachine& prepared = *graded.machine;
   std::string text;
-  for (std::size_t run = 0; run < results.size(); ++run) {
-    const RunResult& result = results[run];
-    RunRow each{machine.name(),
-                cases_.empty() ? 0 : run + 1,
-                result.outcome,
-                machine.not_run() ? nullptr : &result,
-                cases_.empty()        ? ""
-                : passed(run, result) ? "pass"
-                                      : "fail",
-                result.reasons};
-    if (machine.not_run()) each.reasons = {machine.reason()};
-    text += row(format_, each);
+  for (std::size_t run = 0; run < graded.runs.size(); ++run) {
+    const GradedRun& each = graded.runs[run];
+    RunRow row_of_run{prepared.name(),
+                      cases_.empty() ? 0 : run + 1,
+                      each.result.outcome,
+                      prepared.not_run() ? nullptr : &each.result,
+                      cases_.empty() ? ""
+                      : each.passed  ? "pass"
+                                     : "fail",
+                      each.result.reasons};
+    if (prepared.not_run()) row_of_run.reasons = {prepared.reason()};
+    text += row(format_, row_of_run);
   }
   return text;
 }
 
-std::string Report::gradebook(const PreparedMachine& machine, const std::vector<RunResult>& results,
-                              std::size_t passes) const {
-  GradebookRow each{machine.name(), passes, results.size(), {}, {}};
-  if (machine.not_run()) {
-    each.first_failing = not_run(machine);
+std::string Report::gradebook(const GradedMachine& graded) const {
+  const PreparedMachine& prepared = *graded.machine;
+  GradebookRow each{prepared.name(), graded.passes(), graded.runs.size(), {}, {}};
+  if (prepared.not_run()) {
+    each.first_failing = not_run(prepared);
   } else {
-    for (std::size_t run = 0; run < results.size() && each.first_failing.empty(); ++run) {
-      if (passed(run, results[run])) continue;
+    const auto failing = std::find_if(graded.runs.begin(), graded.runs.end(),
+                                      [](const GradedRun& run) { return !run.passed; });
+    if (failing != graded.runs.end()) {
+      const auto run = static_cast<std::size_t>(failing - graded.runs.begin());
       each.first_failing =
-          cases_.empty() ? ending(results[run]) : failure(run, cases_[run], results[run]);
-      each.reasons = results[run].reasons;
+          cases_.empty() ? ending(failing->result) : failure(run, cases_[run], failing->result);
+      each.reasons = failing->result.reasons;
     }
   }
   return row(each);
 }
 
-// A test point a run; under a failing one what was expected and why it failed; the notes that
-// turing writes of the machine before its run once, under its first test point.
-std::string Report::tap(const PreparedMachine& machine, const std::vector<RunResult>& results) {
+// A test point a run, numbered on from the machines before; under a failing one what was expected
+// and why it failed; the notes that turing writes of the machine before its run once, under its
+// first test point.
+std::string Report::tap(const GradedMachine& graded) const {
+  const PreparedMachine& prepared = *graded.machine;
   std::string text;
-  for (std::size_t run = 0; run < results.size(); ++run) {
-    const RunResult& result = results[run];
-    const bool ok = passed(run, result);
-    std::string description = machine.name();
+  const std::size_t first_point = graded.number * graded.runs.size() + 1;
+  for (std::size_t run = 0; run < graded.runs.size(); ++run) {
+    const GradedRun& each = graded.runs[run];
+    std::string description = prepared.name();
     if (!cases_.empty())
       description.append(" case ")
           .append(std::to_string(run + 1))
           .append(" ")
           .append(in_quotes(cases_[run].input));
-    text += (ok ? "ok " : "not ok ") + std::to_string(++test_points_) + " - " +
+    text += (each.passed ? "ok " : "not ok ") + std::to_string(first_point + run) + " - " +
             tap_escaped(one_line(description)) + "\n";
-    if (machine.not_run()) {
-      if (run == 0) text += "# " + one_line(not_run(machine)) + "\n";
+    if (prepared.not_run()) {
+      if (run == 0) text += "# " + one_line(not_run(prepared)) + "\n";
       continue;
     }
     if (cases_.empty()) {
-      text += "# " + ending(result) + ", head on cell " + std::to_string(result.head) + "\n";
-    } else if (!ok) {
-      const std::string line = failure(run, cases_[run], result);
-      text += "# " + line.substr(line.find(": ") + 2) + "\n";
+      text += "# " + ending_and_head(each.result) + "\n";
+    } else if (!each.passed) {
+      text += "# " + expected_and_got(cases_[run], each.result) + "\n";
     }
-    text += indented("# ", result.reasons);
-    if (run == 0) text += indented("# ", machine.notes());
+    text += indented("# ", each.result.reasons);
+    if (run == 0) text += indented("# ", prepared.notes());
   }
   return text;
 }

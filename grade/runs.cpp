@@ -1,3 +1,4 @@
+// The board of runs that the workers take from, and the order in which graded machines leave it.
 #include "grade/runs.h"
 
 #include <algorithm>
@@ -10,36 +11,32 @@
 #include <span>
 #include <system_error>
 #include <thread>
-
-#include "console/platform.h"
+#include <utility>
 
 namespace grade {
 
 namespace {
 
-// The runs, numbered machine by machine and tape by tape; workers take the next one not taken,
+// A tape line, or none for the machine's own tape.
+using Tape = std::optional<std::string>;
+
+// The runs, numbered machine by machine and case by case; workers take the next one not taken,
 // so that threads that finish early take more. A run is taken only within a window from the first
 // machine not yet handed over: the finished results that wait behind one slow run are bounded.
+// The workers share the board, and it the grading: on a signal they may outlive the caller.
 class Board {
  public:
-  Board(const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
-        const Run::Bounds& bounds, const WantsReasons& wants_reasons, std::size_t jobs)
-      : machines_(machines),
-        tapes_(tapes),
-        bounds_(bounds),
-        wants_reasons_(wants_reasons),
-        window_(tapes.size() + jobs),
-        slots_(machines.size() * tapes.size()) {}
+  Board(std::shared_ptr<const Grading> grading, std::size_t jobs)
+      : grading_(std::move(grading)),
+        tapes_(tapes_of(grading_->cases)),
+        window_(tapes_.size() + jobs),
+        slots_(grading_->machines.size() * tapes_.size()) {}
 
   void work() {
     for (std::optional<std::size_t> run = take(); run; run = take()) {
       Slot slot;
       try {
-        const PreparedMachine& machine = *machines_[*run / tapes_.size()];
-        const Tape& tape = tapes_[*run % tapes_.size()];
-        slot.result = machine.run(tape, bounds_);
-        if (wants_reasons_(*run % tapes_.size(), slot.result))
-          slot.result.reasons = machine.reasons(tape, bounds_, slot.result);
+        slot.run = run_graded(*run);
       } catch (...) {
         slot.failure = std::current_exception();
       }
@@ -50,9 +47,10 @@ class Board {
     }
   }
 
-  // Waits for every run of the machine, and gives its results; none once a termination signal
-  // has arrived, which the wait looks for now and then.
-  std::optional<std::vector<RunResult>> results_of(std::size_t machine) {
+  // Waits for every run of the machine, and gives it graded; none once a termination signal has
+  // arrived, which the wait looks for now and then.
+  std::optional<GradedMachine> graded_machine(std::size_t machine,
+                                              const std::function<int()>& pending_signal) {
     const std::size_t first = machine * tapes_.size();
     const std::span<Slot> runs = std::span(slots_).subspan(first, tapes_.size());
     std::unique_lock lock(mutex_);
@@ -60,17 +58,17 @@ class Board {
       return std::all_of(runs.begin(), runs.end(), [](const Slot& slot) { return slot.done; });
     };
     while (!finished_.wait_for(lock, kLookForSignals, all_done))
-      if (console::platform::pending_signal() != 0) return std::nullopt;
-    std::vector<RunResult> results;
+      if (pending_signal() != 0) return std::nullopt;
+    GradedMachine graded{&grading_->machines[machine], machine, {}};
     for (Slot& slot : runs) {
       if (slot.failure) std::rethrow_exception(slot.failure);
-      results.push_back(std::move(slot.result));
-      slot.result = {};
+      graded.runs.push_back(std::move(slot.run));
+      slot.run = {};
     }
     // The window moves on past this machine.
     window_start_ = first + tapes_.size();
     room_.notify_all();
-    return results;
+    return graded;
   }
 
   // No run is started from now on.
@@ -80,13 +78,33 @@ class Board {
     room_.notify_all();
   }
 
+  std::size_t run_count() const { return slots_.size(); }
+
  private:
   struct Slot {
-    RunResult result{};
+    GradedRun run{};
     std::exception_ptr failure;
     bool done = false;
   };
   static constexpr std::chrono::milliseconds kLookForSignals{50};
+
+  static std::vector<Tape> tapes_of(const std::vector<Case>& cases) {
+    std::vector<Tape> tapes(std::max<std::size_t>(cases.size(), 1));
+    std::transform(cases.begin(), cases.end(), tapes.begin(),
+                   [](const Case& c) { return c.input; });
+    return tapes;
+  }
+
+  // The run of that number, graded, with its reasons where it wants them.
+  GradedRun run_graded(std::size_t run) const {
+    const PreparedMachine& machine = grading_->machines[run / tapes_.size()];
+    const Tape& tape = tapes_[run % tapes_.size()];
+    const Case* expected = case_of(grading_->cases, run % tapes_.size());
+    GradedRun graded = judged(expected, machine.run(tape, grading_->bounds));
+    if (wants_reasons(expected, graded))
+      graded.result.reasons = machine.reasons(tape, grading_->bounds, graded.result);
+    return graded;
+  }
 
   // The next run not taken, once it is within the window; none when all are taken.
   std::optional<std::size_t> take() {
@@ -96,10 +114,8 @@ class Board {
     return next_++;
   }
 
-  const std::vector<const PreparedMachine*>& machines_;
-  const std::vector<Tape>& tapes_;
-  const Run::Bounds bounds_;
-  const WantsReasons& wants_reasons_;
+  const std::shared_ptr<const Grading> grading_;
+  const std::vector<Tape> tapes_;
   // How far past the first run not handed over a run may be taken: the runs of that machine, and
   // one more for each thread, which keeps every thread busy where machines have few cases.
   const std::size_t window_;
@@ -113,17 +129,15 @@ class Board {
 
 }  // namespace
 
-int run_all(
-    const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
-    const Run::Bounds& bounds, std::size_t jobs, const WantsReasons& wants_reasons,
-    const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>& deliver,
-    const std::function<void(const std::string& line)>& say) {
-  // Shared with the workers: on a signal they are left to run on, and need it until the end.
-  const auto board = std::make_shared<Board>(machines, tapes, bounds, wants_reasons, jobs);
+int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
+            const Surroundings& surroundings,
+            const std::function<void(const GradedMachine& graded)>& deliver,
+            const std::function<void(const std::string& line)>& say) {
+  const auto board = std::make_shared<Board>(grading, jobs);
   std::vector<std::jthread> workers;
-  const std::size_t wanted = std::min(jobs, machines.size() * tapes.size());
+  const std::size_t wanted = std::min(jobs, board->run_count());
   try {
-    console::platform::with_signals_kept_here([&] {
+    surroundings.start_threads([&] {
       while (workers.size() < wanted) workers.emplace_back([board] { board->work(); });
     });
   } catch (const std::system_error& error) {
@@ -134,15 +148,16 @@ int run_all(
         " threads, as the system would start no more (" + error.what() + "); the runs go on");
   }
   try {
-    for (std::size_t machine = 0; machine < machines.size(); ++machine) {
-      std::optional<std::vector<RunResult>> results;
-      if (console::platform::pending_signal() == 0) results = board->results_of(machine);
-      if (!results) {
+    for (std::size_t machine = 0; machine < grading->machines.size(); ++machine) {
+      std::optional<GradedMachine> graded;
+      if (surroundings.pending_signal() == 0)
+        graded = board->graded_machine(machine, surroundings.pending_signal);
+      if (!graded) {
         board->close();
         for (std::jthread& worker : workers) worker.detach();
-        return console::platform::pending_signal();
+        return surroundings.pending_signal();
       }
-      deliver(machine, *results);
+      deliver(*graded);
     }
   } catch (...) {
     board->close();

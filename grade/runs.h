@@ -1,33 +1,45 @@
-// Every machine on every tape, on several threads at once, the results handed over in order.
+// Every machine on every case, on several threads at once, graded and handed over in order.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "grade/cases.h"
 #include "grade/prepared_machine.h"
+#include "grade/verdicts.h"
 
 namespace grade {
 
-// A tape line, or none for the machine's own tape.
-using Tape = std::optional<std::string>;
+// What the runs are of: the machines, and the cases (none: each machine on its own tape), with the
+// bounds of every run.
+struct Grading {
+  // Built in place: a prepared machine holds an index of its own commands, so it never moves.
+  std::deque<PreparedMachine> machines;
+  std::vector<Case> cases;
+  Run::Bounds bounds;
+};
 
-// Whether the run on that tape (by its number) wants its reasons: the notes on why it ended so.
-using WantsReasons = std::function<bool(std::size_t tape, const RunResult& result)>;
+// What the program that owns the runs tells them of the world outside: the termination signal
+// that has come, or 0; and how to start threads that leave such signals to the calling thread.
+struct Surroundings {
+  std::function<int()> pending_signal;
+  std::function<void(const std::function<void()>& start)> start_threads;
+};
 
-// Runs each machine on each tape with `jobs` threads, with the reasons of the runs that want them.
-// As soon as every run of a machine and of the machines before it is done, hands the machine's
-// results, in the order of the tapes, to deliver; so the results come in the order of the
-// machines whatever the number of threads. Fewer threads than asked for may start: that is said,
-// and where none does, std::system_error is thrown. Gives 0; or, where a termination signal came
-// before the last machine was handed over, the signal, at once: the runs then go on in the
-// background, so the caller ends the program without letting go of the machines and the tapes.
-int run_all(
-    const std::vector<const PreparedMachine*>& machines, const std::vector<Tape>& tapes,
-    const Run::Bounds& bounds, std::size_t jobs, const WantsReasons& wants_reasons,
-    const std::function<void(std::size_t machine, const std::vector<RunResult>& results)>& deliver,
-    const std::function<void(const std::string& line)>& say);
+// Runs each machine on each case with `jobs` threads, grades each run, and makes the runs that
+// want them again for their reasons. As soon as every run of a machine and of the machines before
+// it is done, hands the graded machine to deliver; so the machines come in their order whatever
+// the number of threads. Fewer threads than asked for may start: that is said, and where none
+// does, std::system_error is thrown. Gives 0; or, where a termination signal came before the last
+// machine was handed over, the signal, at once: the runs in progress then go on in the background,
+// holding the grading, while the caller ends the program.
+int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
+            const Surroundings& surroundings,
+            const std::function<void(const GradedMachine& graded)>& deliver,
+            const std::function<void(const std::string& line)>& say);
 
 }  // namespace grade

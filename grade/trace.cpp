@@ -5,7 +5,7 @@
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
-#include "grade/verdicts.h"
+#include "grade/wording.h"
 #include "machine/step.h"
 
 namespace grade {
@@ -52,7 +52,7 @@ std::string trace(const PreparedMachine& machine, const std::optional<std::strin
             in_quotes(std::string_view(&seen.letter, 1)) + ", " + done(seen.action) + ": " +
             with_head(seen.tape, seen.head) + "\n";
   });
-  text += ending(result) + ", head on cell " + std::to_string(result.head) + "\n";
+  text += ending_and_head(result) + "\n";
   for (const std::string& reason : result.reasons) text += "  " + reason + "\n";
   if (result.outcome == Outcome::kLimit && result.steps == bounds.steps)
     text += "  shown up to " + notes::counted(bounds.steps, "step") + "; --steps N shows more\n";

@@ -1,105 +1,36 @@
-// The words for a run, shared by the formats for people.
+// The one rule of passing, and the counts that follow from it.
 #include "grade/verdicts.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "diagnostics/notes.h"
-#include "diagnostics/quoting.h"
-
 namespace grade {
 
-namespace {
-
-// What a case expects: "halt "Y"", "never"; the result as given.
-std::string expected(const Case& c, const std::string& result) {
-  std::string text(word_of(c.outcome));
-  if (c.result) text.append(" ").append(result);
-  return text;
+GradedRun judged(const Case* expected, RunResult result) {
+  const bool passed = expected == nullptr
+                          ? result.outcome == Outcome::kHalt || result.outcome == Outcome::kStuck
+                          : result.outcome == expected->outcome &&
+                                (!expected->result || result_of(result.tape) == *expected->result);
+  return {std::move(result), passed};
 }
 
-// Around the letter where a tape first differs from another, a window of it: ..."aabY"...
-// (letters 31-40 of 120).
-std::string near(std::string_view tape, std::size_t at) {
-  constexpr std::size_t kBefore = 10;
-  constexpr std::size_t kShown = 40;
-  const std::size_t from =
-      std::min(at, tape.size()) > kBefore ? std::min(at, tape.size()) - kBefore : 0;
-  const std::size_t to = std::min(tape.size(), from + kShown);
-  std::string text(from > 0 ? "..." : "");
-  text.append(in_quotes(tape.substr(from, to - from), kWhole));
-  if (to < tape.size()) text.append("...");
-  return text.append(" (letters ")
-      .append(std::to_string(from + 1))
-      .append("-")
-      .append(std::to_string(to))
-      .append(" of ")
-      .append(std::to_string(tape.size()))
-      .append(")");
+bool wants_reasons(const Case* expected, const GradedRun& run) {
+  if (run.result.outcome == Outcome::kHalt && !run.result.left_end) return false;
+  return expected == nullptr ? run.result.outcome != Outcome::kHalt : !run.passed;
 }
 
-}  // namespace
-
-std::string ending(const RunResult& result) {
-  return std::string(word_of(result.outcome)) + " after " + notes::counted(result.steps, "step") +
-         ", tape " + in_quotes(result_of(result.tape));
+std::size_t GradedMachine::passes() const {
+  return static_cast<std::size_t>(
+      std::count_if(runs.begin(), runs.end(), [](const GradedRun& run) { return run.passed; }));
 }
 
-std::string failure(std::size_t run, const Case& c, const RunResult& result) {
-  const std::string_view got = result_of(result.tape);
-  const std::string_view wanted = c.result ? std::string_view(*c.result) : got;
-  std::string shown_wanted = in_quotes(wanted);
-  std::string shown_got = in_quotes(got);
-  std::string where;
-  if (wanted != got && std::max(wanted.size(), got.size()) > kShownBytes) {
-    const std::size_t at = static_cast<std::size_t>(
-        std::mismatch(wanted.begin(), wanted.end(), got.begin(), got.end()).first - wanted.begin());
-    shown_wanted = near(wanted, at);
-    shown_got = near(got, at);
-    where = "; the tapes differ from letter " + std::to_string(at + 1);
-  }
-  return "case " + std::to_string(run + 1) + " " + in_quotes(c.input) + ": expected " +
-         expected(c, shown_wanted) + ", got " + std::string(word_of(result.outcome)) + " after " +
-         notes::counted(result.steps, "step") + ", tape " + shown_got + where;
+void Tally::add(const GradedMachine& graded) {
+  ++machines;
+  if (graded.all_passed()) ++passed;
 }
 
-std::string cases_named(const std::vector<std::size_t>& runs) {
-  std::vector<std::string> ranges;
-  for (std::size_t first = 0; first < runs.size();) {
-    std::size_t last = first;
-    while (last + 1 < runs.size() && runs[last + 1] == runs[last] + 1) ++last;
-    std::string range = std::to_string(runs[first] + 1);
-    if (last > first) range.append("-").append(std::to_string(runs[last] + 1));
-    ranges.push_back(std::move(range));
-    first = last + 1;
-  }
-  std::string text = runs.size() == 1 ? "case " : "cases ";
-  for (std::size_t i = 0; i < ranges.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == ranges.size() ? " and " : ", ") + ranges[i];
-  return text;
-}
-
-std::string run_title(const std::string& name, std::size_t case_number, const std::string& input) {
-  std::string title = as_field(name);
-  if (case_number > 0) title += " case " + std::to_string(case_number) + " " + in_quotes(input);
-  return title;
-}
-
-std::string not_run(const PreparedMachine& machine) {
-  return std::string(word_of(*machine.not_run())) + ", not run: " + machine.reason();
-}
-
-std::vector<SharedReasons> shared_reasons(const std::vector<RunResult>& results) {
-  std::vector<SharedReasons> shared;
-  for (std::size_t run = 0; run < results.size(); ++run) {
-    const auto& reasons = results[run].reasons;
-    if (reasons.empty()) continue;
-    auto same = std::find_if(shared.begin(), shared.end(),
-                             [&reasons](const SharedReasons& s) { return s.reasons == reasons; });
-    if (same == shared.end()) same = shared.insert(shared.end(), {reasons, {}});
-    same->runs.push_back(run);
-  }
-  return shared;
+const Case* case_of(const std::vector<Case>& cases, std::size_t run) {
+  return cases.empty() ? nullptr : &cases[run];
 }
 
 }  // namespace grade

@@ -1,9 +1,8 @@
-// How turing-grade words a run for people, in every format: how it ended, what its case expected,
-// where the tapes differ, and which cases a reason is about.
+// What turing-grade decides of the runs, once, from their facts and the cases: whether each run
+// passed and whether each machine did. Every output words these verdicts; none decides one.
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "grade/cases.h"
@@ -11,24 +10,41 @@
 
 namespace grade {
 
-// "halt after 17 steps, tape "Y"".
-std::string ending(const RunResult& result);
-// "case 3 " a": expected halt "Y", got stuck after 4 steps, tape """; where a tape is too long to
-// show whole, both are shown around the first letter where they differ.
-std::string failure(std::size_t run, const Case& c, const RunResult& result);
-// "case 3", "cases 1-14", "cases 1, 3 and 5-7": the runs by their numbers from 0, in order.
-std::string cases_named(const std::vector<std::size_t>& runs);
-// The title of one run: the machine's name, its bytes shown as a field's are, and the case by its
-// number from 1 and its tape ("students/ann case 3 " a""); 0 for the machine's own tape.
-std::string run_title(const std::string& name, std::size_t case_number, const std::string& input);
-// "malformed, not run: src.txt:3: ...".
-std::string not_run(const PreparedMachine& machine);
-
-// The runs' reasons, each list once, with the runs it is about, in the order of their first run.
-struct SharedReasons {
-  std::vector<std::string> reasons;
-  std::vector<std::size_t> runs;
+// One run and its verdict.
+struct GradedRun {
+  RunResult result;
+  bool passed = false;
 };
-std::vector<SharedReasons> shared_reasons(const std::vector<RunResult>& results);
+
+// The verdict of a run: with a case, the outcome it expects and, where it gives one, the result;
+// without one (none: the machine's own tape), a halt or an undefined transition.
+GradedRun judged(const Case* expected, RunResult result);
+
+// Whether a graded run is worth its reasons, the notes on why it ended so: a failing case, or
+// without cases a run that did not halt. A halt has no reason but the left end, so it is not made
+// again for nothing.
+bool wants_reasons(const Case* expected, const GradedRun& run);
+
+// A machine's runs, in the order of the cases (one run on its own tape without cases), graded.
+struct GradedMachine {
+  const PreparedMachine* machine;
+  std::size_t number;  // among the machines, from 0
+  std::vector<GradedRun> runs;
+
+  std::size_t passes() const;
+  bool all_passed() const { return passes() == runs.size(); }
+};
+
+// How many machines were graded, and how many passed every run: what the exit status says.
+struct Tally {
+  std::size_t machines = 0;
+  std::size_t passed = 0;
+
+  void add(const GradedMachine& graded);
+  bool all_passed() const { return passed == machines; }
+};
+
+// The case that the run of that number (from 0) is graded by: none without cases.
+const Case* case_of(const std::vector<Case>& cases, std::size_t run);
 
 }  // namespace grade

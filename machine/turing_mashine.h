@@ -31,6 +31,8 @@ class TuringMashine {
 
   // Validation (validation.cpp): reports every malformed command, then the count line.
   void errors_test();
+  // The same check with its notes alone, for tools that run no trace: nothing on standard output.
+  void check_commands();
 
   // Execution (execution.cpp, run.h): a run from the start state, shown (the trace and the notes;
   // nothing when there are no commands or the machine has stopped) or quiet (a run on its tape
@@ -56,6 +58,8 @@ class TuringMashine {
  private:
   friend class Run;
 
+  // Validation, with the reports and the count line on standard output or without them.
+  void validate(bool reports_printed);
   // What the run's end means to the machine.
   Run::Result ended(const Run::Result& result);
   // The tape of a tape file's last line: the line and a blank, the head on the blank.

@@ -112,6 +112,16 @@ std::string why_malformed(const Command& command) {
 }  // namespace
 
 void TuringMashine::errors_test() {
+  constexpr bool kReportsPrinted = true;
+  validate(kReportsPrinted);
+}
+
+void TuringMashine::check_commands() {
+  constexpr bool kReportsPrinted = false;
+  validate(kReportsPrinted);
+}
+
+void TuringMashine::validate(bool reports_printed) {
   notes::SameMistakes explained(src_file, notes::kMalformedCommands);
   notes::SameMistakes ignored(src_file, notes::kIgnoredText);
   std::size_t error_count = 0;
@@ -137,12 +147,13 @@ void TuringMashine::errors_test() {
     // The errors in order, each note right after the first command it is about.
     for_each_command(commands, [&](const Command& command) {
       if (well_formed(command)) return;
-      Exeption::error(command.position);
+      if (reports_printed) Exeption::error(command.position);
       explained.say_at(command.position);
     });
   }
   explained.finish();
   ignored.finish();
+  if (!reports_printed) return;
   auto& out = console::out();
   out.write(std::to_string(error_count));
   out.write(" errors");

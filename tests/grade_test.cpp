@@ -190,6 +190,15 @@ TEST_F(GradeTest, TapEscapesWhatWouldBeADirective) {
             "TAP version 13\n1..1\nok 1 - flip case 1 \"\\#\\\\\\\\\"\n");
 }
 
+// The comment under a failing test point is what the case expected and got, whatever its tape
+// holds: a ": " in the tape is not where the comment begins.
+TEST_F(GradeTest, TapSaysWhatACaseWithAColonExpected) {
+  dir().write("colon.txt", "\"a: b\" => halt \"x\"\n");
+  EXPECT_EQ(grade({"--format", "tap", "--cases", "colon.txt", "idle"}).out,
+            "TAP version 13\n1..1\nnot ok 1 - idle case 1 \"a: b\"\n"
+            "# expected halt \"x\", got halt after 1 step, tape \"a: b\"\n");
+}
+
 // A machine's results are given once all its runs have ended: a slow first run on two threads,
 // while the fast ones end, is still given as it ended.
 TEST_F(GradeTest, AMachinesResultsWaitForAllItsRuns) {

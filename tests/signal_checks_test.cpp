@@ -45,6 +45,7 @@ TEST(SignalChecksTest, EveryLongPassEndsOnAPendingSignal) {
     SCOPED_TRACE(c.pass);
     EXPECT_EXIT(
         {
+          const console::OutputGuard guard;
           const console::Capture capture;
           c.run();
         },
