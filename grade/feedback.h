@@ -20,8 +20,9 @@ std::filesystem::path feedback_file(const std::filesystem::path& folder, const s
 std::filesystem::path picture_file(const std::filesystem::path& folder, const std::string& name,
                                    std::size_t case_number);
 
-// Writes the text into a new file at that path, its folders made as needed. An existing file is
-// not written over. Gives what went wrong, or nothing.
+// Writes the text into a new file at that path, its folders made as needed. A file that is there
+// when it looks is not written over; one made between the look and the write would be. Gives what
+// went wrong, or nothing.
 std::string write_feedback(const std::filesystem::path& file, const std::string& text);
 
 // The machine's feedback file in the folder, and beside it a picture of each failing case's run,

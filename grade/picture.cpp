@@ -107,19 +107,113 @@ std::string cells_path(std::size_t column, std::size_t row, std::size_t width) {
   return path.append("z");
 }
 
-std::string svg(const Drawing& drawing, const std::string& title, const CommandList& commands) {
-  const std::string letters = letters_of(commands, drawing.rows);
+// The layout: the picture is at least kLeastWidth wide; the legend stands above the cells, a
+// heading at the left of each of its lines and kLettersALine letters or kStatesALine states on
+// each, a swatch of kSwatch pixels before each name; the state marks are kMarkWidth wide.
+constexpr int kLeastWidth = 680;
+constexpr int kLegendLeft = 70;
+constexpr std::size_t kLettersALine = 10;
+constexpr int kLetterSpacing = 56;
+constexpr std::size_t kStatesALine = 4;
+constexpr int kStateSpacing = 160;
+constexpr int kSwatch = 12;
+constexpr int kMarkWidth = 8;
+// A colour for a state: after those of the first letters, so that few are alike.
+constexpr std::size_t kFirstStateColour = 3;
+constexpr std::size_t kShownStateName = 16;
+
+// A named swatch of the legend.
+struct Swatch {
+  std::string name;
+  std::string colour;
+};
+
+// The states in the order the rows first show them.
+std::vector<std::string> states_of(const std::vector<Row>& rows) {
   std::vector<std::string> states;
-  for (const Row& row : drawing.rows)
+  for (const Row& row : rows)
     if (std::find(states.begin(), states.end(), row.state) == states.end())
       states.push_back(row.state);
+  return states;
+}
+
+// One group of the legend at line y and below: its heading, then its swatches, per_line a line.
+std::string legend(int& y, std::string_view heading, const std::vector<Swatch>& items,
+                   std::size_t per_line, int spacing) {
+  std::string text =
+      R"(<text x="4" y=")" + std::to_string(y) + R"(">)" + std::string(heading) + "</text>\n";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0 && i % per_line == 0) y += kTextLine;
+    const int x = kLegendLeft + static_cast<int>(i % per_line) * spacing;
+    text += R"(<rect x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y - kSwatch + 1) +
+            R"(" width=")" + std::to_string(kSwatch) + R"(" height=")" + std::to_string(kSwatch) +
+            R"(" fill=")" + items[i].colour + R"(" stroke="#888"/><text x=")" +
+            std::to_string(x + kSwatch + 4) + R"(" y=")" + std::to_string(y) + R"(">)" +
+            xml_text(items[i].name) + "</text>\n";
+  }
+  y += kTextLine;
+  return text;
+}
+
+// The cells, cell_width by cell_height pixels each from the top at top: each letter's runs in every
+// row as one path, and the head's cells outlined.
+std::string cells(const Drawing& drawing, const std::string& letters, int top,
+                  std::size_t cell_width, std::size_t cell_height) {
+  std::string text = R"(<g transform="translate()" + std::to_string(kMargin) + " " +
+                     std::to_string(top) + ") scale(" + std::to_string(cell_width) + " " +
+                     std::to_string(cell_height) + ")\">\n";
+  std::map<char, std::string> paths;
+  std::string heads;
+  for (std::size_t r = 0; r < drawing.rows.size(); ++r) {
+    const std::string& row = drawing.rows[r].cells;
+    for (std::size_t c = 0; c < row.size();) {
+      std::size_t end = c + 1;
+      while (end < row.size() && row[end] == row[c]) ++end;
+      if (row[c] != step::kBlank) paths[row[c]] += cells_path(c, r, end - c);
+      c = end;
+    }
+    heads += cells_path(drawing.rows[r].head, r, 1);
+  }
+  for (const auto& [letter, path] : paths)
+    text += R"(<path fill=")" + colour(letters.find(letter)) + R"(" d=")" + path + "\"/>\n";
+  text += R"(<path fill="none" stroke="black" stroke-width="1.5" )"
+          R"(vector-effect="non-scaling-stroke" d=")" +
+          heads + "\"/>\n";
+  return text + "</g>\n";
+}
+
+// In the margin, a mark in the state's colour where the state changes.
+std::string state_marks(const Drawing& drawing, const std::vector<std::string>& states, int top,
+                        std::size_t cell_height) {
+  std::map<std::string, std::string> marks;
+  for (std::size_t r = 0; r < drawing.rows.size(); ++r) {
+    const std::string& state = drawing.rows[r].state;
+    if (r == 0 || state != drawing.rows[r - 1].state) marks[state] += cells_path(0, r, 1);
+  }
+  std::string text = R"(<g transform="translate(2 )" + std::to_string(top) + ") scale(" +
+                     std::to_string(kMarkWidth) + " " + std::to_string(cell_height) + ")\">\n";
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const auto mark = marks.find(states[i]);
+    if (mark != marks.end())
+      text +=
+          R"(<path fill=")" + colour(i + kFirstStateColour) + R"(" d=")" + mark->second + "\"/>\n";
+  }
+  return text + "</g>\n";
+}
+
+std::string svg(const Drawing& drawing, const std::string& title, const CommandList& commands) {
+  const std::string letters = letters_of(commands, drawing.rows);
+  const std::vector<std::string> states = states_of(drawing.rows);
   const std::size_t columns = drawing.rows.front().cells.size();
   const std::size_t rows = drawing.rows.size();
   const std::size_t cell_width = std::clamp(kWidth / columns, kSmallest, kLargest);
   const std::size_t cell_height = std::clamp(kHeight / rows, std::size_t{1}, cell_width);
-  const std::size_t legend_lines = 2 + (letters.size() + 9) / 10 + (states.size() + 3) / 4;
+  // The title, the letters' and the states' lines, and half a line below them.
+  const std::size_t legend_lines = 2 + (letters.size() + kLettersALine - 1) / kLettersALine +
+                                   (states.size() + kStatesALine - 1) / kStatesALine;
   const int top = static_cast<int>(legend_lines) * kTextLine + kTextLine / 2;
-  const int width = std::max(680, kMargin + static_cast<int>(columns * cell_width) + kMargin);
+  const int width =
+      std::max(kLeastWidth, kMargin + static_cast<int>(columns * cell_width) + kMargin);
   const int height = top + static_cast<int>(rows * cell_height) + kMargin;
 
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -130,63 +224,19 @@ std::string svg(const Drawing& drawing, const std::string& title, const CommandL
   text += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   text +=
       R"(<text x="4" y=")" + std::to_string(kTextLine) + R"(">)" + xml_text(title) + "</text>\n";
-  // The legend: a swatch and the letter, then a mark and the state.
-  int y = 2 * kTextLine;
-  const auto swatches = [&](const std::vector<std::pair<std::string, std::string>>& items,
-                            std::size_t per_line, std::string_view heading) {
-    text += R"(<text x="4" y=")" + std::to_string(y) + R"(">)" + std::string(heading) + "</text>\n";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i > 0 && i % per_line == 0) y += kTextLine;
-      const int x = 70 + static_cast<int>(i % per_line) * (per_line == 10 ? 56 : 160);
-      text += R"(<rect x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y - 11) +
-              R"(" width="12" height="12" fill=")" + items[i].second +
-              R"(" stroke="#888"/><text x=")" + std::to_string(x + 16) + R"(" y=")" +
-              std::to_string(y) + R"(">)" + xml_text(items[i].first) + "</text>\n";
-    }
-    y += kTextLine;
-  };
-  std::vector<std::pair<std::string, std::string>> letter_items = {{in_quotes(" "), "white"}};
+  std::vector<Swatch> letter_swatches = {{in_quotes(" "), "white"}};
   for (std::size_t i = 0; i < letters.size(); ++i)
-    letter_items.emplace_back(in_quotes(std::string_view(&letters[i], 1)), colour(i));
-  swatches(letter_items, 10, "letters");
-  std::vector<std::pair<std::string, std::string>> state_items;
+    letter_swatches.push_back({in_quotes(std::string_view(&letters[i], 1)), colour(i)});
+  std::vector<Swatch> state_swatches;
   for (std::size_t i = 0; i < states.size(); ++i)
-    state_items.emplace_back(in_quotes(states[i], 16), colour(i + 3));
-  swatches(state_items, 4, "states");
-
-  // The cells: each letter's runs in every row, as one path; the head's cells; and in the margin,
-  // the marks where the state changes.
-  text += R"(<g transform="translate()" + std::to_string(kMargin) + " " + std::to_string(top) +
-          ") scale(" + std::to_string(cell_width) + " " + std::to_string(cell_height) + ")\">\n";
-  std::map<char, std::string> paths;
-  std::string heads;
-  std::map<std::string, std::string> marks;
-  for (std::size_t r = 0; r < rows; ++r) {
-    const Row& row = drawing.rows[r];
-    for (std::size_t c = 0; c < columns;) {
-      std::size_t end = c + 1;
-      while (end < columns && row.cells[end] == row.cells[c]) ++end;
-      if (row.cells[c] != step::kBlank) paths[row.cells[c]] += cells_path(c, r, end - c);
-      c = end;
-    }
-    heads += cells_path(row.head, r, 1);
-    if (r == 0 || row.state != drawing.rows[r - 1].state) marks[row.state] += cells_path(0, r, 1);
-  }
-  for (const auto& [letter, path] : paths)
-    text += R"(<path fill=")" + colour(letters.find(letter)) + R"(" d=")" + path + "\"/>\n";
-  text += R"(<path fill="none" stroke="black" stroke-width="1.5" )"
-          R"(vector-effect="non-scaling-stroke" d=")" +
-          heads + "\"/>\n";
-  text += "</g>\n";
-  text += R"(<g transform="translate(2 )" + std::to_string(top) + ") scale(8 " +
-          std::to_string(cell_height) + ")\">\n";
-  for (std::size_t i = 0; i < states.size(); ++i) {
-    const auto mark = marks.find(states[i]);
-    if (mark != marks.end())
-      text += R"(<path fill=")" + colour(i + 3) + R"(" d=")" + mark->second + "\"/>\n";
-  }
-  text += "</g>\n</svg>\n";
-  return text;
+    state_swatches.push_back(
+        {in_quotes(states[i], kShownStateName), colour(i + kFirstStateColour)});
+  int y = 2 * kTextLine;
+  text += legend(y, "letters", letter_swatches, kLettersALine, kLetterSpacing);
+  text += legend(y, "states", state_swatches, kStatesALine, kStateSpacing);
+  text += cells(drawing, letters, top, cell_width, cell_height);
+  text += state_marks(drawing, states, top, cell_height);
+  return text + "</svg>\n";
 }
 
 }  // namespace

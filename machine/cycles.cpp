@@ -8,7 +8,7 @@
 #include "machine/bounces.h"
 
 void CycleFinder::start_window(std::size_t steps, const Configuration& now) {
-  assert(now.tape.size() <= kLargestTapeCopied);
+  assert(copied_for_proofs(now.tape.size()));
   start_ = {steps, now.state, now.head};
   start_tape_ = now.tape;
   visited_ = {now.head, now.head};
@@ -19,7 +19,7 @@ void CycleFinder::start_window(std::size_t steps, const Configuration& now) {
 bool CycleFinder::at_record(std::size_t steps, const Configuration& now) {
   assert(now.head + 1 == now.tape.size());
   if (!record_) {
-    if (now.tape.size() > kLargestTapeCopied) return false;
+    if (!copied_for_proofs(now.tape.size())) return false;
     record_ = Kept{steps, now.state, now.head};
     record_tape_ = now.tape;
     lowest_ = now.head;

@@ -13,6 +13,7 @@
 
 // A larger tape is not copied to be compared: that would double the memory.
 inline constexpr std::size_t kLargestTapeCopied = std::size_t{1} << 20;
+inline bool copied_for_proofs(std::size_t cells) { return cells <= kLargestTapeCopied; }
 
 // What was proven, in steps of the run: the facts that the note about it words.
 // After step later the machine is as it was after step earlier.
@@ -70,8 +71,7 @@ class CycleFinder {
   // The index must outlive the finder.
   explicit CycleFinder(const TransitionIndex& index) : index_(&index) {}
 
-  // A window of checked steps begins after that many steps; the tape is at most
-  // kLargestTapeCopied.
+  // A window of checked steps begins after that many steps, on a tape copied_for_proofs().
   void start_window(std::size_t steps, const Configuration& now);
 
   // After each checked step, with the number of steps made and whether the step grew the tape:

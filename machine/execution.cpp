@@ -134,7 +134,7 @@ std::size_t Run::run_steps(Id& current, std::size_t step_limit) {
   for (std::size_t window = 1; !stopped_ && steps < step_limit; window = doubled(window)) {
     const std::size_t bound = proven ? step_limit : std::min(step_limit, window);
     steps = run_unchecked<kMode>(current, steps, bound);
-    if (stopped_ || steps == step_limit || tape_.size() > kLargestTapeCopied) continue;
+    if (stopped_ || steps == step_limit || !copied_for_proofs(tape_.size())) continue;
     const std::size_t first = steps;
     const std::size_t end =
         std::min(step_limit, steps + std::max(kShortestWindow, window / kWindowShare));
