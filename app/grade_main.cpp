@@ -1,7 +1,7 @@
 // turing-grade: runs Turing machines on many tapes and says how each run ended, without the trace.
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/files.h"
 #include "console/output.h"
 #include "console/platform.h"
 #include "grade/cases.h"
@@ -60,33 +61,51 @@ std::size_t jobs_of(const Options& options) {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
-// The run on the case asked for (0: the machine's own tape), drawn into the file.
+// Whether the two paths name one file that is there.
+bool same_file(const std::string& one, const std::string& other) {
+  std::error_code ignored;
+  return std::filesystem::equivalent(one, other, ignored);
+}
+
+// The run on the case asked for (0: the machine's own tape), drawn into the file once whole; never
+// into the machine's own files or the cases.
 int draw(const Options& options, const std::vector<Case>& cases) {
   if (options.machines.size() != 1)
     throw UsageError("option --picture draws one machine, not " +
                      std::to_string(options.machines.size()));
   const ShownCase shown = shown_case(cases, options.trace.value_or(0));
   const std::string& name = options.machines.front();
+  const std::string& file = *options.picture;
+  const MachineFiles own = files_of(name);
+  for (const std::string& kept : {own.commands, own.tape, options.cases.value_or("")})
+    if (same_file(file, kept))
+      throw UsageError("option --picture: " + file + " is " +
+                       (kept == options.cases ? "the cases file" : "a file of the machine") +
+                       ", and is not written over");
+  console::platform::fail_writes_past_a_file_size_limit();
   const PreparedMachine machine(name, shown.number == 0);
   if (machine.not_run()) {
     say(name + ": " + not_run(machine));
     return kSomeFailed;
   }
-  std::ofstream file(*options.picture, std::ios::binary);
-  file << picture(machine, shown.input, run_title(name, shown), options.bounds);
-  file.close();
-  if (!file) throw WriteError("cannot write " + *options.picture);
+  const std::filesystem::path path(file);
+  constexpr bool kReplace = true;
+  const auto failed = console::platform::write_whole_file(
+      path.has_parent_path() ? path.parent_path() : ".", path.filename(),
+      picture(machine, shown.input, run_title(name, shown), options.bounds), kReplace);
+  if (failed) throw WriteError("cannot write " + file + ": " + failed->reason);
   return kAllPassed;
 }
 
 // Each machine's run on the case asked for, step by step.
 int trace_all(const Options& options, const std::vector<Case>& cases) {
   const ShownCase shown = shown_case(cases, *options.trace);
+  console::platform::fail_writes_past_a_file_size_limit();
   Run::Bounds bounds = options.bounds;
   if (!options.steps_given) bounds.steps = kTracedSteps;
   for (const std::string& name : options.machines) {
     const PreparedMachine machine(name, shown.number == 0);
-    write(trace(machine, shown.input, run_title(name, shown), bounds));
+    trace(machine, shown.input, run_title(name, shown), bounds, write);
   }
   return kAllPassed;
 }
@@ -123,13 +142,17 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   const Report report(options.format, grading->cases, grading->machines.size());
   write(report.start());
   Tally tally;
+  bool all_feedback_written = true;
   const auto show = [&](const GradedMachine& graded) {
     for (const std::string& note : report.notes_apart(*graded.machine)) say(note);
     write(report.machine(graded));
-    if (options.feedback)
+    if (options.feedback) {
       for (const std::string& problem :
-           give_feedback(*options.feedback, report, graded, grading->cases, options.bounds))
+           give_feedback(*options.feedback, report, graded, grading->cases, options.bounds)) {
         say(problem);
+        all_feedback_written = false;
+      }
+    }
     tally.add(graded);
   };
   const std::size_t machines = grading->machines.size();
@@ -138,7 +161,7 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   write(report.finish(tally));
   if (const int late = console::platform::pending_signal())
     stopped_by(late, tally.machines, tally.machines);
-  return tally.all_passed() ? kAllPassed : kSomeFailed;
+  return tally.all_passed() && all_feedback_written ? kAllPassed : kSomeFailed;
 }
 
 int run(const Options& options) {

@@ -43,6 +43,10 @@ void write_error(std::string_view bytes);
 // stays ignored. SIGXFSZ is ignored, so that a write past a limit on file size fails and is
 // reported.
 void defer_termination_signals();
+// From now on a write past a limit on file size (ulimit -f) fails with EFBIG, to be reported,
+// instead of SIGXFSZ ending the program in the middle of a line: as defer_termination_signals()
+// makes it, for a program that leaves the termination signals as they are.
+void fail_writes_past_a_file_size_limit();
 // The signals are handled again as they were before defer_termination_signals().
 void restore_termination_signals();
 // The signal that arrived since defer_termination_signals(), or 0. Read on every line written.

@@ -236,6 +236,8 @@ void defer_termination_signals() {
   have_write_timer = timer_create(CLOCK_MONOTONIC, &ring, &write_timer) == 0;
 }
 
+void fail_writes_past_a_file_size_limit() { set_action(SIGXFSZ, SIG_IGN, 0); }
+
 void restore_termination_signals() {
   if (have_write_timer) timer_delete(write_timer);
   have_write_timer = false;

@@ -123,6 +123,9 @@ void defer_termination_signals() {
   SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
+// Windows has no such signal: the write fails.
+void fail_writes_past_a_file_size_limit() {}
+
 void restore_termination_signals() { SetConsoleCtrlHandler(on_console_event, FALSE); }
 
 std::string_view signal_name(int signal) {

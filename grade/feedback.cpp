@@ -1,46 +1,73 @@
 // Feedback files: where each goes, and writing it without touching one that is there.
 #include "grade/feedback.h"
 
-#include <fstream>
-#include <system_error>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
 
+#include "console/files.h"
 #include "grade/picture.h"
 #include "grade/wording.h"
 
 namespace grade {
 
-std::filesystem::path feedback_file(const std::filesystem::path& folder, const std::string& name) {
+namespace {
+
+// The words that stand for a part of a path that names no folder of its own.
+constexpr std::array<std::string_view, 3> kStandIns = {"parent", "this", "root"};
+constexpr std::string_view kDrive = "drive ";
+
+// Whether a folder's or file's own name would read as a stand-in: it gets one more "_".
+bool reads_as_a_stand_in(std::string_view name) {
+  while (!name.empty() && name.back() == '_') name.remove_suffix(1);
+  return name.substr(0, kDrive.size()) == kDrive ||
+         std::find(kStandIns.begin(), kStandIns.end(), name) != kStandIns.end();
+}
+
+// "C:" as "drive C": the letters and digits of a root name.
+std::string drive_of(const std::filesystem::path& root_name) {
+  std::string drive(kDrive);
+  for (const char byte : root_name.string())
+    if (std::isalnum(static_cast<unsigned char>(byte)) != 0) drive.push_back(byte);
+  return drive;
+}
+
+}  // namespace
+
+std::filesystem::path feedback_file(const std::string& name) {
+  const std::filesystem::path path = std::filesystem::path(name).lexically_normal();
   std::filesystem::path below;
-  for (const auto& part : std::filesystem::path(name).lexically_normal().relative_path()) {
-    if (part == ".." || part.empty() || part == ".") {
-      if (part == "..") below /= "parent";
-      continue;
+  if (path.has_root_directory()) below /= "root";
+  if (path.has_root_name()) below /= drive_of(path.root_name());
+  for (const auto& part : path.relative_path()) {
+    if (part == "..") {
+      below /= "parent";
+    } else if (!part.empty() && part != ".") {
+      std::filesystem::path own = part;
+      if (reads_as_a_stand_in(part.string())) own += "_";
+      below /= own;
     }
-    below /= part;
   }
   if (below.empty()) below = "this";
   below += ".txt";
-  return folder / below;
+  return below;
 }
 
-std::filesystem::path picture_file(const std::filesystem::path& folder, const std::string& name,
-                                   std::size_t case_number) {
-  std::filesystem::path file = feedback_file(folder, name);
+std::filesystem::path picture_file(const std::string& name, std::size_t case_number) {
+  std::filesystem::path file = feedback_file(name);
   file.replace_extension(".case" + std::to_string(case_number) + ".svg");
   return file;
 }
 
-std::string write_feedback(const std::filesystem::path& file, const std::string& text) {
-  std::error_code error;
-  if (std::filesystem::exists(file, error))
-    return file.generic_string() + ": the file is there already, and is not written over";
-  std::filesystem::create_directories(file.parent_path(), error);
-  if (error) return "cannot make " + file.parent_path().generic_string() + ": " + error.message();
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) return "cannot write " + file.generic_string();
-  return {};
+std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& file,
+                           const std::string& text) {
+  constexpr bool kReplace = false;
+  const auto failed = console::platform::write_whole_file(folder, file, text, kReplace);
+  if (!failed) return {};
+  if (failed->there_already)
+    return failed->at.generic_string() + ": the file is there already, and is not written over";
+  return "cannot write " + failed->at.generic_string() + ": " + failed->reason;
 }
 
 std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
@@ -48,17 +75,17 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
                                        const Run::Bounds& bounds) {
   const PreparedMachine& machine = *graded.machine;
   const auto pictured = [&](std::size_t run) {
-    return picture_file(folder, machine.name(), run + 1).filename().string();
+    return picture_file(machine.name(), run + 1).filename().string();
   };
   const std::string problem =
-      write_feedback(feedback_file(folder, machine.name()), report.feedback(graded, pictured));
+      write_feedback(folder, feedback_file(machine.name()), report.feedback(graded, pictured));
   if (!problem.empty()) return {problem};
   std::vector<std::string> problems;
   if (machine.not_run() || cases.empty()) return problems;
   for (std::size_t run = 0; run < graded.runs.size(); ++run) {
     if (graded.runs[run].passed) continue;
     const std::string title = run_title(machine.name(), run + 1, cases[run].input);
-    const std::string drawn = write_feedback(picture_file(folder, machine.name(), run + 1),
+    const std::string drawn = write_feedback(folder, picture_file(machine.name(), run + 1),
                                              picture(machine, cases[run].input, title, bounds));
     if (!drawn.empty()) problems.push_back(drawn);
   }

@@ -10,20 +10,23 @@
 
 namespace grade {
 
-// Where the machine of that name gets its feedback in the folder: its path below the folder, so
-// that machines of the same name in different folders get files of their own ("students/ann" gets
-// "students/ann.txt"; ".." is written "parent", and "." alone "this").
-std::filesystem::path feedback_file(const std::filesystem::path& folder, const std::string& name);
+// Where the machine of that name gets its feedback, below the folder: its path, so that machines
+// of the same name in different folders get files of their own ("students/ann" gets
+// "students/ann.txt"). No two paths share a file, and none leads out of the folder: ".." is
+// written "parent", "." alone "this", an absolute path begins with "root" (and on Windows its
+// drive "drive C"), and a folder or file whose own name would read as one of those gets a "_"
+// after it ("parent" is written "parent_").
+std::filesystem::path feedback_file(const std::string& name);
 
 // Beside it, the picture of the machine's run on a case (by its number from 1):
 // "students/ann.case3.svg".
-std::filesystem::path picture_file(const std::filesystem::path& folder, const std::string& name,
-                                   std::size_t case_number);
+std::filesystem::path picture_file(const std::string& name, std::size_t case_number);
 
-// Writes the text into a new file at that path, its folders made as needed. A file that is there
-// when it looks is not written over; one made between the look and the write would be. Gives what
-// went wrong, or nothing.
-std::string write_feedback(const std::filesystem::path& file, const std::string& text);
+// Writes the text as the file at that path below the folder, whole or not at all, its folders made
+// as needed and no link below the folder followed. A file already there is not written over.
+// Gives what went wrong, or nothing.
+std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& file,
+                           const std::string& text);
 
 // The machine's feedback file in the folder, and beside it a picture of each failing case's run,
 // up to the bounds. Gives what went wrong, a line each.

@@ -25,6 +25,9 @@ std::string with_head(const std::string& tape, std::size_t head) {
   return text + (to < tape.size() ? "\"..." : "\"");
 }
 
+// The trace goes out in pieces of about this many bytes.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
 // "writes "0"", "moves left", "halts".
 std::string done(char action) {
   switch (action) {
@@ -41,9 +44,10 @@ std::string done(char action) {
 
 }  // namespace
 
-std::string trace(const PreparedMachine& machine, const std::optional<std::string>& input,
-                  const std::string& title, const Run::Bounds& bounds) {
-  if (machine.not_run()) return title + ": " + not_run(machine) + "\n";
+void trace(const PreparedMachine& machine, const std::optional<std::string>& input,
+           const std::string& title, const Run::Bounds& bounds,
+           const std::function<void(std::string_view lines)>& write) {
+  if (machine.not_run()) return write(title + ": " + not_run(machine) + "\n");
   std::string text = title + ":\n";
   const RunResult result = machine.watch(input, bounds, [&](const Run::Seen& seen) {
     text += "step " + std::to_string(seen.step) + " (line " +
@@ -51,12 +55,16 @@ std::string trace(const PreparedMachine& machine, const std::optional<std::strin
             "): " + in_quotes(seen.state) + " reads " +
             in_quotes(std::string_view(&seen.letter, 1)) + ", " + done(seen.action) + ": " +
             with_head(seen.tape, seen.head) + "\n";
+    if (text.size() >= kPiece) {
+      write(text);
+      text.clear();
+    }
   });
   text += ending_and_head(result) + "\n";
   for (const std::string& reason : result.reasons) text += "  " + reason + "\n";
   if (result.outcome == Outcome::kLimit && result.steps == bounds.steps)
     text += "  shown up to " + notes::counted(bounds.steps, "step") + "; --steps N shows more\n";
-  return text;
+  write(text);
 }
 
 }  // namespace grade

@@ -1,8 +1,10 @@
 // One run shown step by step, for a student who wants to see where it goes wrong: a line a step.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "grade/prepared_machine.h"
 
@@ -13,8 +15,10 @@ inline constexpr std::size_t kTracedSteps = 200;
 
 // The run of the machine on that tape (none: its own), titled as given: a line a step, with the
 // step's number, the line of its command, the state, the letter read, what it wrote or how it
-// moved, and the tape with the head's cell in brackets; then how the run ended and why.
-std::string trace(const PreparedMachine& machine, const std::optional<std::string>& input,
-                  const std::string& title, const Run::Bounds& bounds);
+// moved, and the tape with the head's cell in brackets; then how the run ended and why. The lines
+// are handed to write as the run goes, some at a time, so that a long trace is never held whole.
+void trace(const PreparedMachine& machine, const std::optional<std::string>& input,
+           const std::string& title, const Run::Bounds& bounds,
+           const std::function<void(std::string_view lines)>& write);
 
 }  // namespace grade
