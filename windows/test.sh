@@ -43,6 +43,21 @@ cmp "$unpacked/trace" "$example/expected_output.txt"
 # The example as a double-click runs it: run.bat in its folder.
 (cd "$unpacked" && ulimit -f 2048 && timeout 120 "$wine" cmd /c "$example/run.bat" </dev/null) >"$unpacked/trace"
 cmp "$unpacked/trace" "$example/expected_output.txt"
+# README.txt quotes run.bat's line that runs turing.exe, and its advice works: in a folder of one's
+# own, run.bat with that line made turing.exe's whole path in quotes (Wine's Z: is /).
+line=$(tr -d '\r' <"$example/run.bat" | grep 'turing\.exe"$')
+readme=$(tr -d '\r' <"$folder/README.txt")
+[[ $readme == *"Its last line,"?"$line"* ]] || { echo "README.txt does not quote run.bat's $line"; exit 1; }
+own=$unpacked/own
+mkdir "$own"
+cp "$example/src.txt" "$example/input.txt" "$own"
+absolute=Z:${folder//\//\\}\\turing.exe
+while IFS= read -r row; do
+  if [[ ${row%$'\r'} == "$line" ]]; then printf '"%s"\r\n' "$absolute"; else printf '%s\n' "$row"; fi
+done <"$example/run.bat" >"$own/run.bat"
+grep -qF "\"$absolute\"" "$own/run.bat" || { echo "no line of run.bat to change"; exit 1; }
+(cd "$unpacked" && ulimit -f 2048 && timeout 120 "$wine" cmd /c "$own/run.bat" </dev/null) >"$unpacked/trace"
+cmp "$unpacked/trace" "$example/expected_output.txt"
 for program in turing turing-grade; do
   # Read whole first: grep -q ends at the first match, which could kill strings in a pipe.
   text=$(strings -e l "$folder/$program.exe")
