@@ -2,12 +2,13 @@
 # Runs the end-to-end tests, the hostile-input tests and the examples (with line-feed and with
 # carriage-return-line-feed files) against turing.exe under Wine, and turing-grade's tests against
 # turing-grade.exe: the same bytes as on Linux. Then builds the download for Windows (a zip),
-# unpacks it, runs an example from it with each program and by its run.bat, and checks that each
-# program has its version in its properties.
+# unpacks it, checks that its text files end their lines in CRLF, runs an example from it with each
+# program and by its run.bat, and checks that each program has its version in its properties.
 # Left out are the tests of what only POSIX systems have: most signals, a pseudo-terminal.
 # Needs Debian's wine64, a Linux build with tests and a Windows build (windows/build.sh).
 # Usage: windows/test.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
 set -euo pipefail
+root=$(realpath "$(dirname "$0")/..")
 tests=$(realpath "$1")/tests/turing_tests
 windows_build=$(realpath "$2")
 program=$windows_build/turing.exe
@@ -35,6 +36,11 @@ folder=$(echo "$unpacked"/turing-*-windows-x86_64)
 for file in turing.exe turing-grade.exe README.txt README.md LICENSE.txt \
   examples/binary_increment/src.txt examples/binary_increment/run.bat; do
   [[ -f $folder/$file ]] || { echo "the zip has no $file"; exit 1; }
+done
+# The text files are the sources' with every line ended by CRLF.
+for pair in README.txt:windows/README.txt README.md:README.md LICENSE.txt:LICENSE; do
+  cmp "$folder/${pair%%:*}" <(tr -d '\r' <"$root/${pair#*:}" | sed 's/$/\r/') ||
+    { echo "${pair%%:*} in the zip is not ${pair#*:} with CRLF line ends"; exit 1; }
 done
 # Bounded in time and in size (ulimit -f counts blocks of 1,024 bytes in bash), as any run of a machine.
 example=$folder/examples/binary_increment
