@@ -9,7 +9,8 @@
 #    often, to its bound of 10 million steps;
 #  - the peak memory of 40 machines on a 10 MB case behind one slow run, on two threads, against
 #    what the runs themselves hold.
-# Prints the best of several rounds of each, and the ratios.
+# Prints the best of several rounds of each, and the ratios; ends with status 1 where a bound that it
+# prints is not met. A benchmark, not a test: ctest does not run it.
 #
 # Usage: bench/grade.sh [path/to/turing-grade] [rounds, 5 by default]
 set -euo pipefail
@@ -93,13 +94,24 @@ behind_peak=$( (cd "$work/behind" && /usr/bin/time -f %M "$grade" -j 2 --steps 3
 "$grade" --format tsv --steps 100000000 "$work/champion" | cut -f 3-5
 peak=$(/usr/bin/time -f %M "$grade" --steps 100000000 "$work/champion" 2>&1 >/dev/null | tail -n 1)
 
+# Each bound that a line gives is checked: the script ends with status 1 where one is not met (the
+# ratio of threads only where there are two processors to run them).
 awk -v g="${best[champion]}" -v m="${best[minimal]}" -v one="${best[one_thread]}" \
   -v two="${best[two_threads]}" -v kib="$peak" -v counter="${best[counter]}" \
-  -v behind="$behind_peak" 'BEGIN {
+  -v behind="$behind_peak" -v processors="$(nproc)" 'BEGIN {
   printf "champion: turing-grade %.3f s, minimal simulator %.3f s: %.2f times as long (at most 1.5)\n", g / 1e6, m / 1e6, g / m
+  if (g / m > 1.5) missed = missed "bound not met: the champion takes more than 1.5 times as long as the minimal simulator\n"
   printf "champion: peak memory %.1f MiB\n", kib / 1024
   printf "40 machines x 50 cases: -j 1 %.3f s, -j 2 %.3f s: %.2f times as fast (at least 1.6)\n", one / 1e6, two / 1e6, one / two
+  if (processors >= 2 && one / two < 1.6) missed = missed "bound not met: two threads are less than 1.6 times as fast as one\n"
+  if (processors < 2) print "(one processor: the ratio of threads is not checked)"
   printf "counter on a 1,000,000-letter tape, 10 million steps: %.3f s\n", counter / 1e6
   # The case, its copy as a tape, a run and a result for each of the window of 1 + 2 runs: 8 times it.
   printf "40 machines behind a slow run, 10 MB case, -j 2: peak %.1f MiB (at most %d)\n", behind / 1024, 8 * 10 + 32
+  if (behind / 1024 > 8 * 10 + 32) missed = missed "bound not met: the results behind a slow run take more than 112 MiB\n"
+  if (missed != "") {
+    fflush()
+    printf "%s", missed > "/dev/stderr"
+    exit 1
+  }
 }'

@@ -2,6 +2,8 @@
 # Measures how fast the program's trace leaves through a pipe, against cat copying the finished
 # trace into the same kind of pipe, on three generated machines. Prints ratios (the machines this
 # runs on are shared and noisy, so absolute times mean little), steps per second and peak memory.
+# The program's notes on standard error (the idle commands are never used, the counter goes on),
+# the same in every run, go to /dev/null, so that the table is what shows.
 #
 # Usage: bench/run.sh [path/to/turing] [runs, 25 by default]   (build with: cmake -S . -B build && cmake --build build)
 set -euo pipefail
@@ -46,7 +48,7 @@ took() {
   echo $(((end - start) / 1000))
 }
 
-run_turing() { (cd "$1" && "$turing" </dev/null | cat >/dev/null); }
+run_turing() { (cd "$1" && "$turing" </dev/null 2>/dev/null | cat >/dev/null); }
 run_cat() { cat "$1/trace" | cat >/dev/null; }
 
 # Each round runs every measurement once, so that the machine's slow drifts touch them all alike;
@@ -55,7 +57,7 @@ names=()
 declare -A best
 for dir in "$work"/*/; do
   names+=("$(basename "$dir")")
-  (cd "$dir" && "$turing" </dev/null >trace)
+  (cd "$dir" && "$turing" </dev/null >trace 2>/dev/null)
 done
 for _ in $(seq "$runs"); do
   for name in "${names[@]}"; do

@@ -37,11 +37,11 @@ bool seek(std::FILE* file, std::uint64_t offset);
 void write_error(std::string_view bytes);
 
 // From now on SIGINT, SIGTERM, and SIGHUP and SIGXCPU where the system has them, are only noted,
-// the first time one arrives; the program ends on it itself once its output is written. A second
-// SIGTERM, SIGHUP or SIGXCPU is let be (coreutils' timeout sends two); a third signal, or Ctrl-C a
-// second time, ends it at once. A signal that the program was started with ignored
-// stays ignored. SIGXFSZ is ignored, so that a write past a limit on file size fails and is
-// reported.
+// the first time one arrives; the program ends on it itself once its output is written. A
+// SIGTERM, SIGHUP or SIGXCPU that comes second is let be (coreutils' timeout sends two); Ctrl-C
+// after any earlier signal, or any third signal, ends it at once (on Windows, any second event
+// does). A signal that the program was started with ignored stays ignored. SIGXFSZ is ignored, so
+// that a write past a limit on file size fails and is reported.
 void defer_termination_signals();
 // From now on a write past a limit on file size (ulimit -f) fails with EFBIG, to be reported,
 // instead of SIGXFSZ ending the program in the middle of a line: as defer_termination_signals()

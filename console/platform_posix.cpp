@@ -73,8 +73,8 @@ bool is_ignored(const struct sigaction& disposition) {
 // cut that write short, but the timer does, a second later.
 //
 // A second SIGTERM or SIGHUP while the first is handled does not cut the ending short: coreutils'
-// timeout sends one to the program and one to its process group. A third, or a second Ctrl-C (a
-// person who wants it to end now), ends it at once.
+// timeout sends one to the program and one to its process group. A third of any kind, or Ctrl-C
+// after any earlier one (a person who wants it to end now), ends it at once.
 extern "C" void note_signal(int signal) {
   const int earlier = signals_noted.fetch_add(1, std::memory_order_relaxed);
   if (signals_end_at_once.load(std::memory_order_relaxed) ||

@@ -244,10 +244,6 @@ std::string comment_in_next_state(std::string_view next_state) {
 
 std::string carriage_returns_as_line_ends() { return std::string(kCarriageReturnsAlone); }
 
-void about_command(const Place& place, std::string_view words) {
-  Exeption::note(where(place) + ": " + std::string(words));
-}
-
 void SameMistakes::add(const Place& place, std::string words) {
   const auto same = std::find_if(mistakes_.begin(), mistakes_.end(),
                                  [&words](const Mistake& m) { return m.words == words; });

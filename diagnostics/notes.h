@@ -70,8 +70,6 @@ std::string text_after_next_state(std::string_view next_state, std::string_view 
 std::string comment_in_next_state(std::string_view next_state);
 // A well-formed command that runs on past a carriage return: the file's lines end with those alone.
 std::string carriage_returns_as_line_ends();
-// The note about the command at that place, in those words.
-void about_command(const Place& place, std::string_view words);
 
 // Notes about commands, many of which may share one mistake (a whole file saved as UTF-16, or with
 // tabs between the fields): each wording is said once, at its first command, naming a few of the

@@ -95,7 +95,6 @@ std::vector<Case> read_cases(const std::string& path) {
     if (!read.problem.empty())
       throw UsageError(path + ":" + std::to_string(reader.lines_read()) + ": " + read.problem);
     if (!read.found) continue;
-    read.found->line = reader.lines_read();
     cases.push_back(std::move(*read.found));
   }
   if (reader.error() != 0)

@@ -24,7 +24,6 @@ struct Case {
   std::string input;
   Outcome outcome = Outcome::kHalt;
   std::optional<std::string> result;
-  std::size_t line = 0;  // of the cases file
 };
 
 // A command line or a cases file that cannot be used: the message says why.

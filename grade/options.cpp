@@ -148,7 +148,8 @@ Options:
   --steps N        end a run as "limit" after N steps (default 10000000)
   --cells N        end a run as "limit" once its tape has N cells
                    (default 10000000)
-  -j, --jobs N     run N machines at once (default: one per processor)
+  -j, --jobs N     run on at most N threads, each running one run (a machine
+                   on one case) at a time (default: one thread per processor)
   -h, --help       print this help and exit
   --version        print the version and exit
 
@@ -158,8 +159,8 @@ malformed), unreadable (the command file cannot be read).
 
 Exit status: 0 when every case passed (without --cases: every run ended by
 halt or stuck), 1 otherwise, 2 for a usage error or a cases file that cannot
-be read. Ctrl-C, SIGTERM or SIGHUP end it after the line in progress, saying
-how far it got (status 128 + the signal's number).
+be read. Ctrl-C, SIGTERM, SIGHUP or SIGXCPU (a limit on CPU time) end it after
+the line in progress, saying how far it got (status 128 + the signal's number).
 )";
 }
 

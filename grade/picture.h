@@ -11,8 +11,9 @@
 
 namespace grade {
 
-// Beyond these, rows (steps) and columns (cells) are sampled evenly, and the picture says so: a
-// file then stays under about 5 MB whatever the run.
+// Beyond these, rows (steps) and columns (cells) are sampled evenly, and the picture says so. A
+// file then stays under 7 MB whatever the run: at most 400,000 rectangles of up to 16 bytes, plus
+// the legend (6.5 MB with no two cells side by side alike, 217 letters and 1,000 states).
 inline constexpr std::size_t kMostRows = 1000;
 inline constexpr std::size_t kMostColumns = 400;
 

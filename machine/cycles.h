@@ -48,11 +48,13 @@ struct Configuration {
   const std::string& tape;
 };
 
-// Exact repeat: a machine whose whole configuration comes back never halts. Brent's method finds
+// Exact repeat: a machine whose whole configuration comes back never halts. A checkpoint finds
 // such a cycle: the configuration at a window's start is kept and compared with those of the
 // window's steps, the tape only where state and head match, and only in the cells that the head
-// has been on since the window's start. A cycle is found once it is entered
-// before a window starts and its period fits the window.
+// has been on since the window's start. The window that starts after about 2^k steps checks the
+// next 2^k / 16, at least 16 (see execution.cpp), not every step up to the next checkpoint as
+// Brent's method does: a cycle is found once it is entered before a window starts and its period
+// fits the window.
 //
 // Repeat further right: a record step leaves the head on the blank that the tape has just grown
 // by. Take two record steps in the same state, and the lowest cell the head was on from the first

@@ -584,7 +584,6 @@ TEST(EndToEndTest, ATerminationSignalStillWritesWhatIsBuffered) {
   }
 }
 
-// Arguments change nothing but a note: the machine of the current directory runs as ever.
 // A command file that is not where it is looked for, or that is a document, is not run; the note
 // says where it is or what it is.
 TEST(EndToEndTest, AMisplacedOrNonTextCommandFileIsSaidSo) {
@@ -627,6 +626,7 @@ TEST(EndToEndTest, AMisplacedOrNonTextCommandFileIsSaidSo) {
   }
 }
 
+// Arguments change nothing but a note: the machine of the current directory runs as ever.
 TEST(EndToEndTest, ArgumentsAreNotRead) {
   const ScratchDir dir;
   dir.write("src.txt", "00, ,#,01\n");

@@ -83,6 +83,23 @@ TEST(OptionsTest, ReadsEachOptionInEachForm) {
   EXPECT_TRUE(grade::parse_options({"--version"}).version);
 }
 
+// The help says what -j counts, and every signal that ends the program after the line in progress.
+TEST(OptionsTest, TheHelpSaysWhatJobsCountAndWhichSignalsEndARun) {
+  const std::string help = grade::help_text();
+  EXPECT_NE(
+      help.find("  -j, --jobs N     run on at most N threads, each running one run (a machine\n"
+                "                   on one case) at a time (default: one thread per processor)\n"),
+      std::string::npos)
+      << help;
+  const std::string exit_status =
+      "Exit status: 0 when every case passed (without --cases: every run ended by\n"
+      "halt or stuck), 1 otherwise, 2 for a usage error or a cases file that cannot\n"
+      "be read. Ctrl-C, SIGTERM, SIGHUP or SIGXCPU (a limit on CPU time) end it after\n"
+      "the line in progress, saying how far it got (status 128 + the signal's number).\n";
+  ASSERT_GE(help.size(), exit_status.size());
+  EXPECT_EQ(help.substr(help.size() - exit_status.size()), exit_status);
+}
+
 TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
   const struct {
     std::vector<std::string> arguments;

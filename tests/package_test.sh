@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the program into a scratch prefix and builds the Debian package, and checks that both
 # hold the program, its compressed manual page, the licence and the examples, that the installed
-# program runs, and that the package says what Debian expects of one.
+# program runs, that the package says what Debian expects of one, and that lintian finds no error
+# or warning in it (its informational tags, such as hardening-no-bindnow, are let be).
 # Usage: tests/package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
 
 # Each tool that building the package needs, with the Debian package that brings it.
-for needed in cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file gzip:gzip; do
+for needed in cpack:cmake dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file gzip:gzip \
+  lintian:lintian; do
   if ! command -v "${needed%%:*}" >/dev/null; then
     echo "the package test needs ${needed%%:*}: on Debian, apt-get install ${needed#*:}"
     exit 1
@@ -60,4 +62,17 @@ grep -q '^Depends:.*libc6' <<<"$fields" || { echo "no dependency on libc6: $fiel
 # A description beyond its one-line summary: lines that follow the Description line.
 description_lines=$(grep -c '^ ' <<<"$fields" || true)
 ((description_lines >= 3)) || { echo "the description has no body: $fields"; exit 1; }
+# The change log's latest entry is signed by the package's maintainer.
+maintainer=$(dpkg-deb -f "$package" Maintainer)
+changelog=$(gzip -dc "$work/prefix/share/doc/turing/changelog.gz")
+signed=$(grep '^ -- ' <<<"$changelog" | sed -n 1p)
+[[ $signed == " -- $maintainer  "* ]] ||
+  { echo "the change log is signed '$signed', the package's maintainer is '$maintainer'"; exit 1; }
+# A warning fails too: the package has none, and a new one is worth a look. Its output is read
+# whole; lintian says on standard error when it runs as root.
+if ! linted=$(lintian --fail-on error,warning --tag-display-limit 0 "$package" 2>&1); then
+  echo "lintian finds fault with the package:"
+  echo "$linted"
+  exit 1
+fi
 echo "installation and package hold what they should"

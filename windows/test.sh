@@ -2,12 +2,13 @@
 # Runs the end-to-end tests, the hostile-input tests and the examples (with line-feed and with
 # carriage-return-line-feed files) against turing.exe under Wine, and turing-grade's tests against
 # turing-grade.exe: the same bytes as on Linux. Then builds the download for Windows (a zip),
-# unpacks it, runs an example from it with each program and by its run.bat, and checks that each
-# program has its version in its properties.
+# unpacks it, checks that its text files end their lines in CRLF, runs an example from it with each
+# program and by its run.bat, and checks that each program has its version in its properties.
 # Left out are the tests of what only POSIX systems have: most signals, a pseudo-terminal.
 # Needs Debian's wine64, a Linux build with tests and a Windows build (windows/build.sh).
 # Usage: windows/test.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
 set -euo pipefail
+root=$(realpath "$(dirname "$0")/..")
 tests=$(realpath "$1")/tests/turing_tests
 windows_build=$(realpath "$2")
 program=$windows_build/turing.exe
@@ -36,12 +37,32 @@ for file in turing.exe turing-grade.exe README.txt README.md LICENSE.txt \
   examples/binary_increment/src.txt examples/binary_increment/run.bat; do
   [[ -f $folder/$file ]] || { echo "the zip has no $file"; exit 1; }
 done
+# The text files are the sources' with every line ended by CRLF.
+for pair in README.txt:windows/README.txt README.md:README.md LICENSE.txt:LICENSE; do
+  cmp "$folder/${pair%%:*}" <(tr -d '\r' <"$root/${pair#*:}" | sed 's/$/\r/') ||
+    { echo "${pair%%:*} in the zip is not ${pair#*:} with CRLF line ends"; exit 1; }
+done
 # Bounded in time and in size (ulimit -f counts blocks of 1,024 bytes in bash), as any run of a machine.
 example=$folder/examples/binary_increment
 (cd "$example" && ulimit -f 2048 && timeout 120 "$wine" "$folder/turing.exe" </dev/null) >"$unpacked/trace"
 cmp "$unpacked/trace" "$example/expected_output.txt"
 # The example as a double-click runs it: run.bat in its folder.
 (cd "$unpacked" && ulimit -f 2048 && timeout 120 "$wine" cmd /c "$example/run.bat" </dev/null) >"$unpacked/trace"
+cmp "$unpacked/trace" "$example/expected_output.txt"
+# README.txt quotes run.bat's line that runs turing.exe, and its advice works: in a folder of one's
+# own, run.bat with that line made turing.exe's whole path in quotes (Wine's Z: is /).
+line=$(tr -d '\r' <"$example/run.bat" | grep 'turing\.exe"$')
+readme=$(tr -d '\r' <"$folder/README.txt")
+[[ $readme == *"Its last line,"?"$line"* ]] || { echo "README.txt does not quote run.bat's $line"; exit 1; }
+own=$unpacked/own
+mkdir "$own"
+cp "$example/src.txt" "$example/input.txt" "$own"
+absolute=Z:${folder//\//\\}\\turing.exe
+while IFS= read -r row; do
+  if [[ ${row%$'\r'} == "$line" ]]; then printf '"%s"\r\n' "$absolute"; else printf '%s\n' "$row"; fi
+done <"$example/run.bat" >"$own/run.bat"
+grep -qF "\"$absolute\"" "$own/run.bat" || { echo "no line of run.bat to change"; exit 1; }
+(cd "$unpacked" && ulimit -f 2048 && timeout 120 "$wine" cmd /c "$own/run.bat" </dev/null) >"$unpacked/trace"
 cmp "$unpacked/trace" "$example/expected_output.txt"
 for program in turing turing-grade; do
   # Read whole first: grep -q ends at the first match, which could kill strings in a pipe.
