@@ -13,6 +13,7 @@
 #include "console/files.h"
 #include "console/output.h"
 #include "console/platform.h"
+#include "diagnostics/quoting.h"
 #include "grade/cases.h"
 #include "grade/feedback.h"
 #include "grade/options.h"
@@ -50,9 +51,10 @@ void write(std::string_view text) {
     throw WriteError(std::string("write error: ") + std::strerror(error));
 }
 
+// A line on standard error, which shows no byte of a name that would act on a terminal.
 void say(std::string_view line) {
   console::platform::write_error("turing-grade: ");
-  console::platform::write_error(line);
+  console::platform::write_error(on_one_line(line));
   console::platform::write_error("\n");
 }
 

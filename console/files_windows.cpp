@@ -16,7 +16,9 @@ std::optional<FileFailure> write_whole_file(const std::filesystem::path& folder,
   std::filesystem::create_directories(target.parent_path(), error);
   if (error) return FileFailure{false, error.message(), target.parent_path()};
   std::filesystem::path part = target;
-  part += "." + std::to_string(GetCurrentProcessId()) + ".part";
+  part += ".";
+  part += std::to_string(GetCurrentProcessId());
+  part += ".part";
   {
     std::ofstream file(part, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

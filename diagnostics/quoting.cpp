@@ -42,6 +42,12 @@ Character character_at(std::string_view bytes) {
   return {code, length};
 }
 
+// U+FDD0 to U+FDEF, and the last two code points of every plane: never a character, and the last
+// two of the first plane are not allowed in XML at all.
+bool is_a_noncharacter(char32_t code) {
+  return (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+}
+
 // Whether a character beyond ASCII shows as itself: the C1 controls, the spaces other than the
 // ASCII one, and the characters of no width do not; copied from a web page they pass for blanks.
 bool shows(char32_t code) {
@@ -50,7 +56,7 @@ bool shows(char32_t code) {
   };
   return !(within(0x80, 0xA0) || code == 0xAD || code == 0x1680 || code == 0x180E ||
            within(0x2000, 0x200F) || within(0x2028, 0x202F) || within(0x205F, 0x2064) ||
-           code == 0x3000 || code == 0xFEFF);
+           code == 0x3000 || code == 0xFEFF || is_a_noncharacter(code));
 }
 
 constexpr std::string_view kDigits = "0123456789abcdef";
@@ -94,9 +100,14 @@ std::pair<char, std::size_t> unescaped(std::string_view text) {
 
 namespace {
 
-// Appends the bytes with every one that does not show as itself escaped; in a field, a line feed
-// is written \n and a quote stands for itself, in quotes a quote is escaped.
-void append_visible(std::string& text, std::string_view bytes, bool in_field) {
+// Where the bytes go: in quotes, a quote is escaped; in a field, a line feed is written \n and a
+// quote stands for itself; in a line of text, a quote and a backslash stand for themselves, and so
+// do bytes that begin no UTF-8 character, as a Windows code page may mean them.
+enum class Shown { kInQuotes, kInField, kInText };
+
+// Appends the bytes with every one that does not show as itself escaped.
+void append_visible(std::string& text, std::string_view bytes, Shown where) {
+  const bool in_field = where != Shown::kInQuotes;
   while (!bytes.empty()) {
     const Character character = character_at(bytes);
     const char byte = bytes.front();
@@ -111,8 +122,10 @@ void append_visible(std::string& text, std::string_view bytes, bool in_field) {
       text += "\\r";
     } else if (byte == '\n' && in_field) {
       text += "\\n";
-    } else if ((byte == '"' && !in_field) || byte == '\\') {
+    } else if (((byte == '"' && !in_field) || byte == '\\') && where != Shown::kInText) {
       text.push_back('\\');
+      text.push_back(byte);
+    } else if (character.length == 0 && where == Shown::kInText) {
       text.push_back(byte);
     } else if (character.length == 0 || character.code < 0x20 || character.code == 0x7f) {
       append_escaped(text, static_cast<unsigned char>(byte));
@@ -128,7 +141,7 @@ void append_visible(std::string& text, std::string_view bytes, bool in_field) {
 std::string in_quotes(std::string_view bytes, std::size_t shown_at_most) {
   const std::size_t shown = shown_length(bytes, shown_at_most);
   std::string text = "\"";
-  append_visible(text, bytes.substr(0, shown), false);
+  append_visible(text, bytes.substr(0, shown), Shown::kInQuotes);
   text.push_back('"');
   if (shown < bytes.size()) text += "... (" + std::to_string(bytes.size()) + " bytes)";
   return text;
@@ -136,13 +149,19 @@ std::string in_quotes(std::string_view bytes, std::size_t shown_at_most) {
 
 std::string visible(std::string_view bytes) {
   std::string text;
-  append_visible(text, bytes, false);
+  append_visible(text, bytes, Shown::kInQuotes);
+  return text;
+}
+
+std::string on_one_line(std::string_view bytes) {
+  std::string text;
+  append_visible(text, bytes, Shown::kInText);
   return text;
 }
 
 std::string as_field(std::string_view bytes) {
   std::string text;
-  append_visible(text, bytes, true);
+  append_visible(text, bytes, Shown::kInField);
   return text;
 }
 

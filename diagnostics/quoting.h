@@ -19,6 +19,12 @@ std::string in_quotes(std::string_view bytes, std::size_t shown_at_most = kShown
 // The bytes as in_quotes() shows them, without the quotes around them and never cut.
 std::string visible(std::string_view bytes);
 
+// The bytes on one line of text for a person, as in a table or a note about a machine's path:
+// they stand for themselves, but for those that would not show as themselves or would act on a
+// terminal (line ends, tabs, ESC and other control bytes), which are escaped as in_quotes()
+// escapes them, a line feed as \n. A quote and a backslash stand for themselves.
+std::string on_one_line(std::string_view bytes);
+
 // The bytes as a field of a table for other programs (tab-separated or comma-separated values):
 // escaped as in_quotes() escapes them, a line feed as \n, a quote as it is, never cut; so a field
 // holds no tab, line end or byte that does not show, and reads back to the very bytes.

@@ -23,26 +23,12 @@ std::string tap_escaped(std::string_view text) {
   return escaped;
 }
 
-// The text on one line whatever bytes a machine's name brings into it: a line feed or carriage
-// return would end a row or make a TAP line of its own.
-std::string one_line(std::string_view text) {
-  std::string line;
-  for (const char byte : text) {
-    if (byte == '\n') {
-      line += "\\n";
-    } else if (byte == '\r') {
-      line += "\\r";
-    } else {
-      line.push_back(byte);
-    }
-  }
-  return line;
-}
-
-// Lines, each indented as given.
+// Lines, each indented as given, each on one line whatever bytes a machine's name brings into it:
+// a line feed or carriage return would end a row or make a TAP line of its own, and ESC would act
+// on a terminal.
 std::string indented(std::string_view indent, const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text.append(indent).append(one_line(line)).push_back('\n');
+  for (const std::string& line : lines) text.append(indent).append(on_one_line(line)).push_back('\n');
   return text;
 }
 
@@ -92,9 +78,9 @@ std::string Report::finish(const Tally& tally) const {
 std::string Report::feedback(const GradedMachine& graded,
                              const std::function<std::string(std::size_t run)>& pictured) const {
   const PreparedMachine& prepared = *graded.machine;
-  std::string text = one_line(prepared.name()) + ": ";
+  std::string text = on_one_line(prepared.name()) + ": ";
   if (prepared.not_run()) {
-    text += one_line(not_run(prepared)) + "\n";
+    text += on_one_line(not_run(prepared)) + "\n";
   } else if (cases_.empty()) {
     const RunResult& result = graded.runs.front().result;
     text += ending_and_head(result) + "\n" + indented("  why: ", result.reasons);
@@ -119,10 +105,10 @@ std::string Report::feedback(const GradedMachine& graded,
 std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) const {
   if (format_ == Format::kTable || format_ == Format::kTap) return {};
   std::vector<std::string> lines;
-  if (machine.not_run()) lines.push_back(one_line(machine.name() + ": " + not_run(machine)));
+  if (machine.not_run()) lines.push_back(on_one_line(machine.name() + ": " + not_run(machine)));
   std::transform(
       machine.notes().begin(), machine.notes().end(), std::back_inserter(lines),
-      [&machine](const std::string& note) { return one_line(machine.name() + ": " + note); });
+      [&machine](const std::string& note) { return on_one_line(machine.name() + ": " + note); });
   return lines;
 }
 
@@ -130,9 +116,9 @@ std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) con
 // and what turing says of the machine before its run.
 std::string Report::table(const GradedMachine& graded) const {
   const PreparedMachine& prepared = *graded.machine;
-  std::string text = one_line(prepared.name()) + ": ";
+  std::string text = on_one_line(prepared.name()) + ": ";
   if (prepared.not_run())
-    return text + one_line(not_run(prepared)) + "\n" + indented("  ", prepared.notes());
+    return text + on_one_line(not_run(prepared)) + "\n" + indented("  ", prepared.notes());
   if (cases_.empty()) {
     const RunResult& result = graded.runs.front().result;
     text += ending_and_head(result) + "\n" + indented("  ", result.reasons);
@@ -200,9 +186,9 @@ std::string Report::tap(const GradedMachine& graded) const {
           .append(" ")
           .append(in_quotes(cases_[run].input));
     text += (each.passed ? "ok " : "not ok ") + std::to_string(first_point + run) + " - " +
-            tap_escaped(one_line(description)) + "\n";
+            tap_escaped(on_one_line(description)) + "\n";
     if (prepared.not_run()) {
-      if (run == 0) text += "# " + one_line(not_run(prepared)) + "\n";
+      if (run == 0) text += "# " + on_one_line(not_run(prepared)) + "\n";
       continue;
     }
     if (cases_.empty()) {

@@ -9,9 +9,14 @@ namespace {
 
 bool comma_separated(Format format) { return format != Format::kTsv; }
 
+// A cell that a spreadsheet would take for a formula gets a "'" in front, which it shows as text.
+constexpr std::string_view kFormulaStarts = "=+-@";
+
 // A comma-separated field is quoted where it holds a comma, a quote, a line end or a blank at an
 // end, which a spreadsheet would take apart or trim.
 std::string quoted(std::string text) {
+  if (!text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos)
+    text.insert(0, 1, '\'');
   const bool plain = text.find_first_of(",\"\r\n") == std::string::npos &&
                      (text.empty() || (text.front() != ' ' && text.back() != ' '));
   if (plain) return text;

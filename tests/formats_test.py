@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """turing-grade's formats read by the tools that read them: TSV and CSV by Python's csv module, each
 tape back to its exact bytes; the gradebook by the csv module too; TAP by prove; a picture by an XML
-parser, its cells the run that turing traces; and the guide's picture is the one drawn now.
+parser, its cells the run that turing traces; and the guide's picture is the one drawn now. No cell
+of CSV is a formula, and no byte of a name acts on a terminal.
 
 Usage: tests/formats_test.py BUILD_DIR SOURCE_DIR
 """
@@ -136,7 +137,52 @@ def main():
             check((proved.returncode == 0) == passes, f"prove: {proved.stdout}{proved.stderr}")
             check(summary in proved.stdout, f"prove: {proved.stdout}")
         check_pictures(directory)
+        check_formulas_and_terminals(directory)
     print("the formats read back through csv, prove and an XML parser")
+
+
+def check_formulas_and_terminals(directory):
+    # A cell that a spreadsheet would work out as a formula is text in CSV and the gradebook: a
+    # "'" in front; TSV keeps the bytes.
+    os.mkdir(os.path.join(directory, "=cmd"))
+    with open(os.path.join(directory, "=cmd", "src.txt"), "w") as src:
+        src.write("00, ,#,h\n")
+    with open(os.path.join(directory, "formulas.txt"), "w") as cases:
+        for tape in ["=1+1", "+1", "-1", "@SUM(A1)", "1-1"]:
+            cases.write(f'"{tape}" => "{tape}"\n')
+    tsv, _ = grade(directory, "--format", "tsv", "--cases", "formulas.txt", "=cmd")
+    csv_out, _ = grade(directory, "--format", "csv", "--cases", "formulas.txt", "=cmd")
+    tsv_rows = list(csv.reader(io.StringIO(tsv, newline=""), delimiter="\t",
+                               quoting=csv.QUOTE_NONE))[1:]
+    csv_rows = list(csv.reader(io.StringIO(csv_out, newline="")))[1:]
+    check([r[5] for r in tsv_rows] == ["=1+1 ", "+1 ", "-1 ", "@SUM(A1) ", "1-1 "], tsv_rows)
+    check([r[5] for r in csv_rows] == ["'=1+1 ", "'+1 ", "'-1 ", "'@SUM(A1) ", "1-1 "], csv_rows)
+    check({r[0] for r in tsv_rows} == {"=cmd"} and {r[0] for r in csv_rows} == {"'=cmd"},
+          "the machine column")
+    gradebook, _ = grade(directory, "--format", "gradebook", "--cases", "formulas.txt", "=cmd")
+    check(list(csv.reader(io.StringIO(gradebook, newline="")))[1][:3] == ["'=cmd", "5", "5"],
+          gradebook)
+
+    # No byte of a name acts on a terminal: ESC is shown as \x1b in the table, on standard error
+    # and in the feedback file.
+    name = "esc\x1b[2Jname"
+    shutil.copytree(os.path.join(directory, "=cmd"), os.path.join(directory, name))
+    run = subprocess.run([GRADE, "--format", "csv", "--feedback", "fb", name, "missing\x1b]0;t"],
+                         cwd=directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    table, _ = grade(directory, name)
+    with open(os.path.join(directory, "fb", name + ".txt"), "rb") as feedback:
+        written = feedback.read()
+    for what, text in [("table", table.encode()), ("standard error", run.stderr),
+                       ("feedback", written)]:
+        check(b"\x1b" not in text and b"\\x1b" in text, f"{what}: {text!r}")
+
+    # A character that XML forbids, though well-formed UTF-8, is escaped: the picture parses.
+    odd = os.path.join(directory, "odd\ufffename")
+    shutil.copytree(os.path.join(directory, "=cmd"), odd)
+    picture = os.path.join(directory, "odd.svg")
+    grade(directory, "--picture", picture, "odd\ufffename")
+    check(drawn_rows(picture)[2].startswith("odd\\xef\\xbf\\xbename: halt"),
+          "a name with U+FFFE")
 
 
 def drawn_rows(path):
