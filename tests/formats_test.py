@@ -169,11 +169,14 @@ def check_formulas_and_terminals(directory):
     shutil.copytree(os.path.join(directory, "=cmd"), os.path.join(directory, name))
     run = subprocess.run([GRADE, "--format", "csv", "--feedback", "fb", name, "missing\x1b]0;t"],
                          cwd=directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    again = subprocess.run([GRADE, "--feedback", "fb", name], cwd=directory,
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    check(b"is there already" in again.stderr, again.stderr)
     table, _ = grade(directory, name)
     with open(os.path.join(directory, "fb", name + ".txt"), "rb") as feedback:
         written = feedback.read()
     for what, text in [("table", table.encode()), ("standard error", run.stderr),
-                       ("feedback", written)]:
+                       ("a file's name on standard error", again.stderr), ("feedback", written)]:
         check(b"\x1b" not in text and b"\\x1b" in text, f"{what}: {text!r}")
 
     # A character that XML forbids, though well-formed UTF-8, is escaped: the picture parses.
