@@ -11,14 +11,15 @@ namespace grade {
 
 namespace {
 
-// A whole number of at least 1, all digits.
-std::size_t count_of(std::string_view option, std::string_view text) {
+// A whole number of at least 1 and at most the largest, all digits.
+std::size_t count_of(std::string_view option, std::string_view text,
+                     std::size_t largest = std::numeric_limits<std::size_t>::max()) {
   std::size_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range && end == text.data() + text.size())
+  if ((error == std::errc::result_out_of_range || (error == std::errc() && value > largest)) &&
+      end == text.data() + text.size())
     throw UsageError("option " + std::string(option) + " is given " + std::string(text) +
-                     ", which is too large: the largest is " +
-                     std::to_string(std::numeric_limits<std::size_t>::max()));
+                     ", which is too large: the largest is " + std::to_string(largest));
   if (error != std::errc() || end != text.data() + text.size() || value == 0)
     throw UsageError("option " + std::string(option) +
                      " takes a whole number of at least 1, not \"" + std::string(text) + "\"");
@@ -108,7 +109,7 @@ Options parse_options(const std::vector<std::string>& arguments) {
     } else if (option == "--cells") {
       options.bounds.cells = count_of(option, walk.value_of(option, attached));
     } else if (option == "-j" || option == "--jobs") {
-      options.jobs = count_of(option, walk.value_of(option, attached));
+      options.jobs = count_of(option, walk.value_of(option, attached), kMostJobs);
     } else {
       throw UsageError("unknown option \"" + std::string(argument) + "\"; see turing-grade --help");
     }

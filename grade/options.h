@@ -16,6 +16,10 @@ enum class Format { kTable, kTsv, kCsv, kGradebook, kTap };
 inline constexpr std::size_t kDefaultSteps = 10'000'000;
 inline constexpr std::size_t kDefaultCells = 10'000'000;
 
+// Far more threads than any machine has processors, and few enough that their stacks and the
+// results they may hold stay small.
+inline constexpr std::size_t kMostJobs = 1024;
+
 struct Options {
   std::vector<std::string> machines;
   std::optional<std::string> cases;

@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -29,8 +28,9 @@ class Board {
   Board(std::shared_ptr<const Grading> grading, std::size_t jobs)
       : grading_(std::move(grading)),
         tapes_(tapes_of(grading_->cases)),
+        runs_(grading_->machines.size() * tapes_.size()),
         window_(tapes_.size() + jobs),
-        slots_(grading_->machines.size() * tapes_.size()) {}
+        slots_(std::min(runs_, window_)) {}
 
   void work() {
     for (std::optional<std::size_t> run = take(); run; run = take()) {
@@ -42,7 +42,7 @@ class Board {
       }
       const std::lock_guard lock(mutex_);
       slot.done = true;
-      slots_[*run] = std::move(slot);
+      slot_of(*run) = std::move(slot);
       finished_.notify_all();
     }
   }
@@ -52,18 +52,20 @@ class Board {
   std::optional<GradedMachine> graded_machine(std::size_t machine,
                                               const std::function<int()>& pending_signal) {
     const std::size_t first = machine * tapes_.size();
-    const std::span<Slot> runs = std::span(slots_).subspan(first, tapes_.size());
     std::unique_lock lock(mutex_);
     const auto all_done = [&] {
-      return std::all_of(runs.begin(), runs.end(), [](const Slot& slot) { return slot.done; });
+      for (std::size_t run = first; run < first + tapes_.size(); ++run)
+        if (!slot_of(run).done) return false;
+      return true;
     };
     while (!finished_.wait_for(lock, kLookForSignals, all_done))
       if (pending_signal() != 0) return std::nullopt;
     GradedMachine graded{&grading_->machines[machine], machine, {}};
-    for (Slot& slot : runs) {
+    for (std::size_t run = first; run < first + tapes_.size(); ++run) {
+      Slot& slot = slot_of(run);
       if (slot.failure) std::rethrow_exception(slot.failure);
       graded.runs.push_back(std::move(slot.run));
-      slot.run = {};
+      slot = {};
     }
     // The window moves on past this machine.
     window_start_ = first + tapes_.size();
@@ -74,11 +76,11 @@ class Board {
   // No run is started from now on.
   void close() {
     const std::lock_guard lock(mutex_);
-    next_ = slots_.size();
+    next_ = runs_;
     room_.notify_all();
   }
 
-  std::size_t run_count() const { return slots_.size(); }
+  std::size_t run_count() const { return runs_; }
 
  private:
   struct Slot {
@@ -109,13 +111,17 @@ class Board {
   // The next run not taken, once it is within the window; none when all are taken.
   std::optional<std::size_t> take() {
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return next_ >= slots_.size() || next_ < window_start_ + window_; });
-    if (next_ >= slots_.size()) return std::nullopt;
+    room_.wait(lock, [&] { return next_ >= runs_ || next_ - window_start_ < window_; });
+    if (next_ >= runs_) return std::nullopt;
     return next_++;
   }
 
+  // The slot of a run within the window: no two runs in it share one.
+  Slot& slot_of(std::size_t run) { return slots_[run % slots_.size()]; }
+
   const std::shared_ptr<const Grading> grading_;
   const std::vector<Tape> tapes_;
+  const std::size_t runs_;
   // How far past the first run not handed over a run may be taken: the runs of that machine, and
   // one more for each thread, which keeps every thread busy where machines have few cases.
   const std::size_t window_;
@@ -124,6 +130,7 @@ class Board {
   std::condition_variable room_;      // the window moved on, or the board closed
   std::size_t next_ = 0;
   std::size_t window_start_ = 0;
+  // The results of the runs in the window, which is all that is held: a ring, by run % its size.
   std::vector<Slot> slots_;
 };
 
