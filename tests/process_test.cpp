@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -17,7 +16,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/machines.h"
@@ -323,9 +321,11 @@ TEST(ProcessTest, ASignalAfterANoteOfALoopWritesItAgainLast) {
       setup.err_path = dir.path() / "err";
       StartedProgram program(dir.path(), setup);
       ASSERT_TRUE(program.read_at_least(c.output_before_the_signal));
-      // The second a moment after the first, once it is handled (two at once would merge).
+      // The second once the first is taken (two at once would merge).
       for (const int each : sent) {
-        if (&each != &sent.front()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (&each != &sent.front()) {
+          ASSERT_TRUE(program.took_the_signals());
+        }
         program.send(each);
       }
       while (program.read_at_least(program.out().size() + 1)) {
