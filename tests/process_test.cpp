@@ -2,6 +2,7 @@
 // phase, output that nobody reads, input held open, and a limit on its memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/futex.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -288,6 +289,53 @@ TEST(ProcessTest, TuringGradesWorkersBlockTheTerminationSignals) {
     const bool main = thread == std::to_string(program.pid());
     EXPECT_EQ(mask, main ? "SigBlk:\t0000000000000000" : "SigBlk:\t4000000000804003");
   }
+}
+
+// turing-grade takes a run only within a window past the first machine not yet written: behind one
+// slow run the other thread waits, instead of running every other machine and holding all their
+// results, here each a tape of 1 MiB. It waits on a condition without a time (glibc's futex
+// FUTEX_WAIT_BITSET with no timeout), where the main thread's wait for results has one.
+TEST(ProcessTest, TuringGradesRunsWaitBehindASlowRun) {
+#ifndef __GLIBC__
+  GTEST_SKIP() << "which wait is which is read from glibc's futex calls";
+#endif
+  if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "the runner has threads of its own";
+  if (!std::filesystem::exists("/proc/self/task")) GTEST_SKIP() << "no /proc to read threads from";
+  const ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "slow");
+  std::filesystem::create_directory(dir.path() / "fast");
+  dir.write("slow/src.txt", kCounter);
+  dir.write("fast/src.txt", "00, ,#,h\n");
+  std::string case_line(std::size_t{1} << 20, 'b');
+  case_line.insert(0, 1, '"');
+  case_line += "x\" => halt\n";
+  dir.write("cases.txt", case_line);
+  StartedProgram::Setup setup;
+  setup.err_path = dir.path() / "err";
+  setup.invocation = {true, {"--cases", "cases.txt", "--steps", "100000000000", "-j", "2", "slow"}};
+  setup.invocation.arguments.insert(setup.invocation.arguments.end(), 20, "fast");
+  StartedProgram program(dir.path(), setup);
+  const auto waits_for_room = [](const ThreadCall& call) {
+    return call.number == SYS_futex && call.arguments.size() >= 4 &&
+           (call.arguments[1] & FUTEX_CMD_MASK) == FUTEX_WAIT_BITSET && call.arguments[3] == 0;
+  };
+  // Until a thread waits for room, or one has ended (it ran out of runs).
+  std::vector<ThreadCall> threads;
+  bool all_started = false;
+  ASSERT_TRUE(Deadline().wait_until([&] {
+    threads = program.threads();
+    if (threads.size() != 3) return all_started;
+    all_started = true;
+    return std::any_of(threads.begin(), threads.end(), waits_for_room);
+  }));
+  ASSERT_EQ(threads.size(), 3U);
+  EXPECT_EQ(std::count_if(threads.begin(), threads.end(), waits_for_room), 1);
+  program.send(SIGTERM);
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.result().end_signal, SIGTERM);
+  EXPECT_EQ(read_file(dir.path() / "err"),
+            "turing-grade: stopped by SIGTERM with 0 of 21 machines' results written: they are not "
+            "complete\n");
 }
 
 // A note that the machine goes on (a proof that it never halts, or the facts of a long run) is what

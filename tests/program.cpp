@@ -74,16 +74,11 @@ void become_nobody() {
   if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
 }
 
-// The system call in which the thread sleeps, as /proc/PID/task/TID/syscall gives it: its number
-// and its arguments; -1 where it runs or is not there.
-struct Call {
-  long number = -1;
-  std::vector<unsigned long> arguments;
-};
-
-Call call_of(const std::filesystem::path& task) {
+// The system call in which the thread sleeps, from /proc/PID/task/TID (or /proc/PID for the first
+// thread).
+ThreadCall call_of(const std::filesystem::path& task) {
   std::ifstream file(task / "syscall");
-  Call call;
+  ThreadCall call;
   std::string first;
   if (!(file >> first) || first == "running") return call;
   call.number = std::stol(first);
@@ -352,7 +347,7 @@ ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& 
   }
   // It waits for the key once it sleeps in a read of standard input, having printed nothing more.
   const bool reads_the_key = deadline.wait_until([&] {
-    const Call call = call_of(std::filesystem::path("/proc") / std::to_string(child));
+    const ThreadCall call = call_of(std::filesystem::path("/proc") / std::to_string(child));
     return has_ended(child) ||
            (call.number == SYS_read && !call.arguments.empty() && call.arguments[0] == 0);
   });
@@ -502,6 +497,18 @@ bool StartedProgram::took_the_signals() const {
     }
     return none;
   });
+}
+
+std::vector<ThreadCall> StartedProgram::threads() const {
+  std::vector<ThreadCall> found;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(child_) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    ThreadCall call = call_of(task.path());
+    call.thread = static_cast<pid_t>(std::stol(task.path().filename().string()));
+    found.push_back(std::move(call));
+  }
+  return found;
 }
 
 void StartedProgram::send(int signal) const { kill(child_, signal); }

@@ -120,6 +120,14 @@ ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& 
 inline constexpr int kStoppedInBackground = 99;
 ProgramRun run_in_background(const std::filesystem::path& dir);
 
+// A thread of a program and the system call in which it sleeps, as /proc/PID/task/TID/syscall gives
+// it: its number (-1 while it runs) and its arguments.
+struct ThreadCall {
+  pid_t thread = 0;
+  long number = -1;
+  std::vector<unsigned long> arguments;
+};
+
 // A program started in its directory, with standard input and standard output on pipes that the
 // test holds, for tests that signal it, hold its input open or leave its output unread. Standard
 // error goes to err_path, if given. Every wait is bounded by a Deadline, far more than any of these
@@ -156,6 +164,8 @@ class StartedProgram {
   bool sleeps_in(const std::vector<long>& calls) const;
   // Waits until no signal is pending for the program: the handler has taken those sent.
   bool took_the_signals() const;
+  // Each thread of the program, and the call in which it sleeps.
+  std::vector<ThreadCall> threads() const;
   pid_t pid() const { return child_; }
   void send(int signal) const;
   void close_input();
