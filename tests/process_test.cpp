@@ -207,8 +207,8 @@ TEST(ProcessTest, AfterASignalEachWriteIsWholeLinesOfAtMostPipeBuf) {
     const std::string& out = program.out();
     EXPECT_GE(read_ends.size(), 8U);
     std::vector<std::size_t> inside_a_line;
-    for (const std::size_t end : read_ends)
-      if (out[end - 1] != '\n') inside_a_line.push_back(end);
+    std::copy_if(read_ends.begin(), read_ends.end(), std::back_inserter(inside_a_line),
+                 [&out](std::size_t end) { return out[end - 1] != '\n'; });
     EXPECT_LE(inside_a_line.size(), 1U)
         << "the first read that ends inside a line ends at byte " << inside_a_line.front();
     std::string trace = "0 errors\n";
