@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests, the hostile-input tests, the misplaced-file tests and the examples (with line-feed and with
-# carriage-return-line-feed files) against turing.exe under Wine, and turing-grade's tests against
-# turing-grade.exe: the same bytes as on Linux. Then builds the download for Windows (a zip),
-# unpacks it, runs an example from it with each program and by its run.bat, and checks that each
-# program has its version in its properties.
+# Runs the end-to-end tests, the hostile-input tests, the misplaced-file tests and the examples
+# (with line-feed and with carriage-return-line-feed files) against turing.exe under Wine, and
+# turing-grade's tests against turing-grade.exe: the same bytes as on Linux. Then builds the
+# download for Windows (a zip), unpacks it, runs an example from it with each program and by its
+# run.bat, and checks that each program has its version in its properties.
 # Left out are the tests of what only POSIX systems have: most signals, a pseudo-terminal.
 # Needs Debian's wine64, a Linux build with tests and a Windows build (windows/build.sh).
 # Usage: windows/test.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
