@@ -657,6 +657,7 @@ TEST(EndToEndTest, OnATerminalTheWaitForAKeyIsSaid) {
   const std::string note = "turing: press Enter to close\n";
   const ProgramRun run = run_in_terminal(dir.path(), note, true);
   EXPECT_EQ(run.out, "0 errors\n1 \n ^\n\n1 \n ^\n\nSuccess!\n" + note);
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_code, 0);
 }
 

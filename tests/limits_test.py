@@ -5,6 +5,8 @@ signal blocked still ends a second after SIGTERM while its reader does not read.
 
 Usage: tests/limits_test.py BUILD_DIR SOURCE_DIR
 """
+import array
+import fcntl
 import os
 import resource
 import shutil
@@ -12,11 +14,13 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 TURING = os.path.join(os.path.abspath(sys.argv[1]), "turing")
 SOURCE = os.path.abspath(sys.argv[2])
+F_GETPIPE_SZ = 1032
 
 
 def grade(directory, kilobytes, *arguments):
@@ -32,6 +36,23 @@ def grade(directory, kilobytes, *arguments):
         preexec_fn=limit,
     )
     return run.stdout.decode(), run.stderr.decode(), run.returncode
+
+
+def waits_to_write(program):
+    """Waits, for 20 seconds at most, until the program sleeps with the pipe of its standard output
+    full (as full as writes of pages fill it): its write then waits for the reader."""
+    fd = program.stdout.fileno()
+    capacity = fcntl.fcntl(fd, F_GETPIPE_SZ)
+    held = array.array("i", [0])
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        fcntl.ioctl(fd, termios.FIONREAD, held)
+        with open(f"/proc/{program.pid}/stat") as stat:
+            state = stat.read().rpartition(")")[2].split()[0]
+        if held[0] > capacity - resource.getpagesize() and state == "S":
+            return True
+        time.sleep(0.001)
+    return False
 
 
 def check(condition, message):
@@ -65,7 +86,7 @@ with tempfile.TemporaryDirectory() as directory:
         stderr=subprocess.DEVNULL,
         preexec_fn=lambda: signal.pthread_sigmask(signal.SIG_BLOCK, {timer}),
     )
-    time.sleep(0.5)
+    check(waits_to_write(program), "turing's output never filled the pipe")
     program.send_signal(signal.SIGTERM)
     try:
         status = program.wait(timeout=20)

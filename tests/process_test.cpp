@@ -2,17 +2,21 @@
 // phase, output that nobody reads, input held open, and a limit on its memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/futex.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/machines.h"
@@ -152,6 +156,188 @@ TEST(ProcessTest, AfterASignalTheOutputEndsOnAWholeLineWithoutAHole) {
   }
 }
 
+// After a signal the output goes out in whole lines of at most PIPE_BUF bytes, each of which a pipe
+// takes whole: a reader reads whole lines. The pipe holds one page, which a write of more than
+// PIPE_BUF does not fit. The lines are of PIPE_BUF bytes with their line feeds; or of a quarter of
+// it, where two displays and the tape of a third make PIPE_BUF + 1. The signal comes in the write
+// of a block of the trace, whose rest then goes out; a block ends anywhere, so one read may end
+// where it ends, inside a line.
+TEST(ProcessTest, AfterASignalEachWriteIsWholeLinesOfAtMostPipeBuf) {
+  for (const std::size_t line : {PIPE_BUF, PIPE_BUF / 4}) {
+    SCOPED_TRACE(line);
+    const ScratchDir dir;
+    const std::size_t cells = line - 2;
+    dir.write("src.txt", "00, ,a,01\n01,a, ,00\n");
+    dir.write("input.txt", std::string(cells, 'b'));
+    StartedProgram::Setup setup;
+    setup.output_pipe_size = PIPE_BUF;
+    StartedProgram program(dir.path(), setup);
+    // The signal is to come as the write of a block of 64 KiB begins, with the most left to write:
+    // the pipe is read a page at a time until a write has ended (/proc/PID/io counts them) and the
+    // next one waits on the full pipe.
+    const auto writes_ended = [&program] {
+      std::ifstream io("/proc/" + std::to_string(program.pid()) + "/io");
+      for (std::string name, count; io >> name >> count;)
+        if (name == "syscw:") return count;
+      return std::string();
+    };
+    ASSERT_TRUE(program.read_at_least(std::size_t{256} << 10));
+    const auto waits_to_write = [&program] {
+      return program.wait_for_full_output() && program.sleeps_in({SYS_write});
+    };
+    ASSERT_TRUE(waits_to_write());
+    const std::string before = writes_ended();
+    const Deadline deadline;
+    while (writes_ended() == before) {
+      ASSERT_FALSE(deadline.passed());
+      ASSERT_TRUE(program.read_at_least(program.out().size() + 1));
+      ASSERT_TRUE(waits_to_write());
+    }
+    program.send(SIGTERM);
+    // Once the signal is taken the write that waited has returned. The first read takes what the
+    // pipe held before, which may end anywhere; each read after it takes one write, since the pipe
+    // is full until it is read.
+    ASSERT_TRUE(program.took_the_signals());
+    ASSERT_TRUE(program.read_at_least(program.out().size() + 1));
+    std::vector<std::size_t> read_ends;
+    while (program.read_at_least(program.out().size() + 1))
+      read_ends.push_back(program.out().size());
+    ASSERT_TRUE(program.ends());
+    EXPECT_EQ(program.result().end_signal, SIGTERM);
+    const std::string& out = program.out();
+    EXPECT_GE(read_ends.size(), 8U);
+    std::vector<std::size_t> inside_a_line;
+    std::copy_if(read_ends.begin(), read_ends.end(), std::back_inserter(inside_a_line),
+                 [&out](std::size_t end) { return out[end - 1] != '\n'; });
+    EXPECT_LE(inside_a_line.size(), 1U)
+        << "the first read that ends inside a line ends at byte " << inside_a_line.front();
+    std::string trace = "0 errors\n";
+    for (std::size_t display = 0; trace.size() < out.size(); ++display)
+      trace += std::string(cells, 'b') + (display % 2 == 0 ? "a" : " ") + "\n" +
+               std::string(cells, ' ') + "^\n\n";
+    EXPECT_TRUE(out == trace.substr(0, out.size()));
+    EXPECT_EQ(out.back(), '\n');
+  }
+}
+
+// A second Ctrl-C, while the ending that a first signal began waits on a reader that does not
+// read, ends the program at once: nothing more is written, not even the note again. Any
+// termination signal before it counts as the first.
+TEST(ProcessTest, ASecondInterruptEndsTheProgramAtOnce) {
+  const std::string note =
+      "turing: src.txt: the machine never halts: after step 3 it is in the same state as after "
+      "step 2, with the head 1 cell further right on a blank just added to the tape, and it never "
+      "went back left of where it was then, so it repeats that step further right for ever, with "
+      "the command on line 1 (the state \"00\"); stop it with Ctrl-C\n";
+  for (const int first : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(first);
+    const ScratchDir dir;
+    dir.write("src.txt", kNeverHalts);
+    dir.write("input.txt", "1");
+    StartedProgram::Setup setup;
+    setup.err_path = dir.path() / "err";
+    StartedProgram program(dir.path(), setup);
+    ASSERT_TRUE(program.wait_for_full_output());
+    ASSERT_TRUE(program.sleeps_in({SYS_write}));
+    ASSERT_EQ(read_file(dir.path() / "err"), note);
+    program.send(first);
+    // Taken: the program now waits for the reader, for a second.
+    ASSERT_TRUE(program.took_the_signals());
+    program.send(SIGINT);
+    ASSERT_TRUE(program.ends());
+    EXPECT_EQ(program.result().end_signal, SIGINT);
+    EXPECT_EQ(read_file(dir.path() / "err"), note);
+  }
+}
+
+// turing-grade's workers keep the termination signals and the timer's off, so that the main
+// thread takes them: /proc/PID/task/TID/status gives each thread's mask.
+TEST(ProcessTest, TuringGradesWorkersBlockTheTerminationSignals) {
+  if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "the runner has threads of its own";
+  if (!std::filesystem::exists("/proc/self/task")) GTEST_SKIP() << "no /proc to read masks from";
+  const ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "slow");
+  dir.write("slow/src.txt", kCounter);
+  dir.write("slow/input.txt", kCounterTape);
+  StartedProgram::Setup setup;
+  setup.invocation = {true, {"--steps", "100000000000", "-j", "3", "slow", "slow", "slow"}};
+  StartedProgram program(dir.path(), setup);
+  const std::filesystem::path tasks = "/proc/" + std::to_string(program.pid()) + "/task";
+  const auto masks = [&tasks] {
+    std::map<std::string, std::string> found;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      std::ifstream status(task.path() / "status");
+      for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigBlk:", 0) == 0) found[task.path().filename().string()] = line;
+    }
+    return found;
+  };
+  // As it starts a thread, the C library blocks every signal for a moment, SIGUSR1 among them,
+  // which the program never blocks: the masks are read once no thread has it blocked.
+  std::map<std::string, std::string> found;
+  ASSERT_TRUE(Deadline().wait_until([&] {
+    found = masks();
+    return found.size() == 4 && std::all_of(found.begin(), found.end(), [](const auto& task) {
+             return (std::stoull(task.second.substr(8), nullptr, 16) >> (SIGUSR1 - 1) & 1) == 0;
+           });
+  }));
+  // SIGHUP, SIGINT, SIGTERM, SIGXCPU and SIGRTMAX - 1: bits 0, 1, 14, 23 and 62.
+  ASSERT_EQ(SIGRTMAX, 64);
+  for (const auto& [thread, mask] : found) {
+    SCOPED_TRACE(thread);
+    const bool main = thread == std::to_string(program.pid());
+    EXPECT_EQ(mask, main ? "SigBlk:\t0000000000000000" : "SigBlk:\t4000000000804003");
+  }
+}
+
+// turing-grade takes a run only within a window past the first machine not yet written: behind one
+// slow run the other thread waits, instead of running every other machine and holding all their
+// results, here each a tape of 1 MiB. It waits on a condition without a time (glibc's futex
+// FUTEX_WAIT_BITSET with no timeout), where the main thread's wait for results has one.
+TEST(ProcessTest, TuringGradesRunsWaitBehindASlowRun) {
+#ifndef __GLIBC__
+  GTEST_SKIP() << "which wait is which is read from glibc's futex calls";
+#endif
+  if (std::getenv("TURING_RUNNER") != nullptr) GTEST_SKIP() << "the runner has threads of its own";
+  if (!std::filesystem::exists("/proc/self/task")) GTEST_SKIP() << "no /proc to read threads from";
+  const ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "slow");
+  std::filesystem::create_directory(dir.path() / "fast");
+  dir.write("slow/src.txt", kCounter);
+  dir.write("fast/src.txt", "00, ,#,h\n");
+  std::string case_line(std::size_t{1} << 20, 'b');
+  case_line.insert(0, 1, '"');
+  case_line += "x\" => halt\n";
+  dir.write("cases.txt", case_line);
+  StartedProgram::Setup setup;
+  setup.err_path = dir.path() / "err";
+  setup.invocation = {true, {"--cases", "cases.txt", "--steps", "100000000000", "-j", "2", "slow"}};
+  setup.invocation.arguments.insert(setup.invocation.arguments.end(), 20, "fast");
+  StartedProgram program(dir.path(), setup);
+  const auto waits_for_room = [](const ThreadCall& call) {
+    return call.number == SYS_futex && call.arguments.size() >= 4 &&
+           (call.arguments[1] & FUTEX_CMD_MASK) == FUTEX_WAIT_BITSET && call.arguments[3] == 0;
+  };
+  // Until a thread waits for room, or one has ended (it ran out of runs).
+  std::vector<ThreadCall> threads;
+  bool all_started = false;
+  ASSERT_TRUE(Deadline().wait_until([&] {
+    threads = program.threads();
+    if (threads.size() != 3) return all_started;
+    all_started = true;
+    return std::any_of(threads.begin(), threads.end(), waits_for_room);
+  }));
+  ASSERT_EQ(threads.size(), 3U);
+  EXPECT_EQ(std::count_if(threads.begin(), threads.end(), waits_for_room), 1);
+  program.send(SIGTERM);
+  ASSERT_TRUE(program.ends());
+  EXPECT_EQ(program.result().end_signal, SIGTERM);
+  EXPECT_EQ(read_file(dir.path() / "err"),
+            "turing-grade: stopped by SIGTERM with 0 of 21 machines' results written: they are not "
+            "complete\n");
+}
+
 // A note that the machine goes on (a proof that it never halts, or the facts of a long run) is what
 // a person who stops it needs last: a termination signal writes it again as the last line, also
 // when a second one follows at once.
@@ -183,9 +369,11 @@ TEST(ProcessTest, ASignalAfterANoteOfALoopWritesItAgainLast) {
       setup.err_path = dir.path() / "err";
       StartedProgram program(dir.path(), setup);
       ASSERT_TRUE(program.read_at_least(c.output_before_the_signal));
-      // The second a moment after the first, once it is handled (two at once would merge).
+      // The second once the first is taken (two at once would merge).
       for (const int each : sent) {
-        if (&each != &sent.front()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (&each != &sent.front()) {
+          ASSERT_TRUE(program.took_the_signals());
+        }
         program.send(each);
       }
       while (program.read_at_least(program.out().size() + 1)) {

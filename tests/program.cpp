@@ -2,9 +2,11 @@
 #include "tests/program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -62,6 +65,26 @@ void default_signals() {
   argv.push_back(nullptr);
   if (chdir(dir.c_str()) == 0) execv(argv.front(), const_cast<char* const*>(argv.data()));
   _exit(127);
+}
+
+// In the child: the user and group nobody, with no other groups; it ends where that fails, lest
+// the program run as root.
+void become_nobody() {
+  constexpr id_t kNobody = 65534;
+  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+}
+
+// The system call in which the thread sleeps, from /proc/PID/task/TID (or /proc/PID for the first
+// thread).
+ThreadCall call_of(const std::filesystem::path& task) {
+  std::ifstream file(task / "syscall");
+  ThreadCall call;
+  std::string first;
+  if (!(file >> first) || first == "running") return call;
+  call.number = std::stol(first);
+  for (std::string argument; file >> argument && argument.rfind("0x", 0) == 0;)
+    call.arguments.push_back(std::stoul(argument, nullptr, 16));
+  return call;
 }
 
 // In the child: the file, opened for writing, becomes the descriptor target.
@@ -141,6 +164,7 @@ ProgramRun run_program_once(const std::filesystem::path& dir, const RunLimit& li
     dup2(out.write, STDOUT_FILENO);
     dup2(limit.error_with_output ? out.write : err.write, STDERR_FILENO);
     for (const int fd : {out.read, out.write, err.read, err.write}) close(fd);
+    if (limit.unprivileged && geteuid() == 0) become_nobody();
     exec_program(dir, invocation);
   }
   close(out.write);
@@ -321,9 +345,15 @@ ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& 
   while (!ends_with(run.out, until) && run.out.size() < kOutputCap &&
          drain_by(terminal, run.out, deadline)) {
   }
+  // It waits for the key once it sleeps in a read of standard input, having printed nothing more.
+  const bool reads_the_key = deadline.wait_until([&] {
+    const ThreadCall call = call_of(std::filesystem::path("/proc") / std::to_string(child));
+    return has_ended(child) ||
+           (call.number == SYS_read && !call.arguments.empty() && call.arguments[0] == 0);
+  });
   pollfd more{terminal, POLLIN, 0};
-  const bool printed_more = poll(&more, 1, 200) > 0 && drain(terminal, run.out);
-  if (printed_more || waitpid(child, nullptr, WNOHANG) != 0) run.err = "did not wait for a key";
+  const bool printed_more = poll(&more, 1, 0) > 0 && drain(terminal, run.out);
+  if (!reads_the_key || printed_more || has_ended(child)) run.err = "did not wait for a key";
   if (write(terminal, "\n", 1) != 1) run.err = "could not type";
   drain_all(terminal, run.out, deadline);
   wait_for(child, run, deadline);
@@ -368,6 +398,9 @@ int Deadline::left_ms() const {
 StartedProgram::StartedProgram(const std::filesystem::path& dir, const Setup& setup) {
   const Pipe input = make_pipe();
   const Pipe output = make_pipe();
+  if (setup.output_pipe_size != 0 &&
+      fcntl(output.write, F_SETPIPE_SZ, static_cast<int>(setup.output_pipe_size)) < 0)
+    throw std::runtime_error("cannot size the pipe");
   child_ = fork();
   if (child_ < 0) throw std::runtime_error("fork failed");
   if (child_ == 0) {
@@ -383,7 +416,7 @@ StartedProgram::StartedProgram(const std::filesystem::path& dir, const Setup& se
       const rlimit limit{setup.memory_limit, setup.memory_limit};
       setrlimit(RLIMIT_AS, &limit);
     }
-    exec_program(dir);
+    exec_program(dir, setup.invocation);
   }
   close(input.read);
   close(output.write);
@@ -439,6 +472,43 @@ bool StartedProgram::sleeps() const {
     const std::size_t name_end = line.rfind(')');
     return name_end != std::string::npos && line.compare(name_end, 3, ") S") == 0;
   });
+}
+
+bool StartedProgram::sleeps_in(const std::vector<long>& calls) const {
+  const std::filesystem::path task = "/proc/" + std::to_string(child_);
+  return Deadline().wait_until(
+      [&] { return std::find(calls.begin(), calls.end(), call_of(task).number) != calls.end(); });
+}
+
+// Pending signals are masks in /proc/PID/status: ShdPnd for the process, SigPnd for the thread.
+bool StartedProgram::took_the_signals() const {
+  const std::string path = "/proc/" + std::to_string(child_) + "/status";
+  return Deadline().wait_until([&path] {
+    std::ifstream status(path);
+    bool none = false;
+    for (std::string line; std::getline(status, line);) {
+      std::istringstream fields(line);
+      std::string name;
+      std::string mask;
+      fields >> name >> mask;
+      if (name != "SigPnd:" && name != "ShdPnd:") continue;
+      if (mask.find_first_not_of('0') != std::string::npos) return false;
+      none = true;
+    }
+    return none;
+  });
+}
+
+std::vector<ThreadCall> StartedProgram::threads() const {
+  std::vector<ThreadCall> found;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(child_) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    ThreadCall call = call_of(task.path());
+    call.thread = static_cast<pid_t>(std::stol(task.path().filename().string()));
+    found.push_back(std::move(call));
+  }
+  return found;
 }
 
 void StartedProgram::send(int signal) const { kill(child_, signal); }

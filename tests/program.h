@@ -63,6 +63,9 @@ struct RunLimit {
   bool input_at_end = false;
   // Standard error goes where standard output goes, as with 2>&1: out holds both.
   bool error_with_output = false;
+  // Where the tests run as root, the program runs as the user nobody, whom a file's permissions
+  // bind: the directory must then be open to others.
+  bool unprivileged = false;
 };
 
 // The program to run, turing or turing-grade, and its arguments.
@@ -117,6 +120,14 @@ ProgramRun run_in_terminal(const std::filesystem::path& dir, const std::string& 
 inline constexpr int kStoppedInBackground = 99;
 ProgramRun run_in_background(const std::filesystem::path& dir);
 
+// A thread of a program and the system call in which it sleeps, as /proc/PID/task/TID/syscall gives
+// it: its number (-1 while it runs) and its arguments.
+struct ThreadCall {
+  pid_t thread = 0;
+  long number = -1;
+  std::vector<unsigned long> arguments;
+};
+
 // A program started in its directory, with standard input and standard output on pipes that the
 // test holds, for tests that signal it, hold its input open or leave its output unread. Standard
 // error goes to err_path, if given. Every wait is bounded by a Deadline, far more than any of these
@@ -127,8 +138,10 @@ class StartedProgram {
     std::vector<int> ignored_signals;  // set to be ignored before the program starts
     std::size_t memory_limit = 0;      // bytes of address space, 0 for no limit
     std::filesystem::path err_path = "/dev/null";
-    bool nonblocking_output = false;  // as another program may leave a shared output
-    unsigned alarm_seconds = 0;       // an alarm set before the program starts, as by perl's alarm
+    bool nonblocking_output = false;   // as another program may leave a shared output
+    unsigned alarm_seconds = 0;        // an alarm set before the program starts, as by perl's alarm
+    std::size_t output_pipe_size = 0;  // what the pipe of standard output holds, 0 for as made
+    Invocation invocation = {};        // turing, or turing-grade with arguments
   };
 
   StartedProgram(const std::filesystem::path& dir, const Setup& setup);
@@ -146,6 +159,14 @@ class StartedProgram {
 
   // Waits until the program sleeps, as it does in a read or a write that waits.
   bool sleeps() const;
+  // Waits until the program sleeps in one of these system calls (numbers of <sys/syscall.h>), as
+  // /proc/PID/syscall shows.
+  bool sleeps_in(const std::vector<long>& calls) const;
+  // Waits until no signal is pending for the program: the handler has taken those sent.
+  bool took_the_signals() const;
+  // Each thread of the program, and the call in which it sleeps.
+  std::vector<ThreadCall> threads() const;
+  pid_t pid() const { return child_; }
   void send(int signal) const;
   void close_input();
   // The reader goes away: the pipe that carries standard output is closed.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests, the hostile-input tests and the examples (with line-feed and with
-# carriage-return-line-feed files) against turing.exe under Wine, and turing-grade's tests against
-# turing-grade.exe: the same bytes as on Linux. Then builds the download for Windows (a zip),
-# unpacks it, checks that its text files end their lines in CRLF, runs an example from it with each
-# program and by its run.bat, and checks that each program has its version in its properties.
+# Runs the end-to-end tests, the hostile-input tests, the misplaced-file tests and the examples
+# (with line-feed and with carriage-return-line-feed files) against turing.exe under Wine, and
+# turing-grade's tests against turing-grade.exe: the same bytes as on Linux. Then builds the
+# download for Windows (a zip), unpacks it, checks that its text files end their lines in CRLF,
+# runs an example from it with each program and by its run.bat, and checks that each program has
+# its version in its properties.
 # Left out are the tests of what only POSIX systems have: most signals, a pseudo-terminal.
 # Needs Debian's wine64, a Linux build with tests and a Windows build (windows/build.sh).
 # Usage: windows/test.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
@@ -28,7 +29,7 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$unpacked"' EX
 "$wine" wineboot </dev/null >/dev/null 2>&1
 
 TURING_RUNNER=$wine TURING_PROGRAM=$program TURING_GRADE_PROGRAM=$grade "$tests" \
-  --gtest_filter='EndToEndTest.*:HostileInputTest.*:NotesTest.*:Examples/*:Grade*-EndToEndTest.OnATerminal*:EndToEndTest.InTheBackground*'
+  --gtest_filter='EndToEndTest.*:HostileInputTest.*:MisplacedTest.*:NotesTest.*:Examples/*:Grade*-EndToEndTest.OnATerminal*:EndToEndTest.InTheBackground*'
 
 (cd "$windows_build" && cpack >/dev/null)
 (cd "$unpacked" && cmake -E tar xf "$windows_build"/turing-*-windows-x86_64.zip)
