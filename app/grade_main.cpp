@@ -121,6 +121,12 @@ std::shared_ptr<const Grading> prepared(const Options& options, std::vector<Case
     grading->machines.emplace_back(name, cases.empty());
   grading->cases = std::move(cases);
   grading->bounds = options.bounds;
+  if (options.feedback) {
+    grading->drawn = [](const Grading& graded, const PreparedMachine& machine, std::size_t run,
+                        const GradedRun& result) {
+      return feedback_picture(machine, case_of(graded.cases, run), run, result, graded.bounds);
+    };
+  }
   return grading;
 }
 
@@ -145,12 +151,12 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   write(report.start());
   Tally tally;
   bool all_feedback_written = true;
-  const auto show = [&](const GradedMachine& graded) {
+  const auto show = [&](const GradedMachine& graded, const std::vector<std::string>& pictures) {
     for (const std::string& note : report.notes_apart(*graded.machine)) say(note);
     write(report.machine(graded));
     if (options.feedback) {
       for (const std::string& problem :
-           give_feedback(*options.feedback, report, graded, grading->cases, options.bounds)) {
+           give_feedback(*options.feedback, report, graded, pictures)) {
         say(problem);
         all_feedback_written = false;
       }

@@ -70,9 +70,16 @@ std::string write_feedback(const std::filesystem::path& folder, const std::files
   return "cannot write " + failed->at.generic_string() + ": " + failed->reason;
 }
 
+std::string feedback_picture(const PreparedMachine& machine, const Case* expected, std::size_t run,
+                             const GradedRun& graded, const Run::Bounds& bounds) {
+  if (graded.passed || expected == nullptr || machine.not_run()) return {};
+  return picture(machine, expected->input, run_title(machine.name(), run + 1, expected->input),
+                 bounds);
+}
+
 std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
-                                       const GradedMachine& graded, const std::vector<Case>& cases,
-                                       const Run::Bounds& bounds) {
+                                       const GradedMachine& graded,
+                                       const std::vector<std::string>& pictures) {
   const PreparedMachine& machine = *graded.machine;
   const auto pictured = [&](std::size_t run) {
     return picture_file(machine.name(), run + 1).filename().string();
@@ -81,12 +88,10 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
       write_feedback(folder, feedback_file(machine.name()), report.feedback(graded, pictured));
   if (!problem.empty()) return {problem};
   std::vector<std::string> problems;
-  if (machine.not_run() || cases.empty()) return problems;
-  for (std::size_t run = 0; run < graded.runs.size(); ++run) {
-    if (graded.runs[run].passed) continue;
-    const std::string title = run_title(machine.name(), run + 1, cases[run].input);
-    const std::string drawn = write_feedback(folder, picture_file(machine.name(), run + 1),
-                                             picture(machine, cases[run].input, title, bounds));
+  for (std::size_t run = 0; run < pictures.size(); ++run) {
+    if (pictures[run].empty()) continue;
+    const std::string drawn =
+        write_feedback(folder, picture_file(machine.name(), run + 1), pictures[run]);
     if (!drawn.empty()) problems.push_back(drawn);
   }
   return problems;

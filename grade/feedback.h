@@ -28,10 +28,15 @@ std::filesystem::path picture_file(const std::string& name, std::size_t case_num
 std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& file,
                            const std::string& text);
 
-// The machine's feedback file in the folder, and beside it a picture of each failing case's run,
-// up to the bounds. Gives what went wrong, a line each.
+// The picture that the feedback shows of a graded run: a failing case's run, drawn up to the
+// bounds; nothing for any other run. Dear to make: the workers draw it.
+std::string feedback_picture(const PreparedMachine& machine, const Case* expected, std::size_t run,
+                             const GradedRun& graded, const Run::Bounds& bounds);
+
+// The machine's feedback file in the folder, and beside it the pictures of its runs (by their
+// numbers; an empty one is not written). Gives what went wrong, a line each.
 std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
-                                       const GradedMachine& graded, const std::vector<Case>& cases,
-                                       const Run::Bounds& bounds);
+                                       const GradedMachine& graded,
+                                       const std::vector<std::string>& pictures);
 
 }  // namespace grade

@@ -28,7 +28,8 @@ std::string tap_escaped(std::string_view text) {
 // on a terminal.
 std::string indented(std::string_view indent, const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text.append(indent).append(on_one_line(line)).push_back('\n');
+  for (const std::string& line : lines)
+    text.append(indent).append(on_one_line(line)).push_back('\n');
   return text;
 }
 

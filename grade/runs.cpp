@@ -37,6 +37,11 @@ class Board {
       Slot slot;
       try {
         slot.run = run_graded(*run);
+        if (grading_->drawn) {
+          const std::size_t machine = *run / tapes_.size();
+          slot.drawn = grading_->drawn(*grading_, grading_->machines[machine], *run % tapes_.size(),
+                                       slot.run);
+        }
       } catch (...) {
         slot.failure = std::current_exception();
       }
@@ -49,8 +54,8 @@ class Board {
 
   // Waits for every run of the machine, and gives it graded; none once a termination signal has
   // arrived, which the wait looks for now and then.
-  std::optional<GradedMachine> graded_machine(std::size_t machine,
-                                              const std::function<int()>& pending_signal) {
+  std::optional<std::pair<GradedMachine, std::vector<std::string>>> graded_machine(
+      std::size_t machine, const std::function<int()>& pending_signal) {
     const std::size_t first = machine * tapes_.size();
     std::unique_lock lock(mutex_);
     const auto all_done = [&] {
@@ -61,16 +66,18 @@ class Board {
     while (!finished_.wait_for(lock, kLookForSignals, all_done))
       if (pending_signal() != 0) return std::nullopt;
     GradedMachine graded{&grading_->machines[machine], machine, {}};
+    std::vector<std::string> drawn;
     for (std::size_t run = first; run < first + tapes_.size(); ++run) {
       Slot& slot = slot_of(run);
       if (slot.failure) std::rethrow_exception(slot.failure);
       graded.runs.push_back(std::move(slot.run));
+      drawn.push_back(std::move(slot.drawn));
       slot = {};
     }
     // The window moves on past this machine.
     window_start_ = first + tapes_.size();
     room_.notify_all();
-    return graded;
+    return std::pair(std::move(graded), std::move(drawn));
   }
 
   // No run is started from now on.
@@ -85,6 +92,7 @@ class Board {
  private:
   struct Slot {
     GradedRun run{};
+    std::string drawn;
     std::exception_ptr failure;
     bool done = false;
   };
@@ -137,8 +145,7 @@ class Board {
 }  // namespace
 
 int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
-            const Surroundings& surroundings,
-            const std::function<void(const GradedMachine& graded)>& deliver,
+            const Surroundings& surroundings, const Delivery& deliver,
             const std::function<void(const std::string& line)>& say) {
   const auto board = std::make_shared<Board>(grading, jobs);
   std::vector<std::jthread> workers;
@@ -156,7 +163,7 @@ int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
   }
   try {
     for (std::size_t machine = 0; machine < grading->machines.size(); ++machine) {
-      std::optional<GradedMachine> graded;
+      std::optional<std::pair<GradedMachine, std::vector<std::string>>> graded;
       if (surroundings.pending_signal() == 0)
         graded = board->graded_machine(machine, surroundings.pending_signal);
       if (!graded) {
@@ -164,7 +171,7 @@ int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
         for (std::jthread& worker : workers) worker.detach();
         return surroundings.pending_signal();
       }
-      deliver(*graded);
+      deliver(graded->first, graded->second);
     }
   } catch (...) {
     board->close();

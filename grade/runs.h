@@ -21,7 +21,16 @@ struct Grading {
   std::deque<PreparedMachine> machines;
   std::vector<Case> cases;
   Run::Bounds bounds;
+  // What a worker draws beside a graded run (by its number among the machine's), for a view that
+  // is dear to make, such as the picture of a failing case; none, or an empty text, for nothing.
+  std::function<std::string(const Grading& grading, const PreparedMachine& machine, std::size_t run,
+                            const GradedRun& graded)>
+      drawn;
 };
+
+// A graded machine, and what was drawn beside each of its runs.
+using Delivery =
+    std::function<void(const GradedMachine& graded, const std::vector<std::string>& drawn)>;
 
 // What the program that owns the runs tells them of the world outside: the termination signal
 // that has come, or 0; and how to start threads that leave such signals to the calling thread.
@@ -30,16 +39,15 @@ struct Surroundings {
   std::function<void(const std::function<void()>& start)> start_threads;
 };
 
-// Runs each machine on each case with `jobs` threads, grades each run, and makes the runs that
-// want them again for their reasons. As soon as every run of a machine and of the machines before
-// it is done, hands the graded machine to deliver; so the machines come in their order whatever
-// the number of threads. Fewer threads than asked for may start: that is said, and where none
-// does, std::system_error is thrown. Gives 0; or, where a termination signal came before the last
-// machine was handed over, the signal, at once: the runs in progress then go on in the background,
-// holding the grading, while the caller ends the program.
+// Runs each machine on each case with `jobs` threads, grades each run, makes the runs that want
+// them again for their reasons, and draws what the grading asks. As soon as every run of a machine
+// and of the machines before it is done, hands the graded machine to deliver; so the machines come
+// in their order whatever the number of threads. Fewer threads than asked for may start: that is
+// said, and where none does, std::system_error is thrown. Gives 0; or, where a termination signal
+// came before the last machine was handed over, the signal, at once: the runs in progress then go
+// on in the background, holding the grading, while the caller ends the program.
 int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
-            const Surroundings& surroundings,
-            const std::function<void(const GradedMachine& graded)>& deliver,
+            const Surroundings& surroundings, const Delivery& deliver,
             const std::function<void(const std::string& line)>& say);
 
 }  // namespace grade
