@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "tests/program.h"
 #include "tests/scratch.h"
@@ -10,6 +11,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The text of code points below 0x10000 in UTF-16, each unit little end or big end first.
+std::string utf16(std::u16string_view text, bool little_end) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF);
+    const char high = static_cast<char>(unit >> 8);
+    bytes += little_end ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
 
 // Notepad's "Unicode" puts a zero byte beside each letter: the message says what the file is and
 // how to save it, as turing says of a command file.
@@ -21,11 +33,9 @@ TEST(GradeCasesFileTest, ACasesFileSavedAsUtf16IsSaidToBeSo) {
     const char* saved_as;
     std::string bytes;
   } cases[] = {
-      {"UTF-16, little end first",
-       std::string("\xFF\xFE\"\0a\0\"\0 \0=\0>\0 \0h\0a\0l\0t\0\n\0", 28)},
-      {"UTF-16, big end first", std::string("\xFE\xFF\0\"\0a\0\"\0 \0=\0>\0 \0h\0a\0l\0t\0\n", 28)},
-      {"UTF-16 without a byte-order mark",
-       std::string("\"\0a\0\"\0 \0=\0>\0 \0h\0a\0l\0t\0\n\0", 26)},
+      {"UTF-16, little end first", utf16(u"\uFEFF\"a\" => halt\n", true)},
+      {"UTF-16, big end first", utf16(u"\uFEFF\"a\" => halt\n", false)},
+      {"UTF-16 without a byte-order mark", utf16(u"\"a\" => halt\n", true)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.saved_as);

@@ -2,6 +2,7 @@
 // a file is not written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -64,9 +65,9 @@ TEST_F(GradeFeedbackTest, ANameOutsideTheFolderIsWrittenInsideIt) {
   for (const fs::path picture : {"parent/ann.case2.svg", "ann.case2.svg", "parent/x.case2.svg"})
     EXPECT_EQ(read_file(out / picture).substr(0, 5), "<?xml") << picture;
   // Nothing else, and nothing beside the folder.
-  std::size_t files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(out)) files += entry.is_regular_file();
-  EXPECT_EQ(files, 6U);
+  EXPECT_EQ(std::count_if(fs::recursive_directory_iterator(out), fs::recursive_directory_iterator(),
+                          [](const fs::directory_entry& entry) { return entry.is_regular_file(); }),
+            6);
   EXPECT_FALSE(fs::exists(path() / "class" / "x.txt"));
   EXPECT_FALSE(fs::exists(path() / "x.txt"));
   EXPECT_FALSE(fs::exists(path() / "ann.txt"));

@@ -61,8 +61,7 @@ TEST_F(GradeTraceTest, ThirtyCellsAreShownOnEachSideOfTheHead) {
     std::string line;
   } cases[] = {
       {1,
-       "step 1 (line 1): \"00\" reads \" \", moves left: ...\"901234567890123456789012345678[9] "
-       "\""},
+       R"(step 1 (line 1): "00" reads " ", moves left: ..."901234567890123456789012345678[9] ")"},
       {30,
        "step 30 (line 3): \"l\" reads \"1\", moves left: "
        "...\"012345678901234567890123456789[0]12345678901234567890123456789 \""},
