@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/program.h"
 #include "tests/scratch.h"
@@ -87,7 +88,8 @@ TEST_F(GradeFormatsTest, AReasonNamesTheCasesItIsAboutAsRanges) {
 // alike but are proven never to halt after different steps are said apart.
 TEST_F(GradeFormatsTest, CasesShareReasonsOnlyWhenAllTheirLinesAreTheSame) {
   // Walks left to the mark at the left end (and past it: the note), then right to the "b", where it
-  // steps to and fro for ever.
+  // steps to and fro for ever. The note quotes no tape of over 40 letters, so it reads the same for
+  // each of these, while the step where a proof is found differs.
   machine("bounce", "00, ,<,l\nl,a,<,l\nl,b,<,l\nl,m,<,r\nr,m,>,r\nr,a,>,r\nr,b,<,q\nq,a,>,r\n");
   dir().write("cases.txt",
               "\"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\" => halt\n"

@@ -2,8 +2,10 @@
 // and when it says that --steps shows more.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/machines.h"
 #include "tests/program.h"
