@@ -1,0 +1,116 @@
+// turing-grade --feedback: where each machine's file goes inside the folder, and what is said when
+// a file is not written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/program.h"
+#include "tests/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three machines: "ann", one of the same name a folder up, and "x" a folder up. Each passes the
+// first case and fails the second.
+class GradeFeedbackTest : public testing::Test {
+ protected:
+  GradeFeedbackTest() {
+    for (const char* name : {"class/ann", "ann", "x"}) {
+      fs::create_directories(dir_.path() / name);
+      dir_.write(std::string(name) + "/src.txt", "00, ,#,h\n");
+    }
+    dir_.write("cases.txt", "\"a\" => halt\n\"b\" => stuck\n");
+  }
+
+  // turing-grade run in the folder "class".
+  ProgramRun grade(const std::vector<std::string>& arguments) const {
+    return run_grade(dir_.path() / "class", arguments);
+  }
+  const fs::path& path() const { return dir_.path(); }
+  void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
+
+ private:
+  const ScratchDir dir_;
+};
+
+const std::string kTable =
+    "../ann: 1 of 2 cases passed\n"
+    "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n"
+    "ann: 1 of 2 cases passed\n"
+    "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n"
+    "../x: 1 of 2 cases passed\n"
+    "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n"
+    "0 of 3 machines passed every case\n";
+
+// A name that climbs out of the folder is written inside it, ".." as "parent": "../x" gets
+// parent/x.txt, and "../ann" a file apart from "ann"'s.
+TEST_F(GradeFeedbackTest, ANameOutsideTheFolderIsWrittenInsideIt) {
+  const ProgramRun run =
+      grade({"--cases", "../cases.txt", "--feedback", "out", "../ann", "ann", "../x"});
+  EXPECT_EQ(run.out, kTable);
+  EXPECT_EQ(run.err, "");
+  const fs::path out = path() / "class" / "out";
+  const std::string failure =
+      ": 1 of 2 cases passed\n"
+      "\n"
+      "case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n";
+  EXPECT_EQ(read_file(out / "parent" / "ann.txt"),
+            "../ann" + failure + "  picture: ann.case2.svg\n");
+  EXPECT_EQ(read_file(out / "ann.txt"), "ann" + failure + "  picture: ann.case2.svg\n");
+  EXPECT_EQ(read_file(out / "parent" / "x.txt"), "../x" + failure + "  picture: x.case2.svg\n");
+  for (const fs::path picture : {"parent/ann.case2.svg", "ann.case2.svg", "parent/x.case2.svg"})
+    EXPECT_EQ(read_file(out / picture).substr(0, 5), "<?xml") << picture;
+  // Nothing else, and nothing beside the folder.
+  EXPECT_EQ(std::count_if(fs::recursive_directory_iterator(out), fs::recursive_directory_iterator(),
+                          [](const fs::directory_entry& entry) { return entry.is_regular_file(); }),
+            6);
+  EXPECT_FALSE(fs::exists(path() / "class" / "x.txt"));
+  EXPECT_FALSE(fs::exists(path() / "x.txt"));
+  EXPECT_FALSE(fs::exists(path() / "ann.txt"));
+}
+
+// Where a machine's feedback file is there already, nothing of its is written: no picture either.
+TEST_F(GradeFeedbackTest, NoPictureIsDrawnBesideAFileNotWrittenOver) {
+  fs::create_directories(path() / "class" / "out");
+  const fs::path kept = path() / "class" / "out" / "ann.txt";
+  write("class/out/ann.txt", "kept\n");
+  const ProgramRun run = grade({"--cases", "../cases.txt", "--feedback", "out", "ann", "../x"});
+  EXPECT_EQ(run.err,
+            "turing-grade: out/ann.txt: the file is there already, and is not written over\n");
+  EXPECT_EQ(read_file(kept), "kept\n");
+  EXPECT_FALSE(fs::exists(path() / "class" / "out" / "ann.case2.svg"));
+  EXPECT_EQ(read_file(path() / "class" / "out" / "parent" / "x.case2.svg").substr(0, 5), "<?xml");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+// A feedback file that cannot be written is said so on standard error, and the table goes on.
+TEST_F(GradeFeedbackTest, AFileThatCannotBeWrittenIsSaidSo) {
+  if (std::getenv("TURING_RUNNER") != nullptr)
+    GTEST_SKIP() << "Windows words the system's errors its own way, and has no such links";
+  // The folder cannot be made under a file.
+  write("class/plain.txt", "");
+  const ProgramRun under_a_file =
+      grade({"--cases", "../cases.txt", "--feedback", "plain.txt/out", "../ann", "ann", "../x"});
+  EXPECT_EQ(under_a_file.out, kTable);
+  EXPECT_EQ(under_a_file.err,
+            "turing-grade: cannot make plain.txt/out/parent: Not a directory\n"
+            "turing-grade: cannot make plain.txt/out: Not a directory\n"
+            "turing-grade: cannot make plain.txt/out/parent: Not a directory\n");
+  EXPECT_EQ(under_a_file.exit_code, 1);
+  // A link to where nothing is cannot be opened, even by root; it is not a file there already.
+  fs::create_directories(path() / "class" / "out");
+  fs::create_symlink("nowhere/ann.txt", path() / "class" / "out" / "ann.txt");
+  const ProgramRun dangling = grade({"--cases", "../cases.txt", "--feedback", "out", "ann"});
+  EXPECT_EQ(dangling.out,
+            "ann: 1 of 2 cases passed\n"
+            "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n");
+  EXPECT_EQ(dangling.err, "turing-grade: cannot write out/ann.txt\n");
+  EXPECT_FALSE(fs::exists(path() / "class" / "out" / "ann.case2.svg"));
+}
+
+}  // namespace

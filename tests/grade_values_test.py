@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""turing-grade's values byte for byte and read back by Python's csv module: a backslash in a reason
+escaped in TSV, and a CSV field with a blank at an end quoted, as a spreadsheet would trim it.
+
+Usage: tests/grade_values_test.py BUILD_DIR
+"""
+import csv
+import io
+import os
+import subprocess
+import sys
+import tempfile
+
+GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
+
+
+def grade(directory, *arguments):
+    """turing-grade's standard output as bytes, with standard input closed."""
+    run = subprocess.run(
+        [GRADE, *arguments], cwd=directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60
+    )
+    return run.stdout
+
+
+def unescaped(field):
+    """The bytes of a tab-separated field: \\t, \\n, \\r, \\\\ and \\xNN stand for their byte."""
+    out = bytearray()
+    at = 0
+    while at < len(field):
+        char = field[at]
+        if char != "\\":
+            out += char.encode()
+            at += 1
+            continue
+        escape = field[at + 1]
+        if escape == "x":
+            out.append(int(field[at + 2 : at + 4], 16))
+            at += 4
+        else:
+            out += {"t": b"\t", "n": b"\n", "r": b"\r", "\\": b"\\"}[escape]
+            at += 2
+    return bytes(out)
+
+
+def check(condition, message):
+    if not condition:
+        print("FAIL:", message)
+        sys.exit(1)
+
+
+def machine(directory, name, commands):
+    os.mkdir(os.path.join(directory, name))
+    with open(os.path.join(directory, name, "src.txt"), "w") as src:
+        src.write(commands)
+
+
+def check_backslash_in_a_reason(directory):
+    # Stuck on the backslash: the reason quotes it as the notes do, "\\", and TSV escapes each of
+    # its backslashes again.
+    machine(directory, "slash", "00, ,<,l\nl,a,<,l\n")
+    with open(os.path.join(directory, "slash.txt"), "w") as cases:
+        cases.write('"\\\\" => halt\n')
+    reason = 'slash/src.txt: the state "l" has commands only for the letter "a", none for "\\\\"'
+    table = grade(directory, "--cases", "slash.txt", "slash").decode()
+    check(table.endswith("  case 1: " + reason + "\n"), f"table: {table!r}")
+    out = grade(directory, "--format", "tsv", "--cases", "slash.txt", "slash")
+    expected = (
+        b"machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\n"
+        b"slash\t1\tstuck\t1\t0\t\\\\ \tfail\t"
+        b'slash/src.txt: the state "l" has commands only for the letter "a", none for "\\\\\\\\"\n'
+    )
+    check(out == expected, f"tsv: {out!r}")
+    rows = list(
+        csv.reader(io.StringIO(out.decode(), newline=""), delimiter="\t", quoting=csv.QUOTE_NONE)
+    )
+    check(len(rows) == 2 and len(rows[1]) == 8, f"tsv rows: {rows}")
+    check(unescaped(rows[1][5]) == b"\\ ", f"tsv tape: {rows[1][5]!r}")
+    check(unescaped(rows[1][7]) == reason.encode(), f"tsv reason: {rows[1][7]!r}")
+
+
+def check_blanks_at_a_fields_ends(directory):
+    # Halts at once, so the tape is the case's with a blank after it; the names begin or end with a
+    # blank.
+    for name in [" lead", "trail "]:
+        machine(directory, name, "00, ,#,h\n")
+    with open(os.path.join(directory, "blanks.txt"), "w") as cases:
+        cases.write('" ab" => "ab"\n"ab" => "ab"\n')
+    out = grade(directory, "--format", "csv", "--cases", "blanks.txt", " lead", "trail ")
+    expected = (
+        b"machine,case,outcome,steps,head,tape,verdict,reason\n"
+        b'" lead",1,halt,1,3," ab ",pass,\n'
+        b'" lead",2,halt,1,2,"ab ",pass,\n'
+        b'"trail ",1,halt,1,3," ab ",pass,\n'
+        b'"trail ",2,halt,1,2,"ab ",pass,\n'
+    )
+    check(out == expected, f"csv: {out!r}")
+    rows = list(csv.reader(io.StringIO(out.decode(), newline="")))
+    check(
+        [(row[0], row[5]) for row in rows[1:]]
+        == [(" lead", " ab "), (" lead", "ab "), ("trail ", " ab "), ("trail ", "ab ")],
+        f"csv rows: {rows}",
+    )
+    out = grade(directory, "--format", "gradebook", "--cases", "blanks.txt", " lead", "trail ")
+    expected = (
+        b"machine,passed,cases,first failing case,reason\n"
+        b'" lead",2,2,,\n'
+        b'"trail ",2,2,,\n'
+    )
+    check(out == expected, f"gradebook: {out!r}")
+    rows = list(csv.reader(io.StringIO(out.decode(), newline="")))
+    check([row[0] for row in rows[1:]] == [" lead", "trail "], f"gradebook rows: {rows}")
+
+
+def main():
+    with tempfile.TemporaryDirectory() as directory:
+        check_backslash_in_a_reason(directory)
+        check_blanks_at_a_fields_ends(directory)
+    print("a reason's backslash and a field's blanks read back through csv")
+
+
+main()
