@@ -98,18 +98,20 @@ TEST_F(GradeFeedbackTest, AFileThatCannotBeWrittenIsSaidSo) {
       grade({"--cases", "../cases.txt", "--feedback", "plain.txt/out", "../ann", "ann", "../x"});
   EXPECT_EQ(under_a_file.out, kTable);
   EXPECT_EQ(under_a_file.err,
-            "turing-grade: cannot make plain.txt/out/parent: Not a directory\n"
-            "turing-grade: cannot make plain.txt/out: Not a directory\n"
-            "turing-grade: cannot make plain.txt/out/parent: Not a directory\n");
+            "turing-grade: cannot write plain.txt/out: Not a directory\n"
+            "turing-grade: cannot write plain.txt/out: Not a directory\n"
+            "turing-grade: cannot write plain.txt/out: Not a directory\n");
   EXPECT_EQ(under_a_file.exit_code, 1);
-  // A link to where nothing is cannot be opened, even by root; it is not a file there already.
+  // A link where the file goes is not followed, even to where nothing is: it is there already.
   fs::create_directories(path() / "class" / "out");
   fs::create_symlink("nowhere/ann.txt", path() / "class" / "out" / "ann.txt");
   const ProgramRun dangling = grade({"--cases", "../cases.txt", "--feedback", "out", "ann"});
   EXPECT_EQ(dangling.out,
             "ann: 1 of 2 cases passed\n"
             "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n");
-  EXPECT_EQ(dangling.err, "turing-grade: cannot write out/ann.txt\n");
+  EXPECT_EQ(dangling.err,
+            "turing-grade: out/ann.txt: the file is there already, and is not written over\n");
+  EXPECT_FALSE(fs::exists(path() / "class" / "out" / "nowhere"));
   EXPECT_FALSE(fs::exists(path() / "class" / "out" / "ann.case2.svg"));
 }
 
