@@ -62,7 +62,8 @@ void trace(const PreparedMachine& machine, const std::optional<std::string>& inp
   });
   text += ending_and_head(result) + "\n";
   for (const std::string& reason : result.reasons) text += "  " + reason + "\n";
-  if (result.outcome == Outcome::kLimit && result.steps == bounds.steps)
+  const bool tape_at_its_bound = result.tape.size() > bounds.cells;
+  if (result.outcome == Outcome::kLimit && result.steps == bounds.steps && !tape_at_its_bound)
     text += "  shown up to " + notes::counted(bounds.steps, "step") + "; --steps N shows more\n";
   write(text);
 }

@@ -102,6 +102,8 @@ TEST_F(GradeTraceTest, ARunEndedByTheCellBoundDoesNotAskForMoreSteps) {
                                   "limit after 7 steps, tape \"x0\", head on cell 2\n";
   EXPECT_EQ(grade({"--trace", "0", "--cells", "2", "counter"}).out, seven_steps);
   EXPECT_EQ(grade({"--trace", "0", "--cells", "2", "--steps", "100", "counter"}).out, seven_steps);
+  // Both bounds at step 7: more steps would show no more.
+  EXPECT_EQ(grade({"--trace", "0", "--cells", "2", "--steps", "7", "counter"}).out, seven_steps);
   EXPECT_EQ(grade({"--trace", "0", "--cells", "50", "--steps", "3", "counter"}).out,
             three_steps +
                 "limit after 3 steps, tape \"x1\", head on cell 1\n"
