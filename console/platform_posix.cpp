@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "console/platform.h"
 
@@ -100,9 +102,10 @@ extern "C" void note_timer(int /*signal*/) { timer_rang.store(true, std::memory_
 struct Stream {
   int fd;
   bool given_up = false;
+  std::string held;  // after a signal, the start of a line that waits for its end
 };
-Stream output_stream{STDOUT_FILENO};
-Stream error_stream{STDERR_FILENO};
+Stream output_stream{STDOUT_FILENO, false, {}};
+Stream error_stream{STDERR_FILENO, false, {}};
 
 // The longest start of the bytes, at most PIPE_BUF, that ends at a line end: a pipe that polls as
 // writable takes that whole, without waiting, so a reader that reads gets whole lines. A line
@@ -136,13 +139,28 @@ void write_until_the_timer_rings(Stream& stream, std::string_view bytes) {
   if (!bytes.empty()) stream.given_up = true;
 }
 
+// After a signal, the bytes past the last line end wait for the rest of their line, which the next
+// write brings (or the end, by end_by_signal), so that a reader never gets a line cut where the
+// buffer ended; a line too long for one piece goes as it comes.
+void write_after_a_signal(Stream& stream, std::string_view bytes) {
+  std::string joined = std::exchange(stream.held, {});
+  joined.append(bytes);
+  const std::size_t line_end = joined.rfind('\n');
+  const std::size_t whole = line_end == std::string::npos ? 0 : line_end + 1;
+  if (joined.size() - whole < PIPE_BUF) {
+    stream.held = joined.substr(whole);
+    joined.resize(whole);
+  }
+  write_until_the_timer_rings(stream, joined);
+}
+
 // Writes every byte: 0, or the errno of the write that failed. An output that another program left
 // non-blocking is waited for. Once a termination signal has arrived, it writes until the timer
 // rings.
 int write_all(Stream& stream, std::string_view bytes) {
   while (!bytes.empty() && !stream.given_up) {
     if (pending_signal() != 0) {
-      write_until_the_timer_rings(stream, bytes);
+      write_after_a_signal(stream, bytes);
       return 0;
     }
     const ssize_t written = ::write(stream.fd, bytes.data(), bytes.size());
@@ -280,6 +298,8 @@ void with_signals_kept_here(const std::function<void()>& start) {
 }
 
 void end_by_signal(int signal) {
+  for (Stream* stream : {&output_stream, &error_stream})
+    if (!stream->given_up) write_until_the_timer_rings(*stream, std::exchange(stream->held, {}));
   set_action(signal, SIG_DFL, 0);
   std::raise(signal);
   // Not reached: the default action of every termination signal ends the program.

@@ -160,8 +160,8 @@ TEST(ProcessTest, AfterASignalTheOutputEndsOnAWholeLineWithoutAHole) {
 // takes whole: a reader reads whole lines. The pipe holds one page, which a write of more than
 // PIPE_BUF does not fit. The lines are of PIPE_BUF bytes with their line feeds; or of a quarter of
 // it, where two displays and the tape of a third make PIPE_BUF + 1. The signal comes in the write
-// of a block of the trace, whose rest then goes out; a block ends anywhere, so one read may end
-// where it ends, inside a line.
+// of a block of the trace, whose rest then goes out; a block ends anywhere, and the start of a line
+// at its end waits for the next.
 TEST(ProcessTest, AfterASignalEachWriteIsWholeLinesOfAtMostPipeBuf) {
   for (const std::size_t line : {PIPE_BUF, PIPE_BUF / 4}) {
     SCOPED_TRACE(line);
@@ -209,7 +209,7 @@ TEST(ProcessTest, AfterASignalEachWriteIsWholeLinesOfAtMostPipeBuf) {
     std::vector<std::size_t> inside_a_line;
     std::copy_if(read_ends.begin(), read_ends.end(), std::back_inserter(inside_a_line),
                  [&out](std::size_t end) { return out[end - 1] != '\n'; });
-    EXPECT_LE(inside_a_line.size(), 1U)
+    EXPECT_EQ(inside_a_line, std::vector<std::size_t>())
         << "the first read that ends inside a line ends at byte " << inside_a_line.front();
     std::string trace = "0 errors\n";
     for (std::size_t display = 0; trace.size() < out.size(); ++display)
