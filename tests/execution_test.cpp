@@ -8,6 +8,7 @@
 
 #include "console/output.h"
 #include "diagnostics/exeption.h"
+#include "machine/cycles.h"
 #include "machine/fields.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
@@ -270,6 +271,26 @@ void expect_note_once(const std::string& notes, const std::string& kind, const s
 // A machine whose state, head and tape come back never halts, and is said to; so is one that comes
 // back to the same state on a new blank further right with the cells it went back over as before.
 // One that halts, or that never repeats itself (a counter that counts for ever), is not.
+// A tape is copied for the proofs only up to kLargestTapeCopied cells: past it a machine that
+// repeats itself runs on to the bound, at no cost of a copy.
+TEST(ExecutionTest, ATapeTooLargeToCopyIsNotProvenNeverToHalt) {
+  const struct {
+    std::size_t letters;  // and the blank after them
+    Run::Ending ending;
+  } kTapes[] = {
+      {kLargestTapeCopied - 1, Run::Ending::kNeverHalts},
+      {kLargestTapeCopied, Run::Ending::kLimit},
+  };
+  for (const auto& tape : kTapes) {
+    SCOPED_TRACE(tape.letters);
+    TuringMashine machine =
+        loaded_machine("00, ,<,01\n01,a,>,00\n", std::string(tape.letters, 'a'));
+    const auto result =
+        machine.run_quietly(TransitionIndex(machine.command_lines()), {.steps = 100'000});
+    EXPECT_EQ(result.ending, tape.ending);
+  }
+}
+
 TEST(ExecutionTest, AMachineThatRepeatsItselfIsSaidNeverToHalt) {
   const std::string flip_bits =
       "00, ,<,flip\nflip,0,1,step\nflip,1,0,step\nstep,0,<,flip\nstep,1,<,flip\nflip, ,#,done\n";
