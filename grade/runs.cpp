@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -20,17 +22,16 @@ namespace {
 using Tape = std::optional<std::string>;
 
 // The runs, numbered machine by machine and case by case; workers take the next one not taken,
-// so that threads that finish early take more. A run is taken only within a window from the first
-// machine not yet handed over: the finished results that wait behind one slow run are bounded.
-// The workers share the board, and it the grading: on a signal they may outlive the caller.
+// so that threads that finish early take more, and slow runs of different machines go on at once.
+// A run past the first machine not yet handed over is taken only while the results that wait to be
+// handed over hold less than kWaitingBytes: behind one slow run they are bounded. The workers share
+// the board, and it the grading: on a signal they may outlive the caller.
 class Board {
  public:
-  Board(std::shared_ptr<const Grading> grading, std::size_t jobs)
+  explicit Board(std::shared_ptr<const Grading> grading)
       : grading_(std::move(grading)),
         tapes_(tapes_of(grading_->cases)),
-        runs_(grading_->machines.size() * tapes_.size()),
-        window_(tapes_.size() + jobs),
-        slots_(std::min(runs_, window_)) {}
+        runs_(grading_->machines.size() * tapes_.size()) {}
 
   void work() {
     for (std::optional<std::size_t> run = take(); run; run = take()) {
@@ -47,6 +48,7 @@ class Board {
       }
       const std::lock_guard lock(mutex_);
       slot.done = true;
+      waiting_bytes_ += bytes_of(slot);
       slot_of(*run) = std::move(slot);
       finished_.notify_all();
     }
@@ -70,11 +72,12 @@ class Board {
     for (std::size_t run = first; run < first + tapes_.size(); ++run) {
       Slot& slot = slot_of(run);
       if (slot.failure) std::rethrow_exception(slot.failure);
+      waiting_bytes_ -= bytes_of(slot);
       graded.runs.push_back(std::move(slot.run));
       drawn.push_back(std::move(slot.drawn));
-      slot = {};
     }
     // The window moves on past this machine.
+    slots_.erase(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(tapes_.size()));
     window_start_ = first + tapes_.size();
     room_.notify_all();
     return std::pair(std::move(graded), std::move(drawn));
@@ -97,6 +100,14 @@ class Board {
     bool done = false;
   };
   static constexpr std::chrono::milliseconds kLookForSignals{50};
+  static constexpr std::size_t kWaitingBytes = std::size_t{64} << 20;
+
+  // What a finished run's result holds in memory, about.
+  static std::size_t bytes_of(const Slot& slot) {
+    std::size_t bytes = sizeof(Slot) + slot.run.result.tape.capacity() + slot.drawn.capacity();
+    for (const std::string& reason : slot.run.result.reasons) bytes += reason.capacity();
+    return bytes;
+  }
 
   static std::vector<Tape> tapes_of(const std::vector<Case>& cases) {
     std::vector<Tape> tapes(std::max<std::size_t>(cases.size(), 1));
@@ -116,30 +127,33 @@ class Board {
     return graded;
   }
 
-  // The next run not taken, once it is within the window; none when all are taken.
+  // The next run not taken, once it is within the window: of the first machine not handed over,
+  // or while the results that wait hold less than kWaitingBytes; none when all are taken.
   std::optional<std::size_t> take() {
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return next_ >= runs_ || next_ - window_start_ < window_; });
+    room_.wait(lock, [&] {
+      return next_ >= runs_ || next_ < window_start_ + tapes_.size() ||
+             waiting_bytes_ < kWaitingBytes;
+    });
     if (next_ >= runs_) return std::nullopt;
+    slots_.emplace_back();
     return next_++;
   }
 
-  // The slot of a run within the window: no two runs in it share one.
-  Slot& slot_of(std::size_t run) { return slots_[run % slots_.size()]; }
+  // The slot of a run taken and not handed over.
+  Slot& slot_of(std::size_t run) { return slots_[run - window_start_]; }
 
   const std::shared_ptr<const Grading> grading_;
   const std::vector<Tape> tapes_;
   const std::size_t runs_;
-  // How far past the first run not handed over a run may be taken: the runs of that machine, and
-  // one more for each thread, which keeps every thread busy where machines have few cases.
-  const std::size_t window_;
   std::mutex mutex_;
   std::condition_variable finished_;  // a run is done
-  std::condition_variable room_;      // the window moved on, or the board closed
+  std::condition_variable room_;      // results were handed over, or the board closed
   std::size_t next_ = 0;
-  std::size_t window_start_ = 0;
-  // The results of the runs in the window, which is all that is held: a ring, by run % its size.
-  std::vector<Slot> slots_;
+  std::size_t window_start_ = 0;   // the first run of the first machine not handed over
+  std::size_t waiting_bytes_ = 0;  // held by the finished runs not handed over
+  // The runs taken and not handed over, from window_start_ on: all the results that are held.
+  std::deque<Slot> slots_;
 };
 
 }  // namespace
@@ -147,7 +161,7 @@ class Board {
 int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
             const Surroundings& surroundings, const Delivery& deliver,
             const std::function<void(const std::string& line)>& say) {
-  const auto board = std::make_shared<Board>(grading, jobs);
+  const auto board = std::make_shared<Board>(grading);
   std::vector<std::jthread> workers;
   const std::size_t wanted = std::min(jobs, board->run_count());
   try {

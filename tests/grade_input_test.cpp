@@ -119,7 +119,8 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
        "18446744073709551615"},
       {{"-j", "18446744073709551615", "."},
        "option -j is given 18446744073709551615, which is too large: the largest is 1024"},
-      {{"--jobs=1025", "."}, "option --jobs is given 1025, which is too large: the largest is 1024"},
+      {{"--jobs=1025", "."},
+       "option --jobs is given 1025, which is too large: the largest is 1024"},
   };
   for (const auto& c : cases) {
     try {

@@ -291,10 +291,11 @@ TEST(ProcessTest, TuringGradesWorkersBlockTheTerminationSignals) {
   }
 }
 
-// turing-grade takes a run only within a window past the first machine not yet written: behind one
-// slow run the other thread waits, instead of running every other machine and holding all their
-// results, here each a tape of 1 MiB. It waits on a condition without a time (glibc's futex
-// FUTEX_WAIT_BITSET with no timeout), where the main thread's wait for results has one.
+// turing-grade takes a run past the first machine not yet written only while the results that
+// wait hold less than 64 MiB: behind one slow run the other thread waits, instead of running every
+// other machine and holding all their results, here each a tape of 1 MiB. It waits on a condition
+// without a time (glibc's futex FUTEX_WAIT_BITSET with no timeout), where the main thread's wait
+// for results has one.
 TEST(ProcessTest, TuringGradesRunsWaitBehindASlowRun) {
 #ifndef __GLIBC__
   GTEST_SKIP() << "which wait is which is read from glibc's futex calls";
@@ -313,7 +314,7 @@ TEST(ProcessTest, TuringGradesRunsWaitBehindASlowRun) {
   StartedProgram::Setup setup;
   setup.err_path = dir.path() / "err";
   setup.invocation = {true, {"--cases", "cases.txt", "--steps", "100000000000", "-j", "2", "slow"}};
-  setup.invocation.arguments.insert(setup.invocation.arguments.end(), 20, "fast");
+  setup.invocation.arguments.insert(setup.invocation.arguments.end(), 100, "fast");
   StartedProgram program(dir.path(), setup);
   const auto waits_for_room = [](const ThreadCall& call) {
     return call.number == SYS_futex && call.arguments.size() >= 4 &&
@@ -333,9 +334,10 @@ TEST(ProcessTest, TuringGradesRunsWaitBehindASlowRun) {
   program.send(SIGTERM);
   ASSERT_TRUE(program.ends());
   EXPECT_EQ(program.result().end_signal, SIGTERM);
-  EXPECT_EQ(read_file(dir.path() / "err"),
-            "turing-grade: stopped by SIGTERM with 0 of 21 machines' results written: they are not "
-            "complete\n");
+  EXPECT_EQ(
+      read_file(dir.path() / "err"),
+      "turing-grade: stopped by SIGTERM with 0 of 101 machines' results written: they are not "
+      "complete\n");
 }
 
 // A note that the machine goes on (a proof that it never halts, or the facts of a long run) is what
