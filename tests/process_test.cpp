@@ -274,11 +274,15 @@ TEST(ProcessTest, TuringGradesWorkersBlockTheTerminationSignals) {
     return found;
   };
   // As it starts a thread, the C library blocks every signal for a moment, SIGUSR1 among them,
-  // which the program never blocks: the masks are read once no thread has it blocked.
+  // which the program never blocks, and the main thread blocks the termination signals until the
+  // last has started: the masks are read once no thread has SIGUSR1 blocked and the main thread
+  // has none.
   std::map<std::string, std::string> found;
+  const std::string main_thread = std::to_string(program.pid());
   ASSERT_TRUE(Deadline().wait_until([&] {
     found = masks();
-    return found.size() == 4 && std::all_of(found.begin(), found.end(), [](const auto& task) {
+    return found.size() == 4 && found[main_thread] == "SigBlk:\t0000000000000000" &&
+           std::all_of(found.begin(), found.end(), [](const auto& task) {
              return (std::stoull(task.second.substr(8), nullptr, 16) >> (SIGUSR1 - 1) & 1) == 0;
            });
   }));
@@ -286,8 +290,7 @@ TEST(ProcessTest, TuringGradesWorkersBlockTheTerminationSignals) {
   ASSERT_EQ(SIGRTMAX, 64);
   for (const auto& [thread, mask] : found) {
     SCOPED_TRACE(thread);
-    const bool main = thread == std::to_string(program.pid());
-    EXPECT_EQ(mask, main ? "SigBlk:\t0000000000000000" : "SigBlk:\t4000000000804003");
+    if (thread != main_thread) EXPECT_EQ(mask, "SigBlk:\t4000000000804003");
   }
 }
 
