@@ -290,7 +290,9 @@ TEST(ProcessTest, TuringGradesWorkersBlockTheTerminationSignals) {
   ASSERT_EQ(SIGRTMAX, 64);
   for (const auto& [thread, mask] : found) {
     SCOPED_TRACE(thread);
-    if (thread != main_thread) EXPECT_EQ(mask, "SigBlk:\t4000000000804003");
+    if (thread != main_thread) {
+      EXPECT_EQ(mask, "SigBlk:\t4000000000804003");
+    }
   }
 }
 
