@@ -2,6 +2,7 @@
 #include "grade/runs.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -61,6 +62,7 @@ class Board {
     const std::size_t first = machine * tapes_.size();
     std::unique_lock lock(mutex_);
     const auto all_done = [&] {
+      if (next_ < first + tapes_.size()) return false;
       for (std::size_t run = first; run < first + tapes_.size(); ++run)
         if (!slot_of(run).done) return false;
       return true;
@@ -141,7 +143,10 @@ class Board {
   }
 
   // The slot of a run taken and not handed over.
-  Slot& slot_of(std::size_t run) { return slots_[run - window_start_]; }
+  Slot& slot_of(std::size_t run) {
+    assert(run >= window_start_ && run - window_start_ < slots_.size());
+    return slots_[run - window_start_];
+  }
 
   const std::shared_ptr<const Grading> grading_;
   const std::vector<Tape> tapes_;
