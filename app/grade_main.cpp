@@ -19,6 +19,7 @@
 #include "grade/options.h"
 #include "grade/picture.h"
 #include "grade/prepared_machine.h"
+#include "grade/progress.h"
 #include "grade/report.h"
 #include "grade/runs.h"
 #include "grade/trace.h"
@@ -143,29 +144,39 @@ const Surroundings kSurroundings{console::platform::pending_signal,
 }
 
 // Runs every machine on every case, and shows each graded machine as soon as it is: its notes
-// apart, its results in the format asked for, its feedback.
+// apart, its results in the format asked for, its feedback; on a terminal, how far it has got.
 int grade_all(const Options& options, std::vector<Case> cases) {
   console::platform::defer_termination_signals();
   const std::shared_ptr<const Grading> grading = prepared(options, std::move(cases));
-  const Report report(options.format, grading->cases, grading->machines.size());
+  const std::size_t machines = grading->machines.size();
+  const Report report(options.format, grading->cases, machines);
   write(report.start());
+  Progress progress(machines, console::platform::error_is_terminal());
+  const bool rows_on_a_terminal = console::platform::output_is_terminal();
+  const auto say_apart = [&progress](const std::string& line) {
+    progress.clear();
+    say(line);
+  };
   Tally tally;
   bool all_feedback_written = true;
   const auto show = [&](const GradedMachine& graded, const std::vector<std::string>& pictures) {
-    for (const std::string& note : report.notes_apart(*graded.machine)) say(note);
+    for (const std::string& note : report.notes_apart(*graded.machine)) say_apart(note);
+    if (rows_on_a_terminal) progress.clear();
     write(report.machine(graded));
     if (options.feedback) {
       for (const std::string& problem :
            give_feedback(*options.feedback, report, graded, pictures)) {
-        say(problem);
+        say_apart(problem);
         all_feedback_written = false;
       }
     }
     tally.add(graded);
   };
-  const std::size_t machines = grading->machines.size();
-  if (const int signal = run_all(grading, jobs_of(options), kSurroundings, show, say))
-    stopped_by(signal, tally.machines, machines);
+  Surroundings surroundings = kSurroundings;
+  surroundings.waiting = [&progress](std::size_t done) { progress.update(done); };
+  const int signal = run_all(grading, jobs_of(options), surroundings, show, say_apart);
+  progress.clear();
+  if (signal != 0) stopped_by(signal, tally.machines, machines);
   write(report.finish(tally));
   if (const int late = console::platform::pending_signal())
     stopped_by(late, tally.machines, tally.machines);

@@ -14,6 +14,7 @@ namespace console::platform {
 void use_binary_output();
 
 bool output_is_terminal();
+bool error_is_terminal();
 
 // Whether standard input is a terminal that another process group has in its foreground, as a
 // background job's is: a read from it would stop the program until it is brought to the front.

@@ -182,6 +182,8 @@ void use_binary_output() {}
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
+bool error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
 bool input_and_error_are_terminals() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
 }

@@ -81,6 +81,12 @@ bool output_is_terminal() {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
+bool error_is_terminal() {
+  DWORD mode = 0;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
 bool seek(std::FILE* file, std::uint64_t offset) {
   return offset <= INT64_MAX && _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
 }

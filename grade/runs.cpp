@@ -55,10 +55,10 @@ class Board {
     }
   }
 
-  // Waits for every run of the machine, and gives it graded; none once a termination signal has
-  // arrived, which the wait looks for now and then.
+  // Waits a while for every run of the machine, and gives it graded, with what was drawn; none
+  // where its runs are not all done by then.
   std::optional<std::pair<GradedMachine, std::vector<std::string>>> graded_machine(
-      std::size_t machine, const std::function<int()>& pending_signal) {
+      std::size_t machine, std::chrono::milliseconds wait) {
     const std::size_t first = machine * tapes_.size();
     std::unique_lock lock(mutex_);
     const auto all_done = [&] {
@@ -67,8 +67,7 @@ class Board {
         if (!slot_of(run).done) return false;
       return true;
     };
-    while (!finished_.wait_for(lock, kLookForSignals, all_done))
-      if (pending_signal() != 0) return std::nullopt;
+    if (!finished_.wait_for(lock, wait, all_done)) return std::nullopt;
     GradedMachine graded{&grading_->machines[machine], machine, {}};
     std::vector<std::string> drawn;
     for (std::size_t run = first; run < first + tapes_.size(); ++run) {
@@ -101,7 +100,6 @@ class Board {
     std::exception_ptr failure;
     bool done = false;
   };
-  static constexpr std::chrono::milliseconds kLookForSignals{50};
   static constexpr std::size_t kWaitingBytes = std::size_t{64} << 20;
 
   // What a finished run's result holds in memory, about.
@@ -161,6 +159,9 @@ class Board {
   std::deque<Slot> slots_;
 };
 
+// How often the wait for a machine's runs looks for a signal and says how far it has got.
+constexpr std::chrono::milliseconds kLookForSignals{50};
+
 }  // namespace
 
 int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
@@ -183,12 +184,14 @@ int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
   try {
     for (std::size_t machine = 0; machine < grading->machines.size(); ++machine) {
       std::optional<std::pair<GradedMachine, std::vector<std::string>>> graded;
-      if (surroundings.pending_signal() == 0)
-        graded = board->graded_machine(machine, surroundings.pending_signal);
-      if (!graded) {
-        board->close();
-        for (std::jthread& worker : workers) worker.detach();
-        return surroundings.pending_signal();
+      while (!graded) {
+        if (const int signal = surroundings.pending_signal()) {
+          board->close();
+          for (std::jthread& worker : workers) worker.detach();
+          return signal;
+        }
+        if (surroundings.waiting) surroundings.waiting(machine);
+        graded = board->graded_machine(machine, kLookForSignals);
       }
       deliver(graded->first, graded->second);
     }

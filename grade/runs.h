@@ -33,10 +33,12 @@ using Delivery =
     std::function<void(const GradedMachine& graded, const std::vector<std::string>& drawn)>;
 
 // What the program that owns the runs tells them of the world outside: the termination signal
-// that has come, or 0; and how to start threads that leave such signals to the calling thread.
+// that has come, or 0; how to start threads that leave such signals to the calling thread; and,
+// where it wants to know, how many machines are handed over, told now and then while it waits.
 struct Surroundings {
   std::function<int()> pending_signal;
   std::function<void(const std::function<void()>& start)> start_threads;
+  std::function<void(std::size_t handed_over)> waiting = {};
 };
 
 // Runs each machine on each case with `jobs` threads, grades each run, makes the runs that want

@@ -1,0 +1,48 @@
+// The progress line: written over with a carriage return, and taken away with blanks, which every
+// terminal and console understands.
+#include "grade/progress.h"
+
+#include "console/platform.h"
+#include "diagnostics/notes.h"
+
+namespace grade {
+
+Progress::Progress(std::size_t machines, bool on_a_terminal)
+    : machines_(machines), on_a_terminal_(on_a_terminal) {}
+
+void Progress::update(std::size_t done) {
+  const Clock::time_point now = Clock::now();
+  if (!on_a_terminal_ || now - start_ < kQuietFor || now - shown_at_ < kEvery) return;
+  const std::string line =
+      "turing-grade: " +
+      progress_line(done, machines_,
+                    std::chrono::duration_cast<std::chrono::milliseconds>(now - start_));
+  std::string text = "\r" + line;
+  if (line.size() < shown_length_) text += std::string(shown_length_ - line.size(), ' ');
+  console::platform::write_error(text);
+  shown_length_ = line.size();
+  shown_at_ = now;
+}
+
+void Progress::clear() {
+  if (shown_length_ == 0) return;
+  console::platform::write_error("\r" + std::string(shown_length_, ' ') + "\r");
+  shown_length_ = 0;
+}
+
+std::string progress_line(std::size_t done, std::size_t machines,
+                          std::chrono::milliseconds elapsed) {
+  const auto seconds = [](long long milliseconds) {
+    return std::to_string((milliseconds + 999) / 1000) + " s";
+  };
+  std::string line = std::to_string(done) + " of " + notes::counted(machines, "machine") + ", " +
+                     seconds(elapsed.count());
+  if (done > 0 && done < machines)
+    line += ", about " +
+            seconds(elapsed.count() * static_cast<long long>(machines - done) /
+                    static_cast<long long>(done)) +
+            " left";
+  return line;
+}
+
+}  // namespace grade
