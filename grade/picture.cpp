@@ -16,11 +16,12 @@ namespace grade {
 
 namespace {
 
-// One row: the tape's cells as sampled, where the head is among them, and the state.
+// One row: the tape's cells as sampled, where the head is among them, and the state, as the
+// machine's commands spell it (a name is never copied, however long).
 struct Row {
   std::string cells;
   std::size_t head;
-  std::string state;
+  std::string_view state;
 };
 
 // What the picture holds: its rows, and every how many steps and cells they are.
@@ -43,7 +44,7 @@ std::size_t every(std::size_t count, std::size_t most) { return (count + most - 
 
 Row row_of(std::string_view tape, std::size_t head, std::string_view state, std::size_t columns,
            std::size_t every_cell) {
-  Row row{std::string(columns, step::kBlank), head / every_cell, std::string(state)};
+  Row row{std::string(columns, step::kBlank), head / every_cell, state};
   for (std::size_t column = 0; column < columns && column * every_cell < tape.size(); ++column)
     row.cells[column] = tape[column * every_cell];
   return row;
@@ -129,8 +130,8 @@ struct Swatch {
 };
 
 // The states in the order the rows first show them.
-std::vector<std::string> states_of(const std::vector<Row>& rows) {
-  std::vector<std::string> states;
+std::vector<std::string_view> states_of(const std::vector<Row>& rows) {
+  std::vector<std::string_view> states;
   for (const Row& row : rows)
     if (std::find(states.begin(), states.end(), row.state) == states.end())
       states.push_back(row.state);
@@ -183,11 +184,11 @@ std::string cells(const Drawing& drawing, const std::string& letters, int top,
 }
 
 // In the margin, a mark in the state's colour where the state changes.
-std::string state_marks(const Drawing& drawing, const std::vector<std::string>& states, int top,
-                        std::size_t cell_height) {
-  std::map<std::string, std::string> marks;
+std::string state_marks(const Drawing& drawing, const std::vector<std::string_view>& states,
+                        int top, std::size_t cell_height) {
+  std::map<std::string_view, std::string> marks;
   for (std::size_t r = 0; r < drawing.rows.size(); ++r) {
-    const std::string& state = drawing.rows[r].state;
+    const std::string_view state = drawing.rows[r].state;
     if (r == 0 || state != drawing.rows[r - 1].state) marks[state] += cells_path(0, r, 1);
   }
   std::string text = R"(<g transform="translate(2 )" + std::to_string(top) + ") scale(" +
@@ -203,7 +204,7 @@ std::string state_marks(const Drawing& drawing, const std::vector<std::string>& 
 
 std::string svg(const Drawing& drawing, const std::string& title, const CommandList& commands) {
   const std::string letters = letters_of(commands, drawing.rows);
-  const std::vector<std::string> states = states_of(drawing.rows);
+  const std::vector<std::string_view> states = states_of(drawing.rows);
   const std::size_t columns = drawing.rows.front().cells.size();
   const std::size_t rows = drawing.rows.size();
   const std::size_t cell_width = std::clamp(kWidth / columns, kSmallest, kLargest);

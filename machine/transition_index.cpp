@@ -71,7 +71,7 @@ void TransitionIndex::group_by_state() {
   for_each_command(*commands_, [&](const Command& command) {
     const std::string_view name = command.state();
     assert(command.read_letter().size() == 1 && command.write_letter().size() == 1);  // validated
-    const bool first = first_unseen < states && names_[first_unseen] == commands_->offset_of(name);
+    const bool first = first_unseen < states && names_[first_unseen].offset == commands_->offset_of(name);
     const Id state = first ? first_unseen++ : number_of(name);
     // Many commands stay in their state, as a head moves along: their next state needs no lookup.
     const Id next_state = command.next_state() == name ? state : number(command.next_state());
@@ -121,16 +121,11 @@ void TransitionIndex::sort_by_letter(Id first, Id last) {
 // The commands spell a state's name where its number was first given: as a state or as a next
 // state.
 std::string_view TransitionIndex::name_of(Id state) const {
-  const std::string_view rest = commands_->text().substr(names_[state]);
-  return rest.substr(0, fields::field_length(rest, true));
+  return commands_->text().substr(names_[state].offset, names_[state].length);
 }
 
-// Whether the state has that name: its bytes, then the end of a field. For a name as the commands
-// spell it, that is cheaper than measuring the state's name first.
 bool TransitionIndex::is_named(Id state, std::string_view name) const {
-  const std::string_view rest = commands_->text().substr(names_[state]);
-  return rest.size() > name.size() && rest.substr(0, name.size()) == name &&
-         fields::ends_field(rest[name.size()]);
+  return name_of(state) == name;
 }
 
 std::size_t TransitionIndex::name_slot(std::string_view name) const {
@@ -144,7 +139,7 @@ TransitionIndex::Id TransitionIndex::number(std::string_view name) {
   if ((names_.size() + 1) * 4 > name_slots_.size() * 3) grow_name_table();
   Id& slot = name_slots_[name_slot(name)];
   if (slot == 0) {
-    names_.push_back(static_cast<Id>(commands_->offset_of(name)));
+    names_.push_back({static_cast<Id>(commands_->offset_of(name)), static_cast<Id>(name.size())});
     slot = static_cast<Id>(names_.size());
   }
   return slot - 1;

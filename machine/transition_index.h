@@ -108,7 +108,13 @@ class TransitionIndex {
   // Open addressing with linear probing, at most three quarters full: a name's number + 1, or 0
   // when the slot is free.
   std::vector<Id> name_slots_;
-  std::vector<Id> names_;  // by state: where the commands' text first spells its name
+  // By state: where the commands' text first spells its name, and its length, so that naming a
+  // state costs nothing however long its name.
+  struct Name {
+    Id offset;
+    Id length;
+  };
+  std::vector<Name> names_;
   // By state: its transitions are transitions_[begin_[s]] up to transitions_[begin_[s + 1]],
   // one per letter, sorted by letter; none for a state that only ever is a next state.
   std::vector<Id> begin_;
