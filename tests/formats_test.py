@@ -16,6 +16,9 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fields import unescaped  # noqa: E402
+
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 TURING = os.path.join(os.path.abspath(sys.argv[1]), "turing")
 SOURCE = os.path.abspath(sys.argv[2])
@@ -48,26 +51,6 @@ def quoted(tape):
         else:
             text += "\\x%02x" % byte
     return '"' + text + '"'
-
-
-def unescaped(field):
-    """The bytes of a field: \\t, \\n, \\r, \\\\ and \\xNN stand for their byte."""
-    out = bytearray()
-    at = 0
-    while at < len(field):
-        char = field[at]
-        if char != "\\":
-            out += char.encode()
-            at += 1
-            continue
-        escape = field[at + 1]
-        if escape == "x":
-            out.append(int(field[at + 2 : at + 4], 16))
-            at += 4
-        else:
-            out += {"t": b"\t", "n": b"\n", "r": b"\r", "\\": b"\\"}[escape]
-            at += 2
-    return bytes(out)
 
 
 def grade(directory, *arguments):

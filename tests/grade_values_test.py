@@ -11,6 +11,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fields import unescaped  # noqa: E402
+
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 
 
@@ -20,26 +23,6 @@ def grade(directory, *arguments):
         [GRADE, *arguments], cwd=directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60
     )
     return run.stdout
-
-
-def unescaped(field):
-    """The bytes of a tab-separated field: \\t, \\n, \\r, \\\\ and \\xNN stand for their byte."""
-    out = bytearray()
-    at = 0
-    while at < len(field):
-        char = field[at]
-        if char != "\\":
-            out += char.encode()
-            at += 1
-            continue
-        escape = field[at + 1]
-        if escape == "x":
-            out.append(int(field[at + 2 : at + 4], 16))
-            at += 4
-        else:
-            out += {"t": b"\t", "n": b"\n", "r": b"\r", "\\": b"\\"}[escape]
-            at += 2
-    return bytes(out)
 
 
 def check(condition, message):
