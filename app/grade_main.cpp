@@ -165,7 +165,7 @@ int grade_all(const Options& options, std::vector<Case> cases) {
     write(report.machine(graded));
     if (options.feedback) {
       for (const std::string& problem :
-           give_feedback(*options.feedback, report, graded, pictures)) {
+           give_feedback(*options.feedback, report, graded, pictures, options.force)) {
         say_apart(problem);
         all_feedback_written = false;
       }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +26,12 @@ struct FileFailure {
 std::optional<FileFailure> write_whole_file(const std::filesystem::path& folder,
                                             const std::filesystem::path& below,
                                             std::string_view bytes, bool replace);
+
+// Removes the files of the folder at that relative path below the folder (reached as
+// write_whole_file() reaches it) whose names `removed` picks: a link is removed, not followed, and
+// a folder is left. Gives the first failure, or nothing.
+std::optional<FileFailure> remove_files_below(
+    const std::filesystem::path& folder, const std::filesystem::path& below,
+    const std::function<bool(std::string_view name)>& removed);
 
 }  // namespace console::platform

@@ -1,5 +1,6 @@
 // Whole files on POSIX systems: each folder below the first opened by its descriptor, without
 // following a link, and the file linked into place from a temporary one.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "console/files.h"
 
@@ -24,6 +26,7 @@ class Descriptor {
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   Descriptor& operator=(Descriptor&& other) noexcept {
     std::swap(fd_, other.fd_);
     return *this;
@@ -95,26 +98,38 @@ int put_in_place(int folder, const std::string& part, const std::string& name, b
   return errno;
 }
 
+// The folder below the first, each folder between made where missing and reached without following
+// a link; where one cannot be, the failure.
+Descriptor folder_of(const std::filesystem::path& folder, const std::filesystem::path& below,
+                     std::optional<FileFailure>& failed) {
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  Descriptor at(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (at.get() < 0) failed = failure(errno, folder);
+  std::filesystem::path reached = folder;
+  for (const std::filesystem::path& part : below) {
+    if (failed) break;
+    reached /= part;
+    Descriptor next(folder_below(at.get(), part.string()));
+    if (next.get() >= 0) {
+      at = std::move(next);
+    } else if (is_a_link(at.get(), part.string())) {
+      failed = FileFailure{false, "it is a symbolic link, which is not followed", reached};
+    } else {
+      failed = failure(errno, reached);
+    }
+  }
+  return at;
+}
+
 }  // namespace
 
 std::optional<FileFailure> write_whole_file(const std::filesystem::path& folder,
                                             const std::filesystem::path& below,
                                             std::string_view bytes, bool replace) {
-  std::error_code made;
-  std::filesystem::create_directories(folder, made);
-  Descriptor at(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (at.get() < 0) return failure(errno, folder);
-  std::filesystem::path reached = folder;
-  for (const std::filesystem::path& part : below.parent_path()) {
-    reached /= part;
-    Descriptor next(folder_below(at.get(), part.string()));
-    if (next.get() < 0) {
-      if (is_a_link(at.get(), part.string()))
-        return FileFailure{false, "it is a symbolic link, which is not followed", reached};
-      return failure(errno, reached);
-    }
-    at = std::move(next);
-  }
+  std::optional<FileFailure> failed;
+  Descriptor at = folder_of(folder, below.parent_path(), failed);
+  if (failed) return failed;
   const std::string name = below.filename().string();
   const std::filesystem::path target = folder / below;
   Descriptor file(-1);
@@ -126,6 +141,27 @@ std::optional<FileFailure> write_whole_file(const std::filesystem::path& folder,
   if (error == 0) return std::nullopt;
   ::unlinkat(at.get(), part->c_str(), 0);
   return failure(error, target);
+}
+
+std::optional<FileFailure> remove_files_below(
+    const std::filesystem::path& folder, const std::filesystem::path& below,
+    const std::function<bool(std::string_view name)>& removed) {
+  std::optional<FileFailure> failed;
+  const Descriptor at = folder_of(folder, below, failed);
+  if (failed) return failed;
+  DIR* listing = ::fdopendir(::dup(at.get()));
+  if (listing == nullptr) return failure(errno, folder / below);
+  for (const dirent* entry = ::readdir(listing); entry != nullptr; entry = ::readdir(listing)) {
+    struct stat found {};
+    if (!removed(entry->d_name) ||
+        ::fstatat(at.get(), entry->d_name, &found, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISDIR(found.st_mode))
+      continue;
+    if (::unlinkat(at.get(), entry->d_name, 0) != 0 && !failed)
+      failed = failure(errno, folder / below / entry->d_name);
+  }
+  ::closedir(listing);
+  return failed;
 }
 
 }  // namespace console::platform

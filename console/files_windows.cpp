@@ -36,4 +36,18 @@ std::optional<FileFailure> write_whole_file(const std::filesystem::path& folder,
   return FileFailure{there, std::system_category().message(static_cast<int>(failed)), target};
 }
 
+std::optional<FileFailure> remove_files_below(
+    const std::filesystem::path& folder, const std::filesystem::path& below,
+    const std::function<bool(std::string_view name)>& removed) {
+  std::error_code error;
+  std::optional<FileFailure> failed;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / below, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!removed(name) || entry.is_directory(error)) continue;
+    if (!std::filesystem::remove(entry.path(), error) && error && !failed)
+      failed = FileFailure{false, error.message(), entry.path()};
+  }
+  return failed;
+}
+
 }  // namespace console::platform

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <set>
 #include <string_view>
 
 #include "console/files.h"
@@ -61,9 +62,8 @@ std::filesystem::path picture_file(const std::string& name, std::size_t case_num
 }
 
 std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& file,
-                           const std::string& text) {
-  constexpr bool kReplace = false;
-  const auto failed = console::platform::write_whole_file(folder, file, text, kReplace);
+                           const std::string& text, bool replace) {
+  const auto failed = console::platform::write_whole_file(folder, file, text, replace);
   if (!failed) return {};
   if (failed->there_already)
     return failed->at.generic_string() + ": the file is there already, and is not written over";
@@ -79,20 +79,39 @@ std::string feedback_picture(const PreparedMachine& machine, const Case* expecte
 
 std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
                                        const GradedMachine& graded,
-                                       const std::vector<std::string>& pictures) {
+                                       const std::vector<std::string>& pictures, bool replace) {
   const PreparedMachine& machine = *graded.machine;
   const auto pictured = [&](std::size_t run) {
     return picture_file(machine.name(), run + 1).filename().string();
   };
+  const std::filesystem::path file = feedback_file(machine.name());
   const std::string problem =
-      write_feedback(folder, feedback_file(machine.name()), report.feedback(graded, pictured));
+      write_feedback(folder, file, report.feedback(graded, pictured), replace);
   if (!problem.empty()) return {problem};
   std::vector<std::string> problems;
+  std::set<std::string> drawn;
   for (std::size_t run = 0; run < pictures.size(); ++run) {
     if (pictures[run].empty()) continue;
-    const std::string drawn =
-        write_feedback(folder, picture_file(machine.name(), run + 1), pictures[run]);
-    if (!drawn.empty()) problems.push_back(drawn);
+    drawn.insert(pictured(run));
+    const std::string failed =
+        write_feedback(folder, picture_file(machine.name(), run + 1), pictures[run], replace);
+    if (!failed.empty()) problems.push_back(failed);
+  }
+  if (replace) {
+    // The pictures of cases that failed in an earlier run and pass now.
+    const std::string stem = file.stem().string() + ".case";
+    const auto stale = [&](std::string_view name) {
+      if (name.size() <= stem.size() + 4 || name.substr(0, stem.size()) != stem ||
+          name.substr(name.size() - 4) != ".svg" || drawn.count(std::string(name)) != 0)
+        return false;
+      const std::string_view number = name.substr(stem.size(), name.size() - stem.size() - 4);
+      return std::all_of(number.begin(), number.end(), [](char digit) {
+        return std::isdigit(static_cast<unsigned char>(digit));
+      });
+    };
+    if (const auto failed =
+            console::platform::remove_files_below(folder, file.parent_path(), stale))
+      problems.push_back("cannot remove " + failed->at.generic_string() + ": " + failed->reason);
   }
   return problems;
 }

@@ -23,10 +23,10 @@ std::filesystem::path feedback_file(const std::string& name);
 std::filesystem::path picture_file(const std::string& name, std::size_t case_number);
 
 // Writes the text as the file at that path below the folder, whole or not at all, its folders made
-// as needed and no link below the folder followed. A file already there is not written over.
-// Gives what went wrong, or nothing.
+// as needed and no link below the folder followed. A file already there is written over only where
+// replace is set. Gives what went wrong, or nothing.
 std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& file,
-                           const std::string& text);
+                           const std::string& text, bool replace);
 
 // The picture that the feedback shows of a graded run: a failing case's run, drawn up to the
 // bounds; nothing for any other run. Dear to make: the workers draw it.
@@ -34,9 +34,10 @@ std::string feedback_picture(const PreparedMachine& machine, const Case* expecte
                              const GradedRun& graded, const Run::Bounds& bounds);
 
 // The machine's feedback file in the folder, and beside it the pictures of its runs (by their
-// numbers; an empty one is not written). Gives what went wrong, a line each.
+// numbers; an empty one is not written). Where replace is set, files there are written over and the
+// machine's pictures of cases that no longer fail are removed. Gives what went wrong, a line each.
 std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
                                        const GradedMachine& graded,
-                                       const std::vector<std::string>& pictures);
+                                       const std::vector<std::string>& pictures, bool replace);
 
 }  // namespace grade

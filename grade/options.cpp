@@ -93,6 +93,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
       options.help = true;
     } else if (option == "--version") {
       options.version = true;
+    } else if (option == "--force") {
+      options.force = true;
     } else if (option == "--cases") {
       options.cases = walk.value_of(option, attached);
     } else if (option == "--feedback") {
@@ -140,6 +142,8 @@ Options:
                    it (students/ann gets DIR/students/ann.txt): its verdict,
                    each failing case and why it failed, and its notes; an
                    existing file is not written over
+  --force          with --feedback, write over the files a run writes, and
+                   remove the machine's pictures of cases that no longer fail
   --trace N        show the run on case N (0: on the machine's own input.txt)
                    step by step instead: a line a step, up to 200 steps unless
                    --steps is given

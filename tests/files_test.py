@@ -112,6 +112,27 @@ def test_a_file_there_already_is_kept_and_said(scratch):
     check("kept", read(os.path.join(scratch, "fb", "ann.txt")), "the teacher's own notes\n")
 
 
+def test_force_writes_over_and_takes_away_stale_pictures(scratch):
+    # LAZY gets stuck on every tape but the blank one: cases 1 and 2 fail, then only case 2.
+    machine(scratch, "lazy", LAZY)
+    write(os.path.join(scratch, "cases.txt"), '"a" => halt\n"b" => halt\n" " => halt\n')
+    grade(scratch, "--cases", "cases.txt", "--feedback", "fb", "lazy")
+    check("the first run", files_below(os.path.join(scratch, "fb")),
+          ["lazy.case1.svg", "lazy.case2.svg", "lazy.txt"])
+    write(os.path.join(scratch, "cases.txt"), '"a" => stuck\n"b" => halt\n" " => halt\n')
+    write(os.path.join(scratch, "fb", "lazy.case10.svg"), "a picture of another run\n")
+    write(os.path.join(scratch, "fb", "lazy.case1.svg.txt"), "another machine's file\n")
+    status, errors = grade(scratch, "--cases", "cases.txt", "--feedback", "fb", "lazy")
+    check("without --force", (status, errors),
+          (1, "turing-grade: fb/lazy.txt: the file is there already, and is not written over\n"))
+    status, errors = grade(scratch, "--force", "--cases", "cases.txt", "--feedback", "fb", "lazy")
+    check("with --force", (status, errors), (1, ""))
+    check("the files with --force", files_below(os.path.join(scratch, "fb")),
+          ["lazy.case1.svg.txt", "lazy.case2.svg", "lazy.txt"])
+    check("the feedback written over", read(os.path.join(scratch, "fb", "lazy.txt"))[:25],
+          "lazy: 2 of 3 cases passed")
+
+
 def test_a_folder_that_cannot_be_made_is_said_with_why(scratch):
     machine(scratch, "ann")
     write(os.path.join(scratch, "plain"), "a file, not a folder\n")
