@@ -13,20 +13,21 @@ Progress::Progress(std::size_t machines, bool on_a_terminal)
 void Progress::update(std::size_t done) {
   const Clock::time_point now = Clock::now();
   if (!on_a_terminal_ || now - start_ < kQuietFor || now - shown_at_ < kEvery) return;
-  const std::string line =
-      "turing-grade: " +
-      progress_line(done, machines_,
-                    std::chrono::duration_cast<std::chrono::milliseconds>(now - start_));
-  std::string text = "\r" + line;
-  if (line.size() < shown_length_) text += std::string(shown_length_ - line.size(), ' ');
-  console::platform::write_error(text);
-  shown_length_ = line.size();
+  std::string line("\rturing-grade: ");
+  line.append(progress_line(done, machines_,
+                            std::chrono::duration_cast<std::chrono::milliseconds>(now - start_)));
+  const std::size_t length = line.size() - 1;
+  if (length < shown_length_) line.append(shown_length_ - length, ' ');
+  console::platform::write_error(line);
+  shown_length_ = length;
   shown_at_ = now;
 }
 
 void Progress::clear() {
   if (shown_length_ == 0) return;
-  console::platform::write_error("\r" + std::string(shown_length_, ' ') + "\r");
+  std::string blanks(1, '\r');
+  blanks.append(shown_length_, ' ').push_back('\r');
+  console::platform::write_error(blanks);
   shown_length_ = 0;
 }
 
