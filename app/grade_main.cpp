@@ -195,7 +195,7 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
   console::platform::use_binary_output();
   try {
-    const Options options = parse_options({argv + 1, argv + argc});
+    Options options = parse_options({argv + 1, argv + argc});
     if (options.help) {
       write(help_text());
       return kAllPassed;
@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
       write("turing-grade " TURING_VERSION "\n");
       return kAllPassed;
     }
+    options.machines = machines_named(options);
     return run(options);
   } catch (const UsageError& error) {
     say(error.what());

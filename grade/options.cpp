@@ -5,7 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "diagnostics/notes.h"
 #include "grade/cases.h"
+#include "machine/line_reader.h"
 
 namespace grade {
 
@@ -95,6 +97,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
       options.version = true;
     } else if (option == "--force") {
       options.force = true;
+    } else if (option == "--machines") {
+      options.machine_lists.push_back(walk.value_of(option, attached));
     } else if (option == "--cases") {
       options.cases = walk.value_of(option, attached);
     } else if (option == "--feedback") {
@@ -116,9 +120,36 @@ Options parse_options(const std::vector<std::string>& arguments) {
       throw UsageError("unknown option \"" + std::string(argument) + "\"; see turing-grade --help");
     }
   }
-  if (options.machines.empty() && !options.help && !options.version)
+  if (options.machines.empty() && options.machine_lists.empty() && !options.help &&
+      !options.version)
     throw UsageError("no machine given; see turing-grade --help");
   return options;
+}
+
+namespace {
+
+// The machines of a list, a line each; empty lines are passed over.
+void read_machine_list(const std::string& path, std::vector<std::string>& machines) {
+  LineReader reader = path == "-" ? LineReader(LineReader::StandardInput{}) : LineReader(path);
+  const std::string shown = path == "-" ? "standard input" : path;
+  reader.keep_at_most(kLongestKeptLine);
+  while (const auto line = reader.next()) {
+    if (reader.too_long())
+      throw UsageError(notes::line_too_large(shown, reader.lines_read(), "a machine's path"));
+    if (!line->empty()) machines.emplace_back(*line);
+  }
+  if (reader.error() != 0)
+    throw UsageError("option --machines: " +
+                     notes::unreadable_text(shown, reader.opened(), reader.error_reason()));
+}
+
+}  // namespace
+
+std::vector<std::string> machines_named(const Options& options) {
+  std::vector<std::string> machines = options.machines;
+  for (const std::string& list : options.machine_lists) read_machine_list(list, machines);
+  if (machines.empty()) throw UsageError("no machine given: the lists of machines name none");
+  return machines;
 }
 
 std::string help_text() {
@@ -130,6 +161,8 @@ A MACHINE is a directory with src.txt (and input.txt), or a command file. Withou
 machine of the current directory.
 
 Options:
+  --machines FILE  grade the machines that FILE names too, one a line (-: read
+                   them from standard input)
   --cases FILE     run every machine on every case of FILE, one a line:
                      "INPUT" => "RESULT"         halts with RESULT on the tape
                      "INPUT" => OUTCOME "RESULT" ends by OUTCOME with RESULT

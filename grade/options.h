@@ -22,6 +22,7 @@ inline constexpr std::size_t kMostJobs = 1024;
 
 struct Options {
   std::vector<std::string> machines;
+  std::vector<std::string> machine_lists;  // files that name more machines, one a line; "-": stdin
   std::optional<std::string> cases;
   std::optional<std::string> feedback;  // the folder for the feedback files
   std::optional<std::size_t> trace;     // the case to show step by step; 0: the machine's own tape
@@ -38,6 +39,10 @@ struct Options {
 // The options and machines of the arguments (without the program's name); throws UsageError for
 // arguments that cannot be used.
 Options parse_options(const std::vector<std::string>& arguments);
+
+// The machines named on the command line, then those of each list; throws UsageError for a list
+// that cannot be read, and where none is named at all.
+std::vector<std::string> machines_named(const Options& options);
 
 // What --help prints.
 std::string help_text();

@@ -27,6 +27,9 @@ class LineReader {
   // every line is given without the rest from its first cut on (a comment, which nobody reads):
   // a long line's rest is not even held.
   explicit LineReader(const std::string& path, std::string_view cut = {});
+  // Reads standard input, which it leaves open.
+  struct StandardInput {};
+  explicit LineReader(StandardInput);
 
   // The bytes that the file starts with, after a byte-order mark, as far as the first piece goes;
   // only before the first line is asked for.
@@ -65,6 +68,8 @@ class LineReader {
   bool opened() const { return file_ != nullptr; }
 
  private:
+  // The first piece read, without a byte-order mark.
+  void start();
   // Makes sure there is an unread byte; false at the end of the file or after an error.
   bool fill();
   // Gathers a line that goes on past the piece into long_line_.

@@ -387,6 +387,22 @@ TEST_F(GradeTest, APatternThatMatchesNothingIsSaidSo) {
             "fl?x: unreadable, not run: no file or folder matches \"fl?x\"\n");
 }
 
+// A list of machines, a path a line, adds to those on the command line, in its order; empty lines
+// are passed over, and a list that names none, or cannot be read, is said.
+TEST_F(GradeTest, AListNamesMoreMachines) {
+  dir().write("class.txt", "lazy\r\n\nidle\n");
+  EXPECT_EQ(grade({"--machines", "class.txt", "--cases", "cases.txt", "flip"}).out,
+            grade({"--cases", "cases.txt", "flip", "lazy", "idle"}).out);
+  dir().write("none.txt", "\n\n");
+  const ProgramRun none = grade({"--machines", "none.txt"});
+  EXPECT_EQ(none.err, "turing-grade: no machine given: the lists of machines name none\n");
+  EXPECT_EQ(none.exit_code, 2);
+  const ProgramRun missing = grade({"--machines=nowhere.txt", "flip"});
+  EXPECT_EQ(missing.err,
+            "turing-grade: option --machines: cannot open nowhere.txt: No such file or directory\n");
+  EXPECT_EQ(missing.exit_code, 2);
+}
+
 // 0 when every case passed (without cases: every run halted or got stuck), 1 otherwise, 2 when
 // the command line or the cases file cannot be used, with the reason on standard error.
 TEST_F(GradeTest, TheExitStatusSaysWhetherEverythingPassed) {
