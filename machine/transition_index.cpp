@@ -71,7 +71,8 @@ void TransitionIndex::group_by_state() {
   for_each_command(*commands_, [&](const Command& command) {
     const std::string_view name = command.state();
     assert(command.read_letter().size() == 1 && command.write_letter().size() == 1);  // validated
-    const bool first = first_unseen < states && names_[first_unseen].offset == commands_->offset_of(name);
+    const bool first =
+        first_unseen < states && names_[first_unseen].offset == commands_->offset_of(name);
     const Id state = first ? first_unseen++ : number_of(name);
     // Many commands stay in their state, as a head moves along: their next state needs no lookup.
     const Id next_state = command.next_state() == name ? state : number(command.next_state());

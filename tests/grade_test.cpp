@@ -398,8 +398,9 @@ TEST_F(GradeTest, AListNamesMoreMachines) {
   EXPECT_EQ(none.err, "turing-grade: no machine given: the lists of machines name none\n");
   EXPECT_EQ(none.exit_code, 2);
   const ProgramRun missing = grade({"--machines=nowhere.txt", "flip"});
-  EXPECT_EQ(missing.err,
-            "turing-grade: option --machines: cannot open nowhere.txt: No such file or directory\n");
+  EXPECT_EQ(
+      missing.err,
+      "turing-grade: option --machines: cannot open nowhere.txt: No such file or directory\n");
   EXPECT_EQ(missing.exit_code, 2);
 }
 
