@@ -37,6 +37,8 @@ constexpr std::size_t kWidth = 800;
 constexpr std::size_t kHeight = 3000;
 constexpr std::size_t kSmallest = 2;
 constexpr std::size_t kLargest = 24;
+// A loop proven early is drawn for at least this many steps past its proof.
+constexpr std::size_t kShortestLoopShown = 16;
 constexpr int kMargin = 12;
 constexpr int kTextLine = 18;
 
@@ -244,11 +246,16 @@ std::string svg(const Drawing& drawing, const std::string& title, const CommandL
 
 std::string picture(const PreparedMachine& machine, const std::optional<std::string>& input,
                     const std::string& title, const Run::Bounds& bounds) {
-  // The run once without the picture, for how it ends; and where a proof ends it, once more to the
-  // bound, for its length and its widest tape (a tape never shrinks).
+  // The run once without the picture, for how it ends; and where a proof ends it, once more past
+  // the proof, for its length and its widest tape (a tape never shrinks). A loop proven after step
+  // N takes at most N steps a round, so drawn to step 2N it shows a round past its proof, and not
+  // the thousands of like rows that drawing it to the bound on steps would sample.
   const RunResult plain = machine.run(input, bounds);
   Run::Bounds drawn = bounds;
   drawn.past_proofs = true;
+  if (plain.outcome == Outcome::kNever)
+    drawn.steps =
+        std::min(bounds.steps, std::max(2 * plain.steps, plain.steps + kShortestLoopShown));
   const RunResult whole = plain.outcome == Outcome::kNever ? machine.run(input, drawn) : plain;
   const std::size_t rows = whole.steps + 1;  // the tape before the first step, then after each
   Drawing drawing{{}, every(rows, kMostRows), every(whole.tape.size(), kMostColumns)};

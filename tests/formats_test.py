@@ -222,7 +222,22 @@ def check_pictures(directory):
         check(heads[step] == head, f"step {step}: head {heads[step]} for {head}")
 
     # A long run: the rows are every k-th step, as the title says, k the least that keeps them to
-    # 1,000; a machine that never halts (this one steps to and fro) is drawn to the bound.
+    # 1,000; a machine that never halts with no proof (a counter) is drawn to the bound.
+    counter = os.path.join(directory, "counter")
+    os.mkdir(counter)
+    with open(os.path.join(counter, "src.txt"), "w") as src:
+        src.write("00, ,<,ret\ninc,0,1,ret\ninc, ,1,ret\ninc,1,0,c\nc,0,>,inc\n"
+                  "ret,1,<,ret\nret,0,<,ret\nret,x,>,inc\n")
+    with open(os.path.join(counter, "input.txt"), "w") as tape:
+        tape.write("x\n")
+    picture = os.path.join(directory, "counter.svg")
+    grade(directory, "--steps", "2500", "--picture", picture, "counter")
+    rows, heads, title = drawn_rows(picture)
+    check(title.endswith("limit after 2500 steps, tape \"x110001011\", every 3rd step"), title)
+    check(len(rows) == 2500 // 3 + 2, f"{len(rows)} rows")
+    check(heads[:3] == [1, 1, 1], f"heads {heads[:3]}")  # before the first step, after 3 and 6
+
+    # A loop proven at step N is drawn to step 2N: a round past its proof, not to the bound.
     runs_away = os.path.join(directory, "away")
     os.mkdir(runs_away)
     with open(os.path.join(runs_away, "src.txt"), "w") as src:
@@ -230,9 +245,8 @@ def check_pictures(directory):
     picture = os.path.join(directory, "away.svg")
     grade(directory, "--steps", "2500", "--picture", picture, "away")
     rows, heads, title = drawn_rows(picture)
-    check("drawn to step 2500, every 3rd step" in title, title)
-    check(len(rows) == 2500 // 3 + 2, f"{len(rows)} rows")
-    check(heads[:3] == [0, 1, 0], f"heads {heads[:3]}")  # before the first step, after 3 and 6
+    check(title == 'away: never after 3 steps, tape ""; drawn to step 19', title)
+    check(len(rows) == 20 and heads[:3] == [0, 1, 0], f"{len(rows)} rows, heads {heads[:3]}")
 
     # A name with a byte that XML forbids is shown escaped: the picture still parses.
     odd = os.path.join(directory, "odd\x01name")
