@@ -1,5 +1,6 @@
 // turing-grade: runs Turing machines on many tapes and says how each run ended, without the trace.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -51,6 +52,10 @@ void write(std::string_view text) {
   if (const int error = console::platform::write_output(text))
     throw WriteError(std::string("write error: ") + std::strerror(error));
 }
+
+// Ends the program at once, where runs may still go on in other threads: they are not waited for,
+// and nothing is left to write (the outputs are not buffered).
+[[noreturn]] void ended(int status) { std::_Exit(status); }
 
 // A line on standard error, which shows no byte of a name that would act on a terminal.
 void say(std::string_view line) {
@@ -211,12 +216,15 @@ int main(int argc, char** argv) {
     return kUnusable;
   } catch (const WriteError& error) {
     say(error.what());
-    return kSomeFailed;
+    ended(kSomeFailed);
   } catch (const std::bad_alloc&) {
     say("out of memory");
-    return kUnusable;
+    ended(kUnusable);
+  } catch (const std::filesystem::filesystem_error& error) {
+    say(error.what());
+    ended(kUnusable);
   } catch (const std::system_error& error) {
     say(std::string("cannot start a thread to run the machines: ") + error.what());
-    return kUnusable;
+    ended(kUnusable);
   }
 }

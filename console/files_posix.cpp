@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include "console/files.h"
 
@@ -69,17 +70,20 @@ int write_every_byte(int fd, std::string_view bytes) {
   return 0;
 }
 
-// A new file in the folder for the bytes, its name its own: ".ann.txt.12345-0.part".
-std::optional<std::string> new_part_file(int folder, const std::string& name, Descriptor& file) {
+// A new file in the folder for the bytes, its name its own and short, so that any name that fits
+// the folder has room for its part file: ".turing-grade.12345-0.part". Gives the name, or the
+// errno of the failure.
+std::variant<std::string, int> new_part_file(int folder, Descriptor& file) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    std::string part =
-        "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
+    std::string part(".turing-grade.");
+    part.append(std::to_string(::getpid())).append("-").append(std::to_string(attempt));
+    part.append(".part");
     file = Descriptor(
         ::openat(folder, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (file.get() >= 0) return part;
-    if (errno != EEXIST) return std::nullopt;
+    if (errno != EEXIST) return errno;
   }
-  return std::nullopt;
+  return EAGAIN;  // a hundred part files of this process left behind: never there already
 }
 
 // The part file in the file's place: over it where asked, else only where none is there.
@@ -105,18 +109,20 @@ Descriptor folder_of(const std::filesystem::path& folder, const std::filesystem:
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   Descriptor at(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (at.get() < 0) failed = failure(errno, folder);
+  // Where the folder could not be made, that says why it cannot be opened.
+  if (at.get() < 0) failed = made ? failure(made.value(), folder) : failure(errno, folder);
   std::filesystem::path reached = folder;
   for (const std::filesystem::path& part : below) {
     if (failed) break;
     reached /= part;
     Descriptor next(folder_below(at.get(), part.string()));
+    const int error = errno;
     if (next.get() >= 0) {
       at = std::move(next);
     } else if (is_a_link(at.get(), part.string())) {
       failed = FileFailure{false, "it is a symbolic link, which is not followed", reached};
     } else {
-      failed = failure(errno, reached);
+      failed = failure(error, reached);
     }
   }
   return at;
@@ -133,13 +139,17 @@ std::optional<FileFailure> write_whole_file(const std::filesystem::path& folder,
   const std::string name = below.filename().string();
   const std::filesystem::path target = folder / below;
   Descriptor file(-1);
-  const std::optional<std::string> part = new_part_file(at.get(), name, file);
-  if (!part) return failure(errno, target);
+  const std::variant<std::string, int> made = new_part_file(at.get(), file);
+  if (const int* failed_to_make = std::get_if<int>(&made)) {
+    // A part file's name is never the file's: EEXIST here says nothing of the file itself.
+    return FileFailure{false, std::strerror(*failed_to_make), target};
+  }
+  const std::string& part = std::get<std::string>(made);
   int error = write_every_byte(file.get(), bytes);
   if (const int closed = file.close(); error == 0) error = closed;
-  if (error == 0) error = put_in_place(at.get(), *part, name, replace);
+  if (error == 0) error = put_in_place(at.get(), part, name, replace);
   if (error == 0) return std::nullopt;
-  ::unlinkat(at.get(), part->c_str(), 0);
+  ::unlinkat(at.get(), part.c_str(), 0);
   return failure(error, target);
 }
 
@@ -149,8 +159,13 @@ std::optional<FileFailure> remove_files_below(
   std::optional<FileFailure> failed;
   const Descriptor at = folder_of(folder, below, failed);
   if (failed) return failed;
-  DIR* listing = ::fdopendir(::dup(at.get()));
-  if (listing == nullptr) return failure(errno, folder / below);
+  const int listed = ::fcntl(at.get(), F_DUPFD_CLOEXEC, 0);
+  DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (listing == nullptr) {
+    const int error = errno;
+    if (listed >= 0) ::close(listed);
+    return failure(error, folder / below);
+  }
   for (const dirent* entry = ::readdir(listing); entry != nullptr; entry = ::readdir(listing)) {
     struct stat found {};
     if (!removed(entry->d_name) ||

@@ -56,7 +56,8 @@ bool shows(char32_t code) {
   };
   return !(within(0x80, 0xA0) || code == 0xAD || code == 0x1680 || code == 0x180E ||
            within(0x2000, 0x200F) || within(0x2028, 0x202F) || within(0x205F, 0x2064) ||
-           code == 0x3000 || code == 0xFEFF || is_a_noncharacter(code));
+           code == 0x3000 || code == 0xFEFF || code == 0x061C || within(0x2066, 0x2069) ||
+           is_a_noncharacter(code));
 }
 
 constexpr std::string_view kDigits = "0123456789abcdef";
@@ -102,7 +103,8 @@ namespace {
 
 // Where the bytes go: in quotes, a quote is escaped; in a field, a line feed is written \n and a
 // quote stands for itself; in a line of text, a quote and a backslash stand for themselves, and so
-// do bytes that begin no UTF-8 character, as a Windows code page may mean them.
+// do bytes from 0xA0 up that begin no UTF-8 character, as a Windows code page may mean them (a
+// byte from 0x80 to 0x9F begins a control sequence on a terminal of 8-bit characters).
 enum class Shown { kInQuotes, kInField, kInText };
 
 // Appends the bytes with every one that does not show as itself escaped.
@@ -125,7 +127,8 @@ void append_visible(std::string& text, std::string_view bytes, Shown where) {
     } else if (((byte == '"' && !in_field) || byte == '\\') && where != Shown::kInText) {
       text.push_back('\\');
       text.push_back(byte);
-    } else if (character.length == 0 && where == Shown::kInText) {
+    } else if (character.length == 0 && where == Shown::kInText &&
+               static_cast<unsigned char>(byte) >= 0xA0) {
       text.push_back(byte);
     } else if (character.length == 0 || character.code < 0x20 || character.code == 0x7f) {
       append_escaped(text, static_cast<unsigned char>(byte));

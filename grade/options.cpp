@@ -120,6 +120,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
       throw UsageError("unknown option \"" + std::string(argument) + "\"; see turing-grade --help");
     }
   }
+  if (options.force && !options.feedback)
+    throw UsageError("option --force writes over feedback files, and goes with --feedback");
   if (options.machines.empty() && options.machine_lists.empty() && !options.help &&
       !options.version)
     throw UsageError("no machine given; see turing-grade --help");

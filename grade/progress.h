@@ -13,6 +13,10 @@ class Progress {
   // Of that many machines; shown only where standard error is a terminal, and only once the work
   // has gone on for a second.
   Progress(std::size_t machines, bool on_a_terminal);
+  // The line is taken away however the work ends.
+  ~Progress() { clear(); }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
 
   // The machines whose results are written so far; called now and then.
   void update(std::size_t done);

@@ -92,7 +92,7 @@ std::string Report::feedback(const GradedMachine& graded,
       if (each.passed) continue;
       text.append("\n").append(failure(run, cases_[run], each.result)).append("\n");
       text += indented("  why: ", each.result.reasons);
-      text.append("  picture: ").append(pictured(run)).append("\n");
+      text.append("  picture: ").append(on_one_line(pictured(run))).append("\n");
     }
   }
   if (!prepared.notes().empty())

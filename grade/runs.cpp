@@ -51,7 +51,9 @@ class Board {
       slot.done = true;
       waiting_bytes_ += bytes_of(slot);
       slot_of(*run) = std::move(slot);
-      finished_.notify_all();
+      // Only the first machine not handed over is waited for, and only once all its runs are done.
+      if (*run < window_start_ + tapes_.size() && ++first_done_ == tapes_.size())
+        finished_.notify_all();
     }
   }
 
@@ -61,13 +63,9 @@ class Board {
       std::size_t machine, std::chrono::milliseconds wait) {
     const std::size_t first = machine * tapes_.size();
     std::unique_lock lock(mutex_);
-    const auto all_done = [&] {
-      if (next_ < first + tapes_.size()) return false;
-      for (std::size_t run = first; run < first + tapes_.size(); ++run)
-        if (!slot_of(run).done) return false;
-      return true;
-    };
-    if (!finished_.wait_for(lock, wait, all_done)) return std::nullopt;
+    assert(first == window_start_);
+    if (!finished_.wait_for(lock, wait, [&] { return first_done_ == tapes_.size(); }))
+      return std::nullopt;
     GradedMachine graded{&grading_->machines[machine], machine, {}};
     std::vector<std::string> drawn;
     for (std::size_t run = first; run < first + tapes_.size(); ++run) {
@@ -80,6 +78,10 @@ class Board {
     // The window moves on past this machine.
     slots_.erase(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(tapes_.size()));
     window_start_ = first + tapes_.size();
+    first_done_ = static_cast<std::size_t>(std::count_if(
+        slots_.begin(),
+        slots_.begin() + static_cast<std::ptrdiff_t>(std::min(slots_.size(), tapes_.size())),
+        [](const Slot& slot) { return slot.done; }));
     room_.notify_all();
     return std::pair(std::move(graded), std::move(drawn));
   }
@@ -155,6 +157,7 @@ class Board {
   std::size_t next_ = 0;
   std::size_t window_start_ = 0;   // the first run of the first machine not handed over
   std::size_t waiting_bytes_ = 0;  // held by the finished runs not handed over
+  std::size_t first_done_ = 0;     // the finished runs of the first machine not handed over
   // The runs taken and not handed over, from window_start_ on: all the results that are held.
   std::deque<Slot> slots_;
 };
@@ -168,8 +171,22 @@ int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
             const Surroundings& surroundings, const Delivery& deliver,
             const std::function<void(const std::string& line)>& say) {
   const auto board = std::make_shared<Board>(grading);
-  std::vector<std::jthread> workers;
   const std::size_t wanted = std::min(jobs, board->run_count());
+  std::vector<std::jthread> workers;
+  workers.reserve(wanted);
+  // On any way out before the last machine is handed over (a signal, a write that failed, a run's
+  // exception), no run is started again and those in progress are not waited for: the workers
+  // own what they use, and the caller ends the program.
+  struct LetGo {
+    Board& board;
+    std::vector<std::jthread>& workers;
+    bool all_handed_over = false;
+    ~LetGo() {
+      if (all_handed_over) return;
+      board.close();
+      for (std::jthread& worker : workers) worker.detach();
+    }
+  } let_go{*board, workers};
   try {
     surroundings.start_threads([&] {
       while (workers.size() < wanted) workers.emplace_back([board] { board->work(); });
@@ -181,24 +198,16 @@ int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
     say("started " + std::to_string(workers.size()) + " of " + std::to_string(wanted) +
         " threads, as the system would start no more (" + error.what() + "); the runs go on");
   }
-  try {
-    for (std::size_t machine = 0; machine < grading->machines.size(); ++machine) {
-      std::optional<std::pair<GradedMachine, std::vector<std::string>>> graded;
-      while (!graded) {
-        if (const int signal = surroundings.pending_signal()) {
-          board->close();
-          for (std::jthread& worker : workers) worker.detach();
-          return signal;
-        }
-        if (surroundings.waiting) surroundings.waiting(machine);
-        graded = board->graded_machine(machine, kLookForSignals);
-      }
-      deliver(graded->first, graded->second);
+  for (std::size_t machine = 0; machine < grading->machines.size(); ++machine) {
+    std::optional<std::pair<GradedMachine, std::vector<std::string>>> graded;
+    while (!graded) {
+      if (const int signal = surroundings.pending_signal()) return signal;
+      if (surroundings.waiting) surroundings.waiting(machine);
+      graded = board->graded_machine(machine, kLookForSignals);
     }
-  } catch (...) {
-    board->close();
-    throw;
+    deliver(graded->first, graded->second);
   }
+  let_go.all_handed_over = true;
   return 0;
 }
 

@@ -46,8 +46,9 @@ struct Surroundings {
 // and of the machines before it is done, hands the graded machine to deliver; so the machines come
 // in their order whatever the number of threads. Fewer threads than asked for may start: that is
 // said, and where none does, std::system_error is thrown. Gives 0; or, where a termination signal
-// came before the last machine was handed over, the signal, at once: the runs in progress then go
-// on in the background, holding the grading, while the caller ends the program.
+// came before the last machine was handed over, the signal, at once. On a signal or an exception
+// the runs in progress go on in the background, holding the grading, while the caller ends the
+// program (with std::_Exit, which does not wait for them).
 int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
             const Surroundings& surroundings, const Delivery& deliver,
             const std::function<void(const std::string& line)>& say);

@@ -1,10 +1,10 @@
 // The formats for other programs, each with a header line: one row a run, as tab-separated or
-// comma-separated values, or one row a machine for a gradebook. A machine's name and a tape read
-// back to the very bytes: tabs, line ends, backslashes and bytes that do not show are escaped as
-// the notes escape them (\t, \n, \r, \\, \xNN). Tab-separated, every field is so escaped;
-// comma-separated, the words for people (a case, the reasons) stand as the table words them,
-// fields are quoted as RFC 4180 says, and a field that a spreadsheet would take for a formula
-// (=, +, - or @ first) gets a "'" in front.
+// comma-separated values, or one row a machine for a gradebook. Tab-separated, for scripts, every
+// field reads back to the very bytes: tabs, line ends, backslashes and bytes that do not show are
+// escaped as the notes escape them (\t, \n, \r, \\, \xNN). Comma-separated, for spreadsheets,
+// names and tapes have the same escapes, the words for people (a case, the reasons) stand as the
+// table words them, fields are quoted as RFC 4180 says, and a field that a spreadsheet would take
+// for a formula (=, +, - or @ first) gets a "'" in front, so it is shown, not read back exactly.
 #pragma once
 
 #include <cstddef>
