@@ -139,6 +139,25 @@ def test_a_folder_that_cannot_be_made_is_said_with_why(scratch):
     status, errors = grade(scratch, "--feedback", "plain/fb", "ann")
     check("said", errors, "turing-grade: cannot write plain/fb: Not a directory\n")
     check("status", status, 1)
+    # Below the folder, the reason is the one that making the folder gave.
+    machine(scratch, "plain2/ann")
+    write(os.path.join(scratch, "fb", "plain2"), "a file, not a folder\n")
+    status, errors = grade(scratch, "--feedback", "fb", "plain2/ann")
+    check("said below", errors, "turing-grade: cannot write fb/plain2: Not a directory\n")
+    # Where the system refuses to make a folder at all (even for root), its reason is said.
+    if os.path.isdir("/sys/kernel"):
+        status, errors = grade(scratch, "--feedback", "/sys/kernel/turing-grade", "ann")
+        said = errors.startswith("turing-grade: cannot write /sys/kernel/turing-grade: ")
+        check(f"the system's reason in {errors!r}",
+              said and "No such file or directory" not in errors, True)
+
+
+def test_a_long_name_that_fits_is_written(scratch):
+    name = "n" * 251  # with ".txt", the longest name a folder takes
+    machine(scratch, name)
+    status, errors = grade(scratch, "--feedback", "fb", name)
+    check("written", (status, errors, files_below(os.path.join(scratch, "fb"))),
+          (0, "", [name + ".txt"]))
 
 
 def test_a_file_past_a_limit_on_file_size_is_not_left_cut_short(scratch):

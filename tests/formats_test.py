@@ -148,19 +148,26 @@ def check_formulas_and_terminals(directory):
 
     # No byte of a name acts on a terminal: ESC is shown as \x1b in the table, on standard error
     # and in the feedback file.
-    name = "esc\x1b[2Jname"
+    name = "esc\x1b[2Jname\udc9b"  # and a byte 0x9b, which begins a sequence on an 8-bit terminal
     shutil.copytree(os.path.join(directory, "=cmd"), os.path.join(directory, name))
-    run = subprocess.run([GRADE, "--format", "csv", "--feedback", "fb", name, "missing\x1b]0;t"],
+    with open(os.path.join(directory, "fails.txt"), "w") as cases:
+        cases.write('" " => halt "x"\n')
+    run = subprocess.run([GRADE, "--format", "csv", "--cases", "fails.txt", "--feedback", "fb",
+                          name, "missing\x1b]0;t"],
                          cwd=directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
-    again = subprocess.run([GRADE, "--feedback", "fb", name], cwd=directory,
+    again = subprocess.run([GRADE, "--cases", "fails.txt", "--feedback", "fb", name],
+                           cwd=directory,
                            stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
     check(b"is there already" in again.stderr, again.stderr)
     table, _ = grade(directory, name)
     with open(os.path.join(directory, "fb", name + ".txt"), "rb") as feedback:
         written = feedback.read()
-    for what, text in [("table", table.encode()), ("standard error", run.stderr),
+    check(b"picture: esc\\x1b[2Jname\\x9b.case1.svg" in written, written)
+    for what, text in [("table", table.encode("utf-8", "surrogateescape")),
+                       ("standard error", run.stderr),
                        ("a file's name on standard error", again.stderr), ("feedback", written)]:
-        check(b"\x1b" not in text and b"\\x1b" in text, f"{what}: {text!r}")
+        check(b"\x1b" not in text and b"\x9b" not in text and b"\\x1b" in text,
+              f"{what}: {text!r}")
 
     # A character that XML forbids, though well-formed UTF-8, is escaped: the picture parses.
     odd = os.path.join(directory, "odd\ufffename")

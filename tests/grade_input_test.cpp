@@ -121,6 +121,7 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
        "option -j is given 18446744073709551615, which is too large: the largest is 1024"},
       {{"--jobs=1025", "."},
        "option --jobs is given 1025, which is too large: the largest is 1024"},
+      {{"--force", "."}, "option --force writes over feedback files, and goes with --feedback"},
   };
   for (const auto& c : cases) {
     try {

@@ -28,6 +28,9 @@ TEST(QuotingTest, ShowsEveryByte) {
       {"\x80\xFF\xC3", R"("\x80\xff\xc3")"},
       {"\xED\xA0\x80\xC0\xAF", R"("\xed\xa0\x80\xc0\xaf")"},
       {"\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xE2\x82\xAC\xF0\x9F\x98\x80\""},
+      // A bidirectional isolate, an Arabic letter mark, and noncharacters, which XML forbids.
+      {"\xE2\x81\xA6\xD8\x9C", R"("\xe2\x81\xa6\xd8\x9c")"},
+      {"\xEF\xBF\xBE\xEF\xB7\x90", R"("\xef\xbf\xbe\xef\xb7\x90")"},
       {std::string(60, 'a'), "\"" + std::string(60, 'a') + "\""},
       {std::string(61, 'a'), "\"" + std::string(60, 'a') + "\"... (61 bytes)"},
       // Not inside a character: the 60th byte begins one of two bytes.
@@ -71,6 +74,25 @@ TEST(QuotingTest, AQuoteThatCannotBeReadSaysWhy) {
   // Either case of hex digits; a quote ends at the first double quote not escaped.
   EXPECT_EQ(from_quotes(R"("\xFf\x0a\t\"" => x)").bytes, "\xff\n\t\"");
   EXPECT_EQ(from_quotes(R"("a" => "b")").rest, R"( => "b")");
+}
+
+// A line for a person's terminal: what would act on it escaped, a quote, a backslash and a byte of
+// a Windows code page from 0xA0 up as they are.
+TEST(QuotingTest, ALineForATerminalEscapesWhatActsOnIt) {
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"students\\ann \"x\"", "students\\ann \"x\""},
+      {"a\x1b[2J\x07"
+       "b",
+       R"(a\x1b[2J\x07b)"},
+      {"line\nend\r", R"(line\nend\r)"},
+      {"\x9b\x9d", R"(\x9b\x9d)"},
+      {"Jos\xE9", "Jos\xE9"},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(on_one_line(c.bytes), c.shown);
 }
 
 }  // namespace
