@@ -21,7 +21,7 @@ struct FileFailure {
 // of its own beside it, which takes the file's place once every byte is written. A failure or an
 // end by a signal leaves the file as it was. The folder is made where it is missing, and the
 // folders below it as needed; no symbolic link below the folder is followed (on Windows, where
-// links are rare and need rights to make, they are). A file already there is replaced only where
+// few make links, a link or a junction is). A file already there is replaced only where
 // replace is set: creating the file fails where one is there, so that no race writes over one.
 std::optional<FileFailure> write_whole_file(const std::filesystem::path& folder,
                                             const std::filesystem::path& below,

@@ -41,11 +41,15 @@ std::optional<FileFailure> remove_files_below(
     const std::function<bool(std::string_view name)>& removed) {
   std::error_code error;
   std::optional<FileFailure> failed;
-  for (const auto& entry : std::filesystem::directory_iterator(folder / below, error)) {
-    const std::string name = entry.path().filename().string();
-    if (!removed(name) || entry.is_directory(error)) continue;
-    if (!std::filesystem::remove(entry.path(), error) && error && !failed)
-      failed = FileFailure{false, error.message(), entry.path()};
+  std::filesystem::directory_iterator entry(folder / below, error);
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    // A name that the narrow characters cannot spell is no picture of this program's.
+    const std::u8string name = entry->path().filename().u8string();
+    if (!removed(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())) ||
+        entry->is_directory(error))
+      continue;
+    if (!std::filesystem::remove(entry->path(), error) && error && !failed)
+      failed = FileFailure{false, error.message(), entry->path()};
   }
   return failed;
 }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "console/files.h"
 #include "grade/picture.h"
@@ -26,6 +27,16 @@ bool reads_as_a_stand_in(std::string_view name) {
          std::find(kStandIns.begin(), kStandIns.end(), name) != kStandIns.end();
 }
 
+// Whether a folder's own name would read as a file of feedback, "ann.txt" or "ann.case3.svg": it
+// gets one more "_", so that the folder of one machine is never the file of another.
+bool reads_as_a_file(std::string_view name) {
+  while (!name.empty() && name.back() == '_') name.remove_suffix(1);
+  const auto ends_with = [name](std::string_view end) {
+    return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
+  };
+  return ends_with(".txt") || ends_with(".svg");
+}
+
 // "C:" as "drive C": the letters and digits of a root name.
 std::string drive_of(const std::filesystem::path& root_name) {
   std::string drive(kDrive);
@@ -41,15 +52,21 @@ std::filesystem::path feedback_file(const std::string& name) {
   std::filesystem::path below;
   if (path.has_root_directory()) below /= "root";
   if (path.has_root_name()) below /= drive_of(path.root_name());
+  std::vector<std::filesystem::path> parts;
   for (const auto& part : path.relative_path()) {
     if (part == "..") {
-      below /= "parent";
+      parts.emplace_back("parent");
     } else if (!part.empty() && part != ".") {
       std::filesystem::path own = part;
       if (reads_as_a_stand_in(part.string())) own += "_";
-      below /= own;
+      parts.push_back(own);
     }
   }
+  for (std::size_t folder = 0; folder + 1 < parts.size(); ++folder) {
+    if (reads_as_a_file(parts[folder].string())) parts[folder] += "_";
+    below /= parts[folder];
+  }
+  if (!parts.empty()) below /= parts.back();
   if (below.empty()) below = "this";
   below += ".txt";
   return below;

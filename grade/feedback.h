@@ -15,7 +15,8 @@ namespace grade {
 // "students/ann.txt"). No two paths share a file, and none leads out of the folder: ".." is
 // written "parent", "." alone "this", an absolute path begins with "root" (and on Windows its
 // drive "drive C"), and a folder or file whose own name would read as one of those gets a "_"
-// after it ("parent" is written "parent_").
+// after it ("parent" is written "parent_"), as does a folder whose name would read as a file of
+// feedback ("ann.txt/bob" gets "ann.txt_/bob.txt", apart from the file of "ann").
 std::filesystem::path feedback_file(const std::string& name);
 
 // Beside it, the picture of the machine's run on a case (by its number from 1):

@@ -61,20 +61,20 @@ def files_below(folder):
 
 def test_no_two_machines_share_a_file_and_none_leaves_the_folder(scratch):
     work = os.path.join(scratch, "work")
-    for name in ["ann", "parent/ann", "this", "x/ann", "root/ann", "parent_"]:
+    for name in ["ann", "parent/ann", "this", "x/ann", "root/ann", "parent_", "m/a", "m/a.txt/b"]:
         machine(work, name)
     machine(scratch, "ann")
     machine(scratch, "work")  # "." from work
     absolute = os.path.join(work, "x", "ann")
     named = ["../ann", "parent/ann", ".", "this", absolute, "x/ann", "root/ann", "ann",
-             "a/../ann/", "parent_"]
+             "a/../ann/", "parent_", "m/a", "m/a.txt/b"]
     os.makedirs(os.path.join(work, "a"))
     status, errors = grade(work, "--feedback", "fb", *named)
     expected = {
         "../ann": "parent/ann.txt", "parent/ann": "parent_/ann.txt", ".": "this.txt",
         "this": "this_.txt", absolute: os.path.join("root", absolute.lstrip("/")) + ".txt",
         "x/ann": "x/ann.txt", "root/ann": "root_/ann.txt", "ann": "ann.txt",
-        "parent_": "parent__.txt",
+        "parent_": "parent__.txt", "m/a": "m/a.txt", "m/a.txt/b": "m/a.txt_/b.txt",
     }
     # "a/../ann/" is the machine "ann" again: its file is there already.
     check("the same machine named twice", errors,
