@@ -113,6 +113,8 @@ void append_visible(std::string& text, std::string_view bytes, Shown where) {
   while (!bytes.empty()) {
     const Character character = character_at(bytes);
     const char byte = bytes.front();
+    const bool code_page_byte = character.length == 0 && where == Shown::kInText &&
+                                static_cast<unsigned char>(byte) >= 0xA0;
     if (character.length > 1 && shows(character.code)) {
       text.append(bytes.substr(0, character.length));
     } else if (character.length > 1) {
@@ -127,10 +129,8 @@ void append_visible(std::string& text, std::string_view bytes, Shown where) {
     } else if (((byte == '"' && !in_field) || byte == '\\') && where != Shown::kInText) {
       text.push_back('\\');
       text.push_back(byte);
-    } else if (character.length == 0 && where == Shown::kInText &&
-               static_cast<unsigned char>(byte) >= 0xA0) {
-      text.push_back(byte);
-    } else if (character.length == 0 || character.code < 0x20 || character.code == 0x7f) {
+    } else if (!code_page_byte &&
+               (character.length == 0 || character.code < 0x20 || character.code == 0x7f)) {
       append_escaped(text, static_cast<unsigned char>(byte));
     } else {
       text.push_back(byte);

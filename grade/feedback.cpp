@@ -119,7 +119,7 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
     const std::string stem = file.stem().string() + ".case";
     const auto stale = [&](std::string_view name) {
       if (name.size() <= stem.size() + 4 || name.substr(0, stem.size()) != stem ||
-          name.substr(name.size() - 4) != ".svg" || drawn.count(std::string(name)) != 0)
+          name.substr(name.size() - 4) != ".svg" || drawn.contains(std::string(name)))
         return false;
       const std::string_view number = name.substr(stem.size(), name.size() - stem.size() - 4);
       return std::all_of(number.begin(), number.end(), [](char digit) {

@@ -29,7 +29,8 @@ LineReader::LineReader(const std::string& path, std::string_view cut)
   start();
 }
 
-LineReader::LineReader(StandardInput) : file_(stdin, [](std::FILE* /*left_open*/) { return 0; }) {
+LineReader::LineReader(StandardInput /*standard_input*/)
+    : file_(stdin, [](std::FILE* /*left_open*/) { return 0; }) {
   start();
 }
 
