@@ -137,6 +137,7 @@ using Letters = std::uint64_t;
 
 inline Letters letters_of(std::string_view name) {
   Letters letters = 0;
+  // cppcheck-suppress useStlAlgorithm ; as plain as a fold, and every state's name comes here
   for (const char byte : name) letters |= Letters{1} << (static_cast<unsigned char>(byte) & 63U);
   return letters;
 }

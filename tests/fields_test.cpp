@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -101,16 +102,15 @@ const SlipCase kSlipCases[] = {
 TEST(FieldsTest, TheLookAtLettersNeverStopsANearMiss) {
   for (const SlipCase& c : kSlipCases) {
     SCOPED_TRACE(std::string(c.one) + " / " + c.other);
-    const std::string_view one = c.one;
-    const std::string_view other = c.other;
-    EXPECT_EQ(fields::near_miss(one, other), c.near_miss);
-    EXPECT_EQ(fields::near_miss(other, one), c.near_miss);
-    EXPECT_EQ(fields::may_be_near_miss(one.size(), fields::letters_of(one), other.size(),
-                                       fields::letters_of(other)),
-              c.may_be);
-    EXPECT_EQ(fields::may_be_near_miss(other.size(), fields::letters_of(other), one.size(),
-                                       fields::letters_of(one)),
-              c.may_be);
+    // Each way round.
+    for (const auto& [first, second] :
+         {std::pair<std::string_view, std::string_view>(c.one, c.other),
+          std::pair<std::string_view, std::string_view>(c.other, c.one)}) {
+      EXPECT_EQ(fields::near_miss(first, second), c.near_miss);
+      EXPECT_EQ(fields::may_be_near_miss(first.size(), fields::letters_of(first), second.size(),
+                                         fields::letters_of(second)),
+                c.may_be);
+    }
   }
 }
 
