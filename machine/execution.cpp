@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cassert>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -196,12 +197,65 @@ void Run::tell_never_halts(Id& current, std::size_t& steps, std::size_t step_lim
   tell(file_, proof, named, kMode == Mode::kShown);
 }
 
-// The plain loop, apart, so that its few variables stay in registers.
+namespace {
+
+// Steps that write or move inside the tape, from a state that is not kNoState, up to bound; on
+// locals alone, since a char written to the tape may alias anything in memory. Stops before a step
+// that does anything else, which it leaves undone. Returns the steps made. With the dense table
+// a step reads its command in one load, as a table of states x letters would.
+template <bool kDense>
+std::size_t steps_inside(const TransitionIndex::Lookup& index, std::span<char> cells,
+                         std::size_t& head, Run::Id& state, std::size_t steps, std::size_t bound) {
+  std::size_t at = head;
+  Run::Id current = state;
+  for (; steps < bound; ++steps) {
+    Transition command;
+    if constexpr (kDense) {
+      command = index.copy_of(current, cells[at]);  // a halt where no command applies
+    } else {
+      const Transition* found = index.find(current, cells[at]);
+      if (found == nullptr) break;
+      command = *found;
+    }
+    const step::Effect effect = step::carry_out(command.action, cells, at, true);
+    if (effect != step::Effect::kWrote && effect != step::Effect::kMoved) [[unlikely]]
+      break;
+    current = command.next_state;
+  }
+  head = at;
+  state = current;
+  return steps;
+}
+
+}  // namespace
+
+// The plain loop, apart, so that its few variables stay in registers. A run that neither shows
+// nor watches its steps makes those that write or move inside the tape on locals; a step that does
+// anything else has changed nothing there, and is made again in full by step().
 template <Run::Mode kMode>
 [[gnu::noinline]] std::size_t Run::run_unchecked(Id& current, std::size_t steps,
                                                  std::size_t bound) {
   Id at = current;
-  for (; !stopped_ && steps < bound; ++steps) step<kMode>(at);
+  if constexpr (kMode == Mode::kQuiet || kMode == Mode::kNoted) {
+    const TransitionIndex::Lookup index = index_.lookup();
+    while (!stopped_ && steps < bound) {
+      if (at != TransitionIndex::kNoState) {
+        const std::span<char> cells(tape_);
+        std::size_t head = head_;
+        Id state = at;
+        steps = index.dense != nullptr
+                    ? steps_inside<true>(index, cells, head, state, steps, bound)
+                    : steps_inside<false>(index, cells, head, state, steps, bound);
+        head_ = head;
+        at = state;
+        if (steps == bound) break;
+      }
+      step<kMode>(at);
+      ++steps;
+    }
+  } else {
+    for (; !stopped_ && steps < bound; ++steps) step<kMode>(at);
+  }
   current = at;
   return steps;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace fields {
@@ -107,26 +108,63 @@ constexpr bool is_whole_name(std::string_view name) {
 
 // Whether a beginner may mean two different names as one: the same but for blanks at their ends
 // and for case. Compared in place: a name may be megabytes long.
+constexpr char lower_case(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
 constexpr bool look_alike(std::string_view one, std::string_view other) {
   if (one == other) return false;
   one = trimmed(one);
   other = trimmed(other);
-  const auto lower = [](char byte) {
-    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
-  };
   return !one.empty() && one.size() == other.size() &&
          std::equal(one.begin(), one.end(), other.begin(),
-                    [&lower](char a, char b) { return lower(a) == lower(b); });
+                    [](char a, char b) { return lower_case(a) == lower_case(b); });
+}
+
+// Typing slips. One slip in a name of three to five bytes, two in a longer one; none in shorter
+// names, which any slip makes another word. Names longer than kLongestSlipped bytes are not
+// compared: such slips are rare there, and the names may be megabytes long.
+inline constexpr std::size_t kLongestSlipped = 64;
+constexpr std::size_t slips_allowed(std::size_t shorter) {
+  return shorter < 3 ? 0 : shorter < 6 ? 1 : 2;
+}
+
+// What a slip can change of a name, to pass over most names before near_miss: it moves its length
+// by one at most, and it brings in at most one letter that the name does not hold and takes away at
+// most one that it holds (a swap neither). The letters are bits, by their low 6 bits (digits share
+// theirs with "p" to "y"), which can only hide a difference.
+using Letters = std::uint64_t;
+
+inline Letters letters_of(std::string_view name) {
+  Letters letters = 0;
+  // cppcheck-suppress useStlAlgorithm ; as plain as a fold, and every state's name comes here
+  for (const char byte : name) letters |= Letters{1} << (static_cast<unsigned char>(byte) & 63U);
+  return letters;
+}
+
+// Whether at most `most` (0 to 2) of one's letters are missing from other: a bit cleared for each,
+// without a count, which plain x86-64 makes a call.
+constexpr bool lacks_at_most(Letters one, Letters other, std::size_t most) {
+  Letters missing = one & ~other;
+  for (std::size_t cleared = 0; cleared < most; ++cleared) missing &= missing - 1;
+  return missing == 0;
+}
+
+// Whether two names, of these sizes and letters, may be a slip or two apart: false where near_miss
+// would be.
+inline bool may_be_near_miss(std::size_t one_size, Letters one, std::size_t other_size,
+                             Letters other) {
+  const std::size_t slips = slips_allowed(std::min(one_size, other_size));
+  return slips != 0 && one_size <= kLongestSlipped && other_size <= kLongestSlipped &&
+         one_size + slips >= other_size && other_size + slips >= one_size &&
+         lacks_at_most(one, other, slips) && lacks_at_most(other, one, slips);
 }
 
 // Whether two names differ by a typing slip or two: a letter left out, added, changed, or two
-// neighbours swapped. One slip in a name of three to five bytes, two in a longer one; none in
-// shorter names, which any slip makes another word. Names longer than 64 bytes are not compared:
-// such slips are rare there, and the names may be megabytes long.
+// neighbours swapped, as many as slips_allowed gives for the shorter name.
 inline bool near_miss(std::string_view one, std::string_view other) {
-  constexpr std::size_t kLongest = 64;
-  const std::size_t shorter = std::min(one.size(), other.size());
-  const std::size_t slips = shorter < 3 ? 0 : shorter < 6 ? 1 : 2;
+  constexpr std::size_t kLongest = kLongestSlipped;
+  const std::size_t slips = slips_allowed(std::min(one.size(), other.size()));
   if (slips == 0 || one == other || one.size() > kLongest || other.size() > kLongest ||
       one.size() + slips < other.size() || other.size() + slips < one.size())
     return false;

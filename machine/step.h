@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <span>
 #include <string>
 
 namespace step {
@@ -38,8 +39,10 @@ enum class Effect {
   kOutRight,
 };
 
-// Carries out the command's write letter: writes it, or moves, or halts.
-inline Effect carry_out(char action, std::string& cells, std::size_t& head, Edges edges) {
+// Carries out the command's write letter on a stretch that cannot grow: writes it, or moves, or
+// halts. Past the right edge the head leaves it (kOutRight), past the left one too unless it is the
+// tape's left end; either way nothing has changed. A loop can hold such a stretch in registers.
+inline Effect carry_out(char action, std::span<char> cells, std::size_t& head, bool left_end) {
   assert(head < cells.size());
   switch (action) {
     case kRight:
@@ -47,22 +50,28 @@ inline Effect carry_out(char action, std::string& cells, std::size_t& head, Edge
         ++head;
         return Effect::kMoved;
       }
-      if (!edges.right_end) return Effect::kOutRight;
-      cells.push_back(kBlank);
-      ++head;
-      return Effect::kGrew;
+      return Effect::kOutRight;
     case kLeft:
       if (head > 0) {
         --head;
         return Effect::kMoved;
       }
-      return edges.left_end ? Effect::kStayedAtLeftEnd : Effect::kOutLeft;
+      return left_end ? Effect::kStayedAtLeftEnd : Effect::kOutLeft;
     case kHalt:
       return Effect::kHalted;
     default:
       cells[head] = action;
       return Effect::kWrote;
   }
+}
+
+// The same on a tape or a stretch of one, which grows past a right edge that is its right end.
+inline Effect carry_out(char action, std::string& cells, std::size_t& head, Edges edges) {
+  const Effect effect = carry_out(action, std::span<char>(cells), head, edges.left_end);
+  if (effect != Effect::kOutRight || !edges.right_end) return effect;
+  cells.push_back(kBlank);
+  ++head;
+  return Effect::kGrew;
 }
 
 }  // namespace step

@@ -13,6 +13,7 @@
 #include "console/output.h"
 #include "machine/command_walk.h"
 #include "machine/fields.h"
+#include "machine/step.h"
 
 namespace {
 
@@ -31,6 +32,16 @@ TransitionIndex::TransitionIndex(const CommandList& commands)
   group_by_state();
   keep_first_per_letter();
   assert(one_per_letter_sorted());  // find() relies on it
+  fill_dense();
+}
+
+void TransitionIndex::fill_dense() {
+  constexpr std::size_t kLetters = 256;
+  if (state_count() > kDenseStates) return;
+  dense_.assign(state_count() * kLetters, Transition{kNoState, 0, step::kHalt});
+  for (std::size_t state = 0; state < state_count(); ++state)
+    for (const Transition& transition : transitions_of(static_cast<Id>(state)))
+      dense_[state * kLetters + transition.letter] = transition;
 }
 
 bool TransitionIndex::one_per_letter_sorted() const {

@@ -71,18 +71,40 @@ class TransitionIndex {
   // How many commands a scan never reaches, since an earlier one has their state and letter.
   std::size_t unreachable_commands() const { return commands_->size() - transitions_.size(); }
 
-  // The first command of the state for that letter, in list order, or nullptr when none applies:
-  // the one that a scan from the first command carries out.
-  const Transition* find(Id state, char letter) const {
-    if (state == kNoState) return nullptr;
-    const Transition* first = transitions_.data() + begin_[state];
-    const Transition* last = transitions_.data() + begin_[state + 1];
-    const auto key = static_cast<unsigned char>(letter);
-    first = std::lower_bound(first, last, key, [](const Transition& transition, unsigned char k) {
-      return transition.letter < k;
-    });
-    return first != last && first->letter == key ? first : nullptr;
+  // What a step reads of the index: the transitions and where each state's begin, and for a
+  // machine of few states a copy of every state's transition for every letter, which a step reads
+  // in one load. Apart, so that a loop can hold it in registers, which a char written to the tape
+  // could otherwise change.
+  struct Lookup {
+    const Transition* transitions;
+    const Id* begin;
+    const Transition* dense;  // none for many states
+
+    // The first command of the state for that letter, in list order, or nullptr when none
+    // applies: the one that a scan from the first command carries out.
+    const Transition* find(Id state, char letter) const {
+      if (state == kNoState) return nullptr;
+      const auto key = static_cast<unsigned char>(letter);
+      const Transition* first = transitions + begin[state];
+      const Transition* last = transitions + begin[state + 1];
+      first = std::lower_bound(first, last, key, [](const Transition& transition, unsigned char k) {
+        return transition.letter < k;
+      });
+      return first != last && first->letter == key ? first : nullptr;
+    }
+    // A copy of what find() gives, from the dense table, for a state that is not kNoState. Where
+    // no command applies it is a halt to kNoState: a loop that stops before a halt need not look
+    // at the next state, and one step fewer, to know.
+    Transition copy_of(Id state, char letter) const {
+      return dense[(std::size_t{state} << 8U) | static_cast<unsigned char>(letter)];
+    }
+  };
+  // The states for which the dense table is kept: 128 KiB at most.
+  static constexpr std::size_t kDenseStates = 64;
+  Lookup lookup() const {
+    return {transitions_.data(), begin_.data(), dense_.empty() ? nullptr : dense_.data()};
   }
+  const Transition* find(Id state, char letter) const { return lookup().find(state, letter); }
 
  private:
   // These take a name as the commands spell it: not empty, and no comma or line feed after its
@@ -121,4 +143,8 @@ class TransitionIndex {
   std::vector<Transition> transitions_;
   // By transition: its command's position. Apart, so that a step reads only the transitions.
   std::vector<Id> command_of_;
+  // For a machine of at most kDenseStates states, by state * 256 + letter: a copy of its
+  // transition, or a halt to kNoState.
+  std::vector<Transition> dense_;
+  void fill_dense();
 };

@@ -65,15 +65,56 @@ std::vector<std::optional<notes::LookAlike>> look_alikes(const CommandList& comm
                                                          bool slips = false) {
   std::vector<std::optional<notes::LookAlike>> found(names.size());
   std::vector<std::size_t> first(names.size());
+  // A state is looked at closer only where its trimmed length and first letter are those of a
+  // name, or where its length and letters are what a slip or two could make of one: most states
+  // are passed over at the cost of a few comparisons. A slip takes away at most one of a name's
+  // letters, so a state that lacks three of the letters that all names hold is a slip from none.
+  std::vector<std::string_view> trimmed;
+  std::vector<fields::Letters> letters;
+  fields::Letters common = ~fields::Letters{0};
+  std::size_t shortest = std::numeric_limits<std::size_t>::max();
+  std::size_t longest = 0;
+  for (const std::string_view name : names) {
+    trimmed.push_back(fields::trimmed(name));
+    letters.push_back(fields::letters_of(name.substr(0, fields::kLongestSlipped + 1)));
+    if (fields::slips_allowed(name.size()) == 0 || name.size() > fields::kLongestSlipped) continue;
+    common &= letters.back();
+    shortest = std::min(shortest, name.size());
+    longest = std::max(longest, name.size());
+  }
+  // The lengths that a slip or two from a name may have: low + 0 to low + lengths; none where no
+  // slips are asked for or no name is of a length that allows them.
+  constexpr std::size_t kMostSlips = 2;
+  const bool any_slips = slips && longest != 0;
+  const std::size_t low =
+      any_slips ? shortest - kMostSlips : std::numeric_limits<std::size_t>::max();
+  const std::size_t lengths = any_slips ? longest + kMostSlips - low : 0;
   console::SignalChecks checks;
   for (std::size_t state = 0; state < index.state_count(); ++state) {
     const auto id = static_cast<Id>(state);
+    if (!index.has_commands(id)) {
+      checks.passed(0);
+      continue;
+    }
     const std::string_view name = index.name_of(id);
     checks.passed(name.size() * names.size());
-    if (!index.has_commands(id)) continue;
+    const std::string_view trimmed_name = fields::trimmed(name);
+    fields::Letters state_letters = 0;
+    bool slip_length = name.size() - low <= lengths && name.size() <= fields::kLongestSlipped;
+    if (slip_length) {
+      state_letters = fields::letters_of(name);
+      slip_length = fields::lacks_at_most(common, state_letters, kMostSlips);
+    }
     for (std::size_t k = 0; k < names.size(); ++k) {
-      const bool alike = fields::look_alike(name, names[k]);
-      if (!alike && !(slips && fields::near_miss(name, names[k]))) continue;
+      const bool alike =
+          trimmed_name.size() == trimmed[k].size() && !trimmed_name.empty() &&
+          fields::lower_case(trimmed_name.front()) == fields::lower_case(trimmed[k].front()) &&
+          fields::look_alike(name, names[k]);
+      if (!alike &&
+          !(slip_length &&
+            fields::may_be_near_miss(name.size(), state_letters, names[k].size(), letters[k]) &&
+            fields::near_miss(name, names[k])))
+        continue;
       const Transition* transition = letter ? index.find(id, *letter) : nullptr;
       if (letter && transition == nullptr) continue;
       const std::size_t position =

@@ -282,6 +282,54 @@ const Case kCases[] = {
       "\"done\" on line 4 has commands: is \"dnoe\" mistyped?",
       "src.txt: no command has the state \"dnoe\", but \"done\" on line 4 has: is \"dnoe\" "
       "mistyped?"}},
+    // Of several states near the name, the notes name the same one: one that looks alike before
+    // any slip, and of the slips the one whose first command comes first in the list, though
+    // another was named earlier in the file.
+    {"of several states a slip from a next state without commands, the one with the first command",
+     "00, ,a,step\nstep,a,>,dnoe\nstep,b,>,done\ndnos,a,#,end\ndone, ,#,end\n",
+     "",
+     "0 errors\na\n^\n\na \n ^\n\nError! Undefined transition from state [dnoe] and the letter [ "
+     "]\na \n ^\n\nSuccess!\n",
+     {kEmptyTape,
+      "src.txt:2: command 2 goes to the state \"dnoe\", which has no commands: the machine would "
+      "stop there with an undefined transition, and only the write letter \"#\" halts it; "
+      "\"dnos\" on line 4 has commands: is \"dnoe\" mistyped?",
+      "src.txt: no command has the state \"dnoe\", but \"dnos\" on line 4 has: is \"dnoe\" "
+      "mistyped?"}},
+    {"a next state a letter longer than a state with commands",
+     "00, ,<,fliip\nflip,0,#,done\n",
+     "0",
+     "0 errors\n0 \n^\n\nError! Undefined transition from state [fliip] and the letter [0]\n0 \n"
+     "^\n\nSuccess!\n",
+     {"src.txt:1: command 1 goes to the state \"fliip\", which has no commands: the machine would "
+      "stop there with an undefined transition, and only the write letter \"#\" halts it; "
+      "\"flip\" on line 2 has commands: is \"fliip\" mistyped?",
+      "src.txt: no command has the state \"fliip\", but \"flip\" on line 2 has: is \"fliip\" "
+      "mistyped?"}},
+    {"a next state a letter shorter than a state with commands",
+     "00, ,<,flp\nflip,0,#,done\n",
+     "0",
+     "0 errors\n0 \n^\n\nError! Undefined transition from state [flp] and the letter [0]\n0 \n"
+     "^\n\nSuccess!\n",
+     {"src.txt:1: command 1 goes to the state \"flp\", which has no commands: the machine would "
+      "stop there with an undefined transition, and only the write letter \"#\" halts it; "
+      "\"flip\" on line 2 has commands: is \"flp\" mistyped?",
+      "src.txt: no command has the state \"flp\", but \"flip\" on line 2 has: is \"flp\" "
+      "mistyped?"}},
+    {"a state that differs by case is named before an earlier one a slip away",
+     "00, ,a,step\nstep,a,>,dnoe\ndone,a,#,end\nDNOE, ,#,end\n",
+     "",
+     "0 errors\na\n^\n\na \n ^\n\nError! Undefined transition from state [dnoe] and the letter [ "
+     "]\na \n ^\n\nSuccess!\n",
+     {kEmptyTape,
+      "src.txt:2: command 2 goes to the state \"dnoe\", which has no commands: the machine would "
+      "stop there with an undefined transition, and only the write letter \"#\" halts it; "
+      "\"DNOE\" on line 4 has commands, and names are compared byte for byte, so case counts",
+      "src.txt:3: command 3 has the state \"done\", which the machine never gets to: no command "
+      "that it can carry out from the start goes there; commands go to \"dnoe\", which has no "
+      "commands: is that \"done\" mistyped?",
+      "src.txt: no command has the state \"dnoe\", but \"DNOE\" on line 4 has; names are compared "
+      "byte for byte, so case counts"}},
     // A command that is never carried out gets no note beyond "never used", whatever else is there.
     {"a command never used that goes nowhere",
      "00, ,#,x\n00, ,a,nowhere\n",

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace {
 
 struct Case {
@@ -64,3 +68,60 @@ TEST(FieldsTest, NulBytesAreOrdinaryLetters) {
 }
 
 }  // namespace
+
+// Pairs of names, whether they are a slip or two apart, and whether the look at lengths and
+// letters lets them through to that comparison: it may let through names that are not, never
+// stop names that are.
+struct SlipCase {
+  const char* one;
+  const char* other;
+  bool near_miss;
+  bool may_be;
+};
+
+const SlipCase kSlipCases[] = {
+    {"done", "dnoe", true, true},           // neighbours swapped: the same letters
+    {"done", "dome", true, true},           // one changed: a letter in, a letter out
+    {"done", "doe", true, true},            // one left out
+    {"done", "donne", true, true},          // one added, a letter held already
+    {"done", "dones", true, true},          // one added, a new letter
+    {"finish", "fnisih", true, true},       // two swaps in a longer name
+    {"finish", "finixy", true, true},       // two changed: two letters in, two out
+    {"finish", "finishxy", true, true},     // two added
+    {"finish", "fin", false, false},        // three left out: too short
+    {"done", "dxyz", false, false},         // three letters in, three out
+    {"done", "enod", false, true},          // the same letters, too far apart
+    {"state1", "stateq", true, true},       // "1" and "q" share a bit: still a slip
+    {"state1", "statea", true, true},       // a letter in, a letter out
+    {"abcdef", "abcxyz", false, false},     // three letters in
+    {"abcdef", "abcdefghi", false, false},  // three added
+    {"ab", "ba", false, false},             // too short for any slip
+    {"done", "done", false, true},          // the same name
+};
+
+TEST(FieldsTest, TheLookAtLettersNeverStopsANearMiss) {
+  for (const SlipCase& c : kSlipCases) {
+    SCOPED_TRACE(std::string(c.one) + " / " + c.other);
+    // Each way round.
+    for (const auto& [first, second] :
+         {std::pair<std::string_view, std::string_view>(c.one, c.other),
+          std::pair<std::string_view, std::string_view>(c.other, c.one)}) {
+      EXPECT_EQ(fields::near_miss(first, second), c.near_miss);
+      EXPECT_EQ(fields::may_be_near_miss(first.size(), fields::letters_of(first), second.size(),
+                                         fields::letters_of(second)),
+                c.may_be);
+    }
+  }
+}
+
+// The common letters of several names against one more: at most so many missing.
+TEST(FieldsTest, LacksAtMostCountsTheLettersMissing) {
+  const fields::Letters done = fields::letters_of("done");
+  EXPECT_TRUE(fields::lacks_at_most(done, fields::letters_of("done"), 0));
+  EXPECT_FALSE(fields::lacks_at_most(done, fields::letters_of("don"), 0));
+  EXPECT_TRUE(fields::lacks_at_most(done, fields::letters_of("don"), 1));
+  EXPECT_FALSE(fields::lacks_at_most(done, fields::letters_of("do"), 1));
+  EXPECT_TRUE(fields::lacks_at_most(done, fields::letters_of("do"), 2));
+  EXPECT_FALSE(fields::lacks_at_most(done, fields::letters_of("d"), 2));
+  EXPECT_TRUE(fields::lacks_at_most(done, fields::letters_of("xyzdone"), 0));
+}

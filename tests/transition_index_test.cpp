@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -87,6 +88,61 @@ TEST(TransitionIndexTest, NumbersEveryNameOfALongList) {
       }
     }
   }
+}
+
+// A machine of up to 64 states keeps a copy of every state's transition for every letter, which
+// the plain loop reads in one load: it is the one that find() gives, the first in list order, or
+// a halt to no state where none applies; a machine of more states keeps none.
+TEST(TransitionIndexTest, TheDenseTableHoldsWhatFindGives) {
+  const TuringMashine machine =
+      loaded_machine("a,x,>,b\na,x,<,c\nb,\xff,#,a\nb, ,1,b\nc,\x01,<,d\na,\x80,x,a\n", "");
+  const TransitionIndex index(machine.command_lines());
+  const TransitionIndex::Lookup lookup = index.lookup();
+  ASSERT_NE(lookup.dense, nullptr);
+  // The state, the letter, and the write letter and next state of its transition.
+  const std::vector<std::tuple<std::string, char, char, std::string>> expected = {
+      {"a", 'x', '>', "b"},
+      {"a", '\x80', 'x', "a"},
+      {"b", '\xff', '#', "a"},
+      {"b", ' ', '1', "b"},
+      {"c", '\x01', '<', "d"}};
+  std::size_t found = 0;
+  for (const std::string state : {"a", "b", "c", "d"}) {
+    const TransitionIndex::Id id = index.state_id(state);
+    for (int value = 0; value < 256; ++value) {
+      const auto letter = static_cast<char>(value);
+      const TransitionIndex::Transition copy = lookup.copy_of(id, letter);
+      const auto* transition = lookup.find(id, letter);
+      ASSERT_EQ(copy.next_state == TransitionIndex::kNoState, transition == nullptr)
+          << state << " " << value;
+      if (transition == nullptr) {
+        EXPECT_EQ(copy.action, '#') << state << " " << value;
+        continue;
+      }
+      ++found;
+      EXPECT_EQ(copy.next_state, transition->next_state);
+      EXPECT_EQ(copy.action, transition->action);
+      const auto listed = std::find_if(expected.begin(), expected.end(), [&](const auto& e) {
+        return std::get<0>(e) == state && std::get<1>(e) == letter;
+      });
+      ASSERT_NE(listed, expected.end()) << state << " " << value;
+      EXPECT_EQ(copy.action, std::get<2>(*listed));
+      EXPECT_EQ(index.name_of(copy.next_state), std::get<3>(*listed));
+    }
+  }
+  EXPECT_EQ(found, expected.size());
+
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < 65; ++k) {
+    std::string state = "s";
+    state += std::to_string(k);
+    lines.push_back(command(state, 'a', 'b', "s0"));
+  }
+  const TuringMashine many = loaded_machine(text_of(lines), "");
+  const TransitionIndex many_index(many.command_lines());
+  EXPECT_EQ(many_index.lookup().dense, nullptr);
+  const TuringMashine few = loaded_machine(text_of({lines.begin(), lines.end() - 1}), "");
+  EXPECT_NE(TransitionIndex(few.command_lines()).lookup().dense, nullptr);
 }
 
 TEST(TransitionIndexTest, KnowsOnlyWholeNames) {
