@@ -144,7 +144,7 @@ std::optional<FileFailure> write_whole_file(const std::filesystem::path& folder,
     // A part file's name is never the file's: EEXIST here says nothing of the file itself.
     return FileFailure{false, std::strerror(*failed_to_make), target};
   }
-  const std::string& part = std::get<std::string>(made);
+  const auto& part = std::get<std::string>(made);
   int error = write_every_byte(file.get(), bytes);
   if (const int closed = file.close(); error == 0) error = closed;
   if (error == 0) error = put_in_place(at.get(), part, name, replace);

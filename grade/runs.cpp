@@ -162,6 +162,26 @@ class Board {
   std::deque<Slot> slots_;
 };
 
+// Unless told that every machine was handed over, closes the board and lets the workers go as it
+// goes.
+class LetGo {
+ public:
+  LetGo(Board& board, std::vector<std::jthread>& workers) : board_(board), workers_(workers) {}
+  ~LetGo() {
+    if (all_handed_over_) return;
+    board_.close();
+    for (std::jthread& worker : workers_) worker.detach();
+  }
+  LetGo(const LetGo&) = delete;
+  LetGo& operator=(const LetGo&) = delete;
+  void all_handed_over() { all_handed_over_ = true; }
+
+ private:
+  Board& board_;
+  std::vector<std::jthread>& workers_;
+  bool all_handed_over_ = false;
+};
+
 // How often the wait for a machine's runs looks for a signal and says how far it has got.
 constexpr std::chrono::milliseconds kLookForSignals{50};
 
@@ -177,16 +197,7 @@ int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
   // On any way out before the last machine is handed over (a signal, a write that failed, a run's
   // exception), no run is started again and those in progress are not waited for: the workers
   // own what they use, and the caller ends the program.
-  struct LetGo {
-    Board& board;
-    std::vector<std::jthread>& workers;
-    bool all_handed_over = false;
-    ~LetGo() {
-      if (all_handed_over) return;
-      board.close();
-      for (std::jthread& worker : workers) worker.detach();
-    }
-  } let_go{*board, workers};
+  LetGo let_go(*board, workers);
   try {
     surroundings.start_threads([&] {
       while (workers.size() < wanted) workers.emplace_back([board] { board->work(); });
@@ -207,7 +218,7 @@ int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
     }
     deliver(graded->first, graded->second);
   }
-  let_go.all_handed_over = true;
+  let_go.all_handed_over();
   return 0;
 }
 
