@@ -196,7 +196,8 @@ TEST_F(GradeTest, TapSaysWhatACaseWithAColonExpected) {
   dir().write("colon.txt", "\"a: b\" => halt \"x\"\n");
   EXPECT_EQ(grade({"--format", "tap", "--cases", "colon.txt", "idle"}).out,
             "TAP version 13\n1..1\nnot ok 1 - idle case 1 \"a: b\"\n"
-            "# expected halt \"x\", got halt after 1 step, tape \"a: b\"\n");
+            "# expected halt \"x\", got halt after 1 step, tape \"a: b\"\n"
+            "# the result has 3 letters too many\n");
 }
 
 // A machine's results are given once all its runs have ended: a slow first run on two threads,
