@@ -329,9 +329,9 @@ TEST_F(GradeTest, AMisplacedOrNonTextCommandFileIsSaidSo) {
 TEST_F(GradeTest, TraceShowsARunStepByStep) {
   EXPECT_EQ(grade({"--trace", "4", "--cases", "cases.txt", "lazy"}).out,
             "lazy case 4 \"0\":\n"
-            "step 1 (line 1): \"00\" reads \" \", moves left: \"[0] \"\n"
-            "step 2 (line 2): \"flip\" reads \"0\", writes \"1\": \"[1] \"\n"
-            "step 3 (line 3): \"step\" reads \"1\", moves left: \"[1] \"\n"
+            "step 1 (line 1): \"00\" reads \" \", moves left, goes to \"flip\": \"[0] \"\n"
+            "step 2 (line 2): \"flip\" reads \"0\", writes \"1\", goes to \"step\": \"[1] \"\n"
+            "step 3 (line 3): \"step\" reads \"1\", moves left, goes to \"flip\": \"[1] \"\n"
             "stuck after 3 steps, tape \"1\", head on cell 0\n"
             "  " +
                 kLazyLeftEnd + "\n  " + kLazyStuck + "\n");
@@ -340,8 +340,8 @@ TEST_F(GradeTest, TraceShowsARunStepByStep) {
   const std::string runs_away = grade({"--trace=0", "--steps=2", "right"}).out;
   EXPECT_EQ(runs_away,
             "right:\n"
-            "step 1 (line 1): \"00\" reads \" \", moves right: \" [ ]\"\n"
-            "step 2 (line 1): \"00\" reads \" \", moves right: \"  [ ]\"\n"
+            "step 1 (line 1): \"00\" reads \" \", moves right, stays in \"00\": \" [ ]\"\n"
+            "step 2 (line 1): \"00\" reads \" \", moves right, stays in \"00\": \"  [ ]\"\n"
             "limit after 2 steps, tape \"\", head on cell 2\n"
             "  shown up to 2 steps; --steps N shows more\n");
   EXPECT_EQ(grade({"--trace", "5", "--cases", "cases.txt", "lazy"}).err,
