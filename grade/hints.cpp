@@ -6,6 +6,7 @@
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
+#include "machine/step.h"
 
 namespace grade {
 
@@ -19,17 +20,31 @@ bool same_but_case(std::string_view one, std::string_view other) {
          });
 }
 
+bool is_letter(char cell) { return cell != step::kBlank; }
+
 // The last step after which the tape held the expected result, of those the graded run made (a
-// watched run that proves a loop goes one more round of it).
+// watched run that proves a loop goes one more round of it). Only a write changes the result, and
+// the letters that are not blanks are counted as the run goes: the tapes are compared only where
+// they hold as many, so that a long tape is not read again at every step.
 std::optional<Hints::Stood> stood(const PreparedMachine& machine, const Case& expected,
                                   const Run::Bounds& bounds, std::size_t steps) {
   const std::string_view wanted = *expected.result;
+  const auto letters_in = [](std::string_view tape) {
+    return static_cast<std::size_t>(std::count_if(tape.begin(), tape.end(), is_letter));
+  };
+  const std::size_t wanted_letters = letters_in(wanted);
+  const TuringMashine at_start = machine.on(expected.input);
+  std::size_t held = letters_in(at_start.tape_cells());
+  bool standing = result_of(at_start.tape_cells()) == wanted;
   std::optional<Hints::Stood> last;
-  bool standing = result_of(machine.on(expected.input).tape_cells()) == wanted;
   machine.watch(expected.input, bounds, [&](const Run::Seen& seen) {
     if (seen.step > steps) return;
     if (standing) last = Hints::Stood{seen.step - 1, machine.commands().line_of(seen.command)};
-    standing = result_of(seen.tape) == wanted;
+    const bool moved_or_halted =
+        seen.action == step::kLeft || seen.action == step::kRight || seen.action == step::kHalt;
+    if (moved_or_halted) return;
+    held = held + (is_letter(seen.action) ? 1 : 0) - (is_letter(seen.letter) ? 1 : 0);
+    standing = held == wanted_letters && result_of(seen.tape) == wanted;
   });
   return last;
 }

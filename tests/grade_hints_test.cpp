@@ -109,6 +109,15 @@ TEST_F(GradeHintsTest, TheStepAfterWhichTheExpectedResultStoodIsNamed) {
             "  case 1: the result is the expected one with the letter \"x\" left after it\n"
             "  case 1: the expected result was on the tape at the start, but the machine went on, "
             "with the command on line 1\n");
+  // An erased letter makes the expected result, blank inside, stand; a letter written over its
+  // first letter ends it.
+  machine("erases", "00, ,<,l\nl,b,<,l\nl,x, ,e\ne, ,<,e\ne,a,c,h\nh,c,#,h\n");
+  dir().write("blank.txt", "\"axb\" => \"a b\"\n");
+  EXPECT_EQ(grade({"--cases", "blank.txt", "erases"}).out,
+            "erases: 0 of 1 case passed\n"
+            "  case 1 \"axb\": expected halt \"a b\", got halt after 6 steps, tape \"c b\"\n"
+            "  case 1: the expected result was on the tape after step 4, but the machine went on, "
+            "with the command on line 5\n");
 }
 
 // A run proven never to halt is watched again to its proof, not past it: the round of the loop
