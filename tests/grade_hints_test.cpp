@@ -146,7 +146,7 @@ TEST_F(GradeHintsTest, EveryFormatSaysTheHintsWhereTheReasonsGo) {
       "the expected result was on the tape after step 3, but the machine went on, with the "
       "command on line 4";
   const std::string csv_after =
-      "the result is the expected one with the letter \"\"N\"\" left after it";
+      R"(the result is the expected one with the letter ""N"" left after it)";
   const struct {
     std::string format;
     std::string out;
