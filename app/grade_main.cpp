@@ -109,11 +109,10 @@ int draw(const Options& options, const std::vector<Case>& cases) {
 int trace_all(const Options& options, const std::vector<Case>& cases) {
   const ShownCase shown = shown_case(cases, *options.trace);
   console::platform::fail_writes_past_a_file_size_limit();
-  Run::Bounds bounds = options.bounds;
-  if (!options.steps_given) bounds.steps = kTracedSteps;
+  const std::size_t window = options.steps_given ? options.bounds.steps : kTracedSteps;
   for (const std::string& name : options.machines) {
     const PreparedMachine machine(name, shown.number == 0);
-    trace(machine, shown.input, run_title(name, shown), bounds, write);
+    trace(machine, shown.input, run_title(name, shown), options.bounds, window, write);
   }
   return kAllPassed;
 }

@@ -91,7 +91,7 @@ std::string Report::feedback(const GradedMachine& graded,
       const GradedRun& each = graded.runs[run];
       if (each.passed) continue;
       text.append("\n").append(failure(run, cases_[run], each.result)).append("\n");
-      text += indented("  why: ", each.result.reasons);
+      text += indented("  why: ", why(each));
       text.append("  picture: ").append(on_one_line(pictured(run))).append("\n");
     }
   }
@@ -128,6 +128,8 @@ std::string Report::table(const GradedMachine& graded) const {
     for (std::size_t run = 0; run < graded.runs.size(); ++run)
       if (!graded.runs[run].passed)
         text += "  " + failure(run, cases_[run], graded.runs[run].result) + "\n";
+    for (const SharedReasons& shared : shared_hints(graded.runs))
+      text += indented("  " + cases_named(shared.runs) + ": ", shared.reasons);
     for (const SharedReasons& shared : shared_reasons(graded.runs))
       text += indented("  " + cases_named(shared.runs) + ": ", shared.reasons);
   }
@@ -146,7 +148,7 @@ std::string Report::values(const GradedMachine& graded) const {
                       cases_.empty() ? ""
                       : each.passed  ? "pass"
                                      : "fail",
-                      each.result.reasons};
+                      why(each)};
     if (prepared.not_run()) row_of_run.reasons = {prepared.reason()};
     text += row(format_, row_of_run);
   }
@@ -165,7 +167,7 @@ std::string Report::gradebook(const GradedMachine& graded) const {
       const auto run = static_cast<std::size_t>(failing - graded.runs.begin());
       each.first_failing =
           cases_.empty() ? ending(failing->result) : failure(run, cases_[run], failing->result);
-      each.reasons = failing->result.reasons;
+      each.reasons = why(*failing);
     }
   }
   return row(each);
@@ -197,7 +199,7 @@ std::string Report::tap(const GradedMachine& graded) const {
     } else if (!each.passed) {
       text += "# " + expected_and_got(cases_[run], each.result) + "\n";
     }
-    text += indented("# ", each.result.reasons);
+    text += indented("# ", why(each));
     if (run == 0) text += indented("# ", prepared.notes());
   }
   return text;

@@ -126,6 +126,8 @@ class Board {
     GradedRun graded = judged(expected, machine.run(tape, grading_->bounds));
     if (wants_reasons(expected, graded))
       graded.result.reasons = machine.reasons(tape, grading_->bounds, graded.result);
+    if (expected != nullptr && !graded.passed)
+      graded.hints = hints_of(machine, *expected, grading_->bounds, graded.result);
     return graded;
   }
 

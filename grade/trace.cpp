@@ -28,42 +28,62 @@ std::string with_head(const std::string& tape, std::size_t head) {
 // The trace goes out in pieces of about this many bytes.
 constexpr std::size_t kPiece = std::size_t{1} << 16;
 
-// "writes "0"", "moves left", "halts".
+// "writes "0"", "moves left"; a halt is said with the state it ends in.
 std::string done(char action) {
   switch (action) {
     case step::kLeft:
-      return "moves left";
+      return "moves left, ";
     case step::kRight:
-      return "moves right";
+      return "moves right, ";
     case step::kHalt:
-      return "halts";
+      return "";
     default:
-      return "writes " + in_quotes(std::string_view(&action, 1));
+      return "writes " + in_quotes(std::string_view(&action, 1)) + ", ";
   }
+}
+
+// "goes to "b"", "stays in "a"", "halts in "h"".
+std::string goes(const Run::Seen& seen) {
+  if (seen.action == step::kHalt) return "halts in " + in_quotes(seen.next_state);
+  return (seen.next_state == seen.state ? "stays in " : "goes to ") + in_quotes(seen.next_state);
 }
 
 }  // namespace
 
 void trace(const PreparedMachine& machine, const std::optional<std::string>& input,
-           const std::string& title, const Run::Bounds& bounds,
+           const std::string& title, const Run::Bounds& bounds, std::size_t window,
            const std::function<void(std::string_view lines)>& write) {
   if (machine.not_run()) return write(title + ": " + not_run(machine) + "\n");
+  // The run as the grade makes it: a watched run that proves a loop goes one more round of it, to
+  // name its commands, and a window may end before the run does.
+  const RunResult graded = machine.run(input, bounds);
+  const bool whole = graded.steps <= window;
+  const std::size_t shown = std::min(graded.steps, window);
+  Run::Bounds watched_bounds = bounds;
+  if (!whole) watched_bounds.steps = window;
   std::string text = title + ":\n";
-  const RunResult result = machine.watch(input, bounds, [&](const Run::Seen& seen) {
+  const RunResult watched = machine.watch(input, watched_bounds, [&](const Run::Seen& seen) {
+    if (seen.step > shown) return;
     text += "step " + std::to_string(seen.step) + " (line " +
             std::to_string(machine.commands().line_of(seen.command)) +
             "): " + in_quotes(seen.state) + " reads " +
-            in_quotes(std::string_view(&seen.letter, 1)) + ", " + done(seen.action) + ": " +
-            with_head(seen.tape, seen.head) + "\n";
+            in_quotes(std::string_view(&seen.letter, 1)) + ", " + done(seen.action) + goes(seen) +
+            ": " + with_head(seen.tape, seen.head) + "\n";
     if (text.size() >= kPiece) {
       write(text);
       text.clear();
     }
   });
-  text += ending_and_head(result) + "\n";
-  for (const std::string& reason : result.reasons) text += "  " + reason + "\n";
-  const bool tape_at_its_bound = result.tape.size() > bounds.cells;
-  if (result.outcome == Outcome::kLimit && result.steps == bounds.steps && !tape_at_its_bound)
+  if (!whole)
+    text += "shown up to step " + std::to_string(window) + " of " + std::to_string(graded.steps) +
+            "; --steps N shows more\n";
+  text += ending_and_head(graded) + "\n";
+  const std::vector<std::string> reasons =
+      whole ? watched.reasons : machine.reasons(input, bounds, graded);
+  for (const std::string& reason : reasons) text += "  " + reason + "\n";
+  const bool tape_at_its_bound = graded.tape.size() > bounds.cells;
+  if (whole && graded.outcome == Outcome::kLimit && graded.steps == bounds.steps &&
+      !tape_at_its_bound)
     text += "  shown up to " + notes::counted(bounds.steps, "step") + "; --steps N shows more\n";
   write(text);
 }

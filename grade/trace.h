@@ -15,10 +15,13 @@ inline constexpr std::size_t kTracedSteps = 200;
 
 // The run of the machine on that tape (none: its own), titled as given: a line a step, with the
 // step's number, the line of its command, the state, the letter read, what it wrote or how it
-// moved, and the tape with the head's cell in brackets; then how the run ended and why. The lines
-// are handed to write as the run goes, some at a time, so that a long trace is never held whole.
+// moved, the state it goes to, and the tape with the head's cell in brackets; then how the run
+// ended and why, as the grade says it within those bounds. Up to `window` steps are shown; the
+// run is made quietly first, so that a trace cut short still ends with the grade's outcome. The
+// lines are handed to write as the run goes, some at a time, so that a long trace is never held
+// whole.
 void trace(const PreparedMachine& machine, const std::optional<std::string>& input,
-           const std::string& title, const Run::Bounds& bounds,
+           const std::string& title, const Run::Bounds& bounds, std::size_t window,
            const std::function<void(std::string_view lines)>& write);
 
 }  // namespace grade

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "grade/cases.h"
+#include "grade/hints.h"
 #include "grade/prepared_machine.h"
 
 namespace grade {
 
-// One run and its verdict.
+// One run and its verdict, with the hints at a wrong result.
 struct GradedRun {
   RunResult result;
   bool passed = false;
+  Hints hints;
 };
 
 // The verdict of a run: with a case, the outcome it expects and, where it gives one, the result;

@@ -105,16 +105,37 @@ std::string not_run(const PreparedMachine& machine) {
   return std::string(word_of(*machine.not_run())) + ", not run: " + machine.reason();
 }
 
+std::vector<std::string> why(const GradedRun& run) {
+  std::vector<std::string> lines = hint_lines(run.hints, run.result);
+  lines.insert(lines.end(), run.result.reasons.begin(), run.result.reasons.end());
+  return lines;
+}
+
+namespace {
+
+// The run joins the runs of the same lines, or starts them.
+void share(std::vector<SharedReasons>& shared, const std::vector<std::string>& lines,
+           std::size_t run) {
+  auto same = std::find_if(shared.begin(), shared.end(),
+                           [&lines](const SharedReasons& s) { return s.reasons == lines; });
+  if (same == shared.end()) same = shared.insert(shared.end(), {lines, {}});
+  same->runs.push_back(run);
+}
+
+}  // namespace
+
 std::vector<SharedReasons> shared_reasons(const std::vector<GradedRun>& runs) {
   std::vector<SharedReasons> shared;
-  for (std::size_t run = 0; run < runs.size(); ++run) {
-    const auto& reasons = runs[run].result.reasons;
-    if (reasons.empty()) continue;
-    auto same = std::find_if(shared.begin(), shared.end(),
-                             [&reasons](const SharedReasons& s) { return s.reasons == reasons; });
-    if (same == shared.end()) same = shared.insert(shared.end(), {reasons, {}});
-    same->runs.push_back(run);
-  }
+  for (std::size_t run = 0; run < runs.size(); ++run)
+    if (!runs[run].result.reasons.empty()) share(shared, runs[run].result.reasons, run);
+  return shared;
+}
+
+std::vector<SharedReasons> shared_hints(const std::vector<GradedRun>& runs) {
+  std::vector<SharedReasons> shared;
+  for (std::size_t run = 0; run < runs.size(); ++run)
+    for (std::string& line : hint_lines(runs[run].hints, runs[run].result))
+      share(shared, {std::move(line)}, run);
   return shared;
 }
 

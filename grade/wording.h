@@ -30,11 +30,16 @@ std::string run_title(const std::string& name, const ShownCase& shown);
 // "malformed, not run: src.txt:3: ...".
 std::string not_run(const PreparedMachine& machine);
 
+// Why a run failed, a line each: the hints at a wrong result, then the reasons.
+std::vector<std::string> why(const GradedRun& run);
+
 // The runs' reasons, each list once, with the runs it is about, in the order of their first run.
 struct SharedReasons {
   std::vector<std::string> reasons;
   std::vector<std::size_t> runs;
 };
 std::vector<SharedReasons> shared_reasons(const std::vector<GradedRun>& runs);
+// The runs' hints, each line once, with the runs it is about, in the order of their first run.
+std::vector<SharedReasons> shared_hints(const std::vector<GradedRun>& runs);
 
 }  // namespace grade

@@ -164,20 +164,24 @@ TEST_F(GradeFormatsTest, LongTapesAreShownAroundTheirFirstDifference) {
        "case 1 \"012345678901234567890123456789012345678901234567890123456789\"... (120 bytes): "
        "expected halt ...\"5678901234x6789\" (letters 106-120 of 120), got halt after 1 step, tape "
        "...\"567890123456789\" (letters 106-120 of 120); the tapes differ from letter 116"},
-      // One tape the start of the other: they differ from the letter after the shorter one.
+      // One tape the start of the other: they differ from the letter after the shorter one, and
+      // the hints say by how many letters.
       {kDigits.substr(0, 65), kDigits.substr(0, 70),
        "case 1 \"012345678901234567890123456789012345678901234567890123456789\"... (65 bytes): "
        "expected halt ...\"567890123456789\" (letters 56-70 of 70), got halt after 1 step, tape "
-       "...\"5678901234\" (letters 56-65 of 65); the tapes differ from letter 66"},
+       "...\"5678901234\" (letters 56-65 of 65); the tapes differ from letter 66\n"
+       "  case 1: the result has 5 letters too few"},
       {kDigits.substr(0, 70), kDigits.substr(0, 65),
        "case 1 \"012345678901234567890123456789012345678901234567890123456789\"... (70 bytes): "
        "expected halt ...\"5678901234\" (letters 56-65 of 65), got halt after 1 step, tape "
-       "...\"567890123456789\" (letters 56-70 of 70); the tapes differ from letter 66"},
+       "...\"567890123456789\" (letters 56-70 of 70); the tapes differ from letter 66\n"
+       "  case 1: the result is the expected one with the letters \"56789\" left after it"},
       {kDigits, kDigits.substr(0, 60) + "x",
        "case 1 \"012345678901234567890123456789012345678901234567890123456789\"... (120 bytes): "
        "expected halt ...\"0123456789x\" (letters 51-61 of 61), got halt after 1 step, tape "
        "...\"0123456789012345678901234567890123456789\"... (letters 51-90 of 120); the tapes "
-       "differ from letter 61"},
+       "differ from letter 61\n"
+       "  case 1: the result has 59 letters too many"},
       // Tapes short enough are shown whole.
       {kDigits.substr(0, 60), kDigits.substr(0, 59) + "x",
        "case 1 \"012345678901234567890123456789012345678901234567890123456789\": expected halt "

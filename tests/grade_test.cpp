@@ -196,7 +196,8 @@ TEST_F(GradeTest, TapSaysWhatACaseWithAColonExpected) {
   dir().write("colon.txt", "\"a: b\" => halt \"x\"\n");
   EXPECT_EQ(grade({"--format", "tap", "--cases", "colon.txt", "idle"}).out,
             "TAP version 13\n1..1\nnot ok 1 - idle case 1 \"a: b\"\n"
-            "# expected halt \"x\", got halt after 1 step, tape \"a: b\"\n");
+            "# expected halt \"x\", got halt after 1 step, tape \"a: b\"\n"
+            "# the result has 3 letters too many\n");
 }
 
 // A machine's results are given once all its runs have ended: a slow first run on two threads,
@@ -328,9 +329,9 @@ TEST_F(GradeTest, AMisplacedOrNonTextCommandFileIsSaidSo) {
 TEST_F(GradeTest, TraceShowsARunStepByStep) {
   EXPECT_EQ(grade({"--trace", "4", "--cases", "cases.txt", "lazy"}).out,
             "lazy case 4 \"0\":\n"
-            "step 1 (line 1): \"00\" reads \" \", moves left: \"[0] \"\n"
-            "step 2 (line 2): \"flip\" reads \"0\", writes \"1\": \"[1] \"\n"
-            "step 3 (line 3): \"step\" reads \"1\", moves left: \"[1] \"\n"
+            "step 1 (line 1): \"00\" reads \" \", moves left, goes to \"flip\": \"[0] \"\n"
+            "step 2 (line 2): \"flip\" reads \"0\", writes \"1\", goes to \"step\": \"[1] \"\n"
+            "step 3 (line 3): \"step\" reads \"1\", moves left, goes to \"flip\": \"[1] \"\n"
             "stuck after 3 steps, tape \"1\", head on cell 0\n"
             "  " +
                 kLazyLeftEnd + "\n  " + kLazyStuck + "\n");
@@ -339,8 +340,8 @@ TEST_F(GradeTest, TraceShowsARunStepByStep) {
   const std::string runs_away = grade({"--trace=0", "--steps=2", "right"}).out;
   EXPECT_EQ(runs_away,
             "right:\n"
-            "step 1 (line 1): \"00\" reads \" \", moves right: \" [ ]\"\n"
-            "step 2 (line 1): \"00\" reads \" \", moves right: \"  [ ]\"\n"
+            "step 1 (line 1): \"00\" reads \" \", moves right, stays in \"00\": \" [ ]\"\n"
+            "step 2 (line 1): \"00\" reads \" \", moves right, stays in \"00\": \"  [ ]\"\n"
             "limit after 2 steps, tape \"\", head on cell 2\n"
             "  shown up to 2 steps; --steps N shows more\n");
   EXPECT_EQ(grade({"--trace", "5", "--cases", "cases.txt", "lazy"}).err,

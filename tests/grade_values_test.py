@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """turing-grade's values byte for byte and read back by Python's csv module: a backslash in a reason
-escaped in TSV, and a CSV field with a blank at an end quoted, as a spreadsheet would trim it.
+escaped in TSV, a CSV field with a blank at an end quoted, as a spreadsheet would trim it, and the
+hints at a wrong result, a line each of the reason.
 
 Usage: tests/grade_values_test.py BUILD_DIR
 """
@@ -94,11 +95,33 @@ def check_blanks_at_a_fields_ends(directory):
     check([row[0] for row in rows[1:]] == [" lead", "trail "], f"gradebook rows: {rows}")
 
 
+def check_hints_in_the_reason_column(directory):
+    # Writes Y over the letter, steps right and writes N beside it: two hints, a line each of the
+    # reason's cell.
+    machine(directory, "eager", "00, ,<,s\ns,a,Y,t\nt,Y,>,u\nu, ,N,v\nv,N,#,v\n")
+    with open(os.path.join(directory, "eager.txt"), "w") as cases:
+        cases.write('"a" => "Y"\n')
+    hints = [
+        'the result is the expected one with the letter "N" left after it',
+        "the expected result was on the tape after step 3, but the machine went on, with the "
+        "command on line 4",
+    ]
+    for format, delimiter in (("csv", ","), ("tsv", "\t")):
+        out = grade(directory, "--format", format, "--cases", "eager.txt", "eager")
+        quoting = csv.QUOTE_NONE if format == "tsv" else csv.QUOTE_MINIMAL
+        rows = list(
+            csv.reader(io.StringIO(out.decode(), newline=""), delimiter=delimiter, quoting=quoting)
+        )
+        reason = rows[1][7] if format == "csv" else unescaped(rows[1][7]).decode()
+        check(reason.split("\n") == hints, f"{format} reason: {rows}")
+
+
 def main():
     with tempfile.TemporaryDirectory() as directory:
         check_backslash_in_a_reason(directory)
         check_blanks_at_a_fields_ends(directory)
-    print("a reason's backslash and a field's blanks read back through csv")
+        check_hints_in_the_reason_column(directory)
+    print("a reason's backslash, a field's blanks and the hints read back through csv")
 
 
 main()

@@ -157,7 +157,8 @@ TEST(GuideTest, ShowsTheMessagesThatTheProgramWrites) {
   }
 }
 
-// The results that the guide shows for turing-grade: on two examples, and on a class of three.
+// The results that the guide shows for turing-grade: on two examples, on a class of three, and the
+// hints for a student's result that differs only in case.
 TEST(GuideTest, ShowsWhatTuringGradePrints) {
   const std::vector<std::string> lines = guide_lines();
   const ProgramRun flip_bits = run_grade(TURING_SOURCE, {"examples/flip_bits"});
@@ -179,6 +180,15 @@ TEST(GuideTest, ShowsWhatTuringGradePrints) {
   run_grade(dir.path(), {"--cases", "cases.txt", "--feedback", "feedback", "students/bob"});
   EXPECT_EQ(read_file(dir.path() / "feedback" / "students" / "bob.txt"),
             block_after(lines, "`feedback/students/bob.txt`:"));
+
+  std::filesystem::create_directories(dir.path() / "students" / "dee");
+  dir.write("students/dee/src.txt",
+            replaced(replaced(palindrome, "last, ,Y,verdict", "last, ,y,verdict"),
+                     "verdict,Y,#,verdict\n", "verdict,Y,#,verdict\nverdict,y,#,verdict\n"));
+  EXPECT_EQ(run_grade(dir.path(), {"--cases", "cases.txt", "students/dee"}).out,
+            block_after(lines,
+                        "`last, ,Y,verdict` and a command `verdict,y,#,verdict` to halt on it, it "
+                        "prints:"));
 }
 
 }  // namespace
