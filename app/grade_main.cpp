@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "grade/trace.h"
 #include "grade/verdicts.h"
 #include "grade/wording.h"
+#include "grade/workbook.h"
 
 #ifdef _WIN32
 // Machines may be named with * and ?, as a POSIX shell expands them: cmd.exe leaves that to the
@@ -136,10 +138,22 @@ const Surroundings kSurroundings{console::platform::pending_signal,
   console::platform::end_by_signal(signal);
 }
 
+// A workbook goes out whole once every machine is graded, into a file rather than onto a terminal.
+std::optional<Workbook> workbook_if_asked(const Options& options, std::size_t cases) {
+  if (options.format != Format::kXlsx) return std::nullopt;
+  Workbook::check_room(options.machines.size() * std::max<std::size_t>(cases, 1));
+  if (console::platform::output_is_terminal())
+    throw UsageError(
+        "--format xlsx writes a workbook, a file for a spreadsheet, not for a terminal: redirect "
+        "standard output into a file, as in turing-grade --format xlsx ... > results.xlsx");
+  return std::optional<Workbook>(std::in_place);
+}
+
 // Runs every machine on every case, and shows each graded machine as soon as it is: its notes
-// apart, its results in the format asked for, its feedback.
+// apart, its results in the format asked for (or its rows added to the workbook), its feedback.
 int grade_all(const Options& options, std::vector<Case> cases) {
   console::platform::defer_termination_signals();
+  std::optional<Workbook> workbook = workbook_if_asked(options, cases.size());
   const std::shared_ptr<const Grading> grading = prepared(options, std::move(cases));
   const Report report(options.format, grading->cases, grading->machines.size());
   write(report.start());
@@ -147,7 +161,10 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   bool all_feedback_written = true;
   const auto show = [&](const GradedMachine& graded) {
     for (const std::string& note : report.notes_apart(*graded.machine)) say(note);
-    write(report.machine(graded));
+    if (workbook)
+      workbook->add(report.run_rows(graded), report.gradebook_row(graded));
+    else
+      write(report.machine(graded));
     if (options.feedback) {
       for (const std::string& problem :
            give_feedback(*options.feedback, report, graded, grading->cases, options.bounds)) {
@@ -158,8 +175,16 @@ int grade_all(const Options& options, std::vector<Case> cases) {
     tally.add(graded);
   };
   const std::size_t machines = grading->machines.size();
-  if (const int signal = run_all(grading, jobs_of(options), kSurroundings, show, say))
-    stopped_by(signal, tally.machines, machines);
+  if (const int signal = run_all(grading, jobs_of(options), kSurroundings, show, say)) {
+    // No part of a workbook is written.
+    const std::size_t written = workbook ? 0 : tally.machines;
+    workbook.reset();
+    stopped_by(signal, written, machines);
+  }
+  if (workbook) {
+    workbook->finish(write);
+    workbook.reset();
+  }
   write(report.finish(tally));
   if (const int late = console::platform::pending_signal())
     stopped_by(late, tally.machines, tally.machines);
@@ -192,6 +217,9 @@ int main(int argc, char** argv) {
     say(error.what());
     return kUnusable;
   } catch (const WriteError& error) {
+    say(error.what());
+    return kSomeFailed;
+  } catch (const WorkbookError& error) {
     say(error.what());
     return kSomeFailed;
   } catch (const std::bad_alloc&) {
