@@ -99,7 +99,7 @@ struct Workbook::Book {
   lxw_worksheet* sheet(const char* name, const std::array<Column, kColumns>& columns) {
     lxw_worksheet* made = workbook_add_worksheet(workbook, name);
     if (made == nullptr)
-      throw WorkbookError("cannot begin the workbook's sheet " + std::string(name));
+      throw WorkbookError("cannot make the workbook: cannot begin its sheet " + std::string(name));
     for (lxw_col_t at = 0; at < kColumns; ++at) {
       noted(worksheet_set_column(made, at, at, columns[at].width,
                                  columns[at].wrapped ? wrapped : nullptr));
@@ -120,11 +120,13 @@ void Workbook::check_room(std::size_t runs) {
 Workbook::Workbook() : book_(std::make_unique<Book>()) {
   std::error_code error;
   const fs::path temporary = fs::temp_directory_path(error);
-  if (error) throw WorkbookError("no folder for the workbook while it is made: " + error.message());
+  if (error)
+    throw WorkbookError("cannot make the workbook: no folder for temporary files: " +
+                        error.message());
   std::string name = (temporary / "turing-grade-XXXXXX").string();
   if (mkdtemp(name.data()) == nullptr)
-    throw WorkbookError("cannot make a folder for the workbook in " + temporary.string() + ": " +
-                        std::strerror(errno));
+    throw WorkbookError("cannot make the workbook: cannot make a folder in " + temporary.string() +
+                        ": " + std::strerror(errno));
   book_->folder = name;
   book_->folder_name = name;
   // Each row goes to a file of the folder once the next is begun, so memory stays small.
@@ -132,7 +134,7 @@ Workbook::Workbook() : book_(std::make_unique<Book>()) {
   options.constant_memory = LXW_TRUE;
   options.tmpdir = book_->folder_name.data();
   book_->workbook = workbook_new_opt((book_->folder / "results.xlsx").string().c_str(), &options);
-  if (book_->workbook == nullptr) throw WorkbookError("cannot begin the workbook: out of memory");
+  if (book_->workbook == nullptr) throw WorkbookError("cannot make the workbook: out of memory");
   book_->header = workbook_add_format(book_->workbook);
   format_set_bold(book_->header);
   book_->wrapped = workbook_add_format(book_->workbook);
@@ -180,7 +182,7 @@ void Workbook::finish(const std::function<void(std::string_view)>& write) {
     file.read(piece.data(), piece.size());
     if (file.gcount() > 0) write({piece.data(), static_cast<std::size_t>(file.gcount())});
   }
-  if (!file.eof()) throw WorkbookError("cannot read the workbook back");
+  if (!file.eof()) throw WorkbookError("cannot read the workbook back from " + book.folder_name);
 }
 
 }  // namespace grade
