@@ -4,7 +4,7 @@
 
 namespace grade {
 
-struct Workbook::Book {};
+class Workbook::Book {};
 
 void Workbook::check_room(std::size_t /*runs*/) {
   throw UsageError(

@@ -63,51 +63,121 @@ std::string lines_of(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-struct Workbook::Book {
-  fs::path folder;  // of the workbook while it is made, of this process only
-  std::string folder_name;
-  lxw_workbook* workbook = nullptr;
-  lxw_worksheet* runs = nullptr;
-  lxw_worksheet* machines = nullptr;
-  lxw_format* header = nullptr;
-  lxw_format* wrapped = nullptr;
-  lxw_row_t next_run = 1;
-  lxw_row_t next_machine = 1;
-  lxw_error error = LXW_NO_ERROR;  // the first write that failed
-
-  ~Book() {
-    if (workbook != nullptr) lxw_workbook_free(workbook);
-    std::error_code ignored;
-    if (!folder.empty()) fs::remove_all(folder, ignored);
+class Workbook::Book {
+ public:
+  Book() {
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (error)
+      throw WorkbookError("cannot make the workbook: no folder for temporary files: " +
+                          error.message());
+    folder_ = (temporary / "turing-grade-XXXXXX").string();
+    if (mkdtemp(folder_.data()) == nullptr) {
+      const int reason = errno;
+      folder_.clear();
+      throw WorkbookError("cannot make the workbook: cannot make a folder in " +
+                          temporary.string() + ": " + std::strerror(reason));
+    }
+    // Each row goes to a file of the folder once the next is begun, so memory stays small.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = folder_.data();
+    workbook_ = workbook_new_opt(file().c_str(), &options);
+    if (workbook_ == nullptr) throw WorkbookError("cannot make the workbook: out of memory");
+    header_ = workbook_add_format(workbook_);
+    format_set_bold(header_);
+    wrapped_ = workbook_add_format(workbook_);
+    format_set_text_wrap(wrapped_);
+    format_set_align(wrapped_, LXW_ALIGN_VERTICAL_TOP);
+    runs_ = sheet("runs", kRunColumns);
+    machines_ = sheet("machines", kMachineColumns);
   }
+  ~Book() {
+    if (workbook_ != nullptr) lxw_workbook_free(workbook_);
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+  Book(const Book&) = delete;
+  Book& operator=(const Book&) = delete;
+
+  void add(const std::vector<RunRow>& runs, const GradebookRow& machine) {
+    for (const RunRow& run : runs) {
+      const lxw_row_t at = next_run_++;
+      text(runs_, at, 0, as_field(run.machine));
+      number(runs_, at, 1, run.case_number);
+      text(runs_, at, 2, std::string(word_of(run.outcome)));
+      if (run.result != nullptr) {
+        number(runs_, at, 3, run.result->steps);
+        number(runs_, at, 4, run.result->head);
+        text(runs_, at, 5, as_field(run.result->tape));
+      }
+      text(runs_, at, 6, std::string(run.verdict));
+      text(runs_, at, 7, lines_of(run.reasons), wrapped_);
+    }
+    const lxw_row_t at = next_machine_++;
+    text(machines_, at, 0, as_field(machine.machine));
+    number(machines_, at, 1, machine.passed);
+    number(machines_, at, 2, machine.cases);
+    text(machines_, at, 3, on_one_line(machine.first_failing), wrapped_);
+    text(machines_, at, 4, lines_of(machine.reasons), wrapped_);
+  }
+
+  void finish(const std::function<void(std::string_view)>& write) {
+    const lxw_error closed = workbook_close(workbook_);
+    workbook_ = nullptr;
+    noted(closed);
+    if (error_ != LXW_NO_ERROR)
+      throw WorkbookError(std::string("cannot make the workbook: ") + lxw_strerror(error_));
+    std::ifstream made(file(), std::ios::binary);
+    std::array<char, 1 << 16> piece{};
+    while (made) {
+      made.read(piece.data(), piece.size());
+      if (made.gcount() > 0) write({piece.data(), static_cast<std::size_t>(made.gcount())});
+    }
+    if (!made.eof()) throw WorkbookError("cannot read the workbook back from " + file());
+  }
+
+ private:
+  std::string file() const { return (fs::path(folder_) / "results.xlsx").string(); }
 
   void noted(lxw_error result) {
-    if (error == LXW_NO_ERROR) error = result;
+    if (error_ == LXW_NO_ERROR) error_ = result;
   }
-  void text(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, std::string text,
+  void text(lxw_worksheet* sheet, lxw_row_t at, lxw_col_t column, std::string text,
             lxw_format* format = nullptr) {
     if (text.empty()) return;
     noted(
-        worksheet_write_string(sheet, row, column, within_a_cell(std::move(text)).c_str(), format));
+        worksheet_write_string(sheet, at, column, within_a_cell(std::move(text)).c_str(), format));
   }
-  void number(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, std::size_t value) {
-    noted(worksheet_write_number(sheet, row, column, static_cast<double>(value), nullptr));
+  void number(lxw_worksheet* sheet, lxw_row_t at, lxw_col_t column, std::size_t value) {
+    noted(worksheet_write_number(sheet, at, column, static_cast<double>(value), nullptr));
   }
 
   // The sheet's header, bold and kept in view, and its columns' widths.
   template <std::size_t kColumns>
   lxw_worksheet* sheet(const char* name, const std::array<Column, kColumns>& columns) {
-    lxw_worksheet* made = workbook_add_worksheet(workbook, name);
+    lxw_worksheet* made = workbook_add_worksheet(workbook_, name);
     if (made == nullptr)
       throw WorkbookError("cannot make the workbook: cannot begin its sheet " + std::string(name));
-    for (lxw_col_t at = 0; at < kColumns; ++at) {
-      noted(worksheet_set_column(made, at, at, columns[at].width,
-                                 columns[at].wrapped ? wrapped : nullptr));
-      noted(worksheet_write_string(made, 0, at, columns[at].title, header));
+    for (std::size_t at = 0; at < kColumns; ++at) {
+      const auto column = static_cast<lxw_col_t>(at);
+      noted(worksheet_set_column(made, column, column, columns[at].width,
+                                 columns[at].wrapped ? wrapped_ : nullptr));
+      noted(worksheet_write_string(made, 0, column, columns[at].title, header_));
     }
     worksheet_freeze_panes(made, 1, 0);
     return made;
   }
+
+  std::string folder_;  // of the workbook while it is made, of this process only
+  lxw_workbook* workbook_ = nullptr;
+  lxw_worksheet* runs_ = nullptr;
+  lxw_worksheet* machines_ = nullptr;
+  lxw_format* header_ = nullptr;
+  lxw_format* wrapped_ = nullptr;
+  lxw_row_t next_run_ = 1;
+  lxw_row_t next_machine_ = 1;
+  lxw_error error_ = LXW_NO_ERROR;  // the first write that failed
 };
 
 void Workbook::check_room(std::size_t runs) {
@@ -117,72 +187,14 @@ void Workbook::check_room(std::size_t runs) {
                      "; --format csv or tsv holds any number");
 }
 
-Workbook::Workbook() : book_(std::make_unique<Book>()) {
-  std::error_code error;
-  const fs::path temporary = fs::temp_directory_path(error);
-  if (error)
-    throw WorkbookError("cannot make the workbook: no folder for temporary files: " +
-                        error.message());
-  std::string name = (temporary / "turing-grade-XXXXXX").string();
-  if (mkdtemp(name.data()) == nullptr)
-    throw WorkbookError("cannot make the workbook: cannot make a folder in " + temporary.string() +
-                        ": " + std::strerror(errno));
-  book_->folder = name;
-  book_->folder_name = name;
-  // Each row goes to a file of the folder once the next is begun, so memory stays small.
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  options.tmpdir = book_->folder_name.data();
-  book_->workbook = workbook_new_opt((book_->folder / "results.xlsx").string().c_str(), &options);
-  if (book_->workbook == nullptr) throw WorkbookError("cannot make the workbook: out of memory");
-  book_->header = workbook_add_format(book_->workbook);
-  format_set_bold(book_->header);
-  book_->wrapped = workbook_add_format(book_->workbook);
-  format_set_text_wrap(book_->wrapped);
-  format_set_align(book_->wrapped, LXW_ALIGN_VERTICAL_TOP);
-  book_->runs = book_->sheet("runs", kRunColumns);
-  book_->machines = book_->sheet("machines", kMachineColumns);
-}
+Workbook::Workbook() : book_(std::make_unique<Book>()) {}
 
 Workbook::~Workbook() = default;
 
 void Workbook::add(const std::vector<RunRow>& runs, const GradebookRow& machine) {
-  Book& book = *book_;
-  for (const RunRow& run : runs) {
-    const lxw_row_t row = book.next_run++;
-    book.text(book.runs, row, 0, as_field(run.machine));
-    book.number(book.runs, row, 1, run.case_number);
-    book.text(book.runs, row, 2, std::string(word_of(run.outcome)));
-    if (run.result != nullptr) {
-      book.number(book.runs, row, 3, run.result->steps);
-      book.number(book.runs, row, 4, run.result->head);
-      book.text(book.runs, row, 5, as_field(run.result->tape));
-    }
-    book.text(book.runs, row, 6, std::string(run.verdict));
-    book.text(book.runs, row, 7, lines_of(run.reasons), book.wrapped);
-  }
-  const lxw_row_t row = book.next_machine++;
-  book.text(book.machines, row, 0, as_field(machine.machine));
-  book.number(book.machines, row, 1, machine.passed);
-  book.number(book.machines, row, 2, machine.cases);
-  book.text(book.machines, row, 3, on_one_line(machine.first_failing), book.wrapped);
-  book.text(book.machines, row, 4, lines_of(machine.reasons), book.wrapped);
+  book_->add(runs, machine);
 }
 
-void Workbook::finish(const std::function<void(std::string_view)>& write) {
-  Book& book = *book_;
-  lxw_error closed = workbook_close(book.workbook);
-  book.workbook = nullptr;
-  book.noted(closed);
-  if (book.error != LXW_NO_ERROR)
-    throw WorkbookError(std::string("cannot make the workbook: ") + lxw_strerror(book.error));
-  std::ifstream file(book.folder / "results.xlsx", std::ios::binary);
-  std::array<char, 1 << 16> piece{};
-  while (file) {
-    file.read(piece.data(), piece.size());
-    if (file.gcount() > 0) write({piece.data(), static_cast<std::size_t>(file.gcount())});
-  }
-  if (!file.eof()) throw WorkbookError("cannot read the workbook back from " + book.folder_name);
-}
+void Workbook::finish(const std::function<void(std::string_view)>& write) { book_->finish(write); }
 
 }  // namespace grade

@@ -47,7 +47,7 @@ class Workbook {
   void finish(const std::function<void(std::string_view)>& write);
 
  private:
-  struct Book;
+  class Book;
   std::unique_ptr<Book> book_;
 };
 
