@@ -142,8 +142,11 @@ def check_cells(directory):
         check(sheet.column_dimensions[reason[0]].width >= 80, f"{sheet.title}: a narrow reason")
     check(machines["D3"].alignment.wrap_text, "the first failing case does not wrap")
 
-    # Several reasons stand on lines of one cell; without cases, the case is 0 and no verdict.
-    book, _, status = workbook(directory, ["left"])
+    # Several reasons stand on lines of one cell; without cases, the case is 0 and no verdict. No
+    # byte of a name that does not show stands in a cell as it is, in the name or in a reason.
+    escape = "esc\x1b[2J"
+    machine(directory, escape, "01, ,#,h\n")
+    book, _, status = workbook(directory, ["left", escape])
     check(status == 1, f"status {status}")
     check(values(book["runs"])[1:] == [[
         "left", 0, "never", 2, 0, " ", None,
@@ -152,8 +155,11 @@ def check_cells(directory):
         'leftwards needs a blank in front of it, as in " "\n'
         "left/src.txt: the machine never halts: after step 2 it has the same state, head and tape "
         'as after step 1, so it repeats that step for ever, with the command on line 1 (the state '
-        '"00")']], values(book["runs"]))
-    check(values(book["machines"])[1][:3] == ["left", 0, 1], values(book["machines"]))
+        '"00")'], ["esc\\x1b[2J", 0, "stuck", 0, 0, " ", None, "esc\\x1b[2J" + NO_START]],
+        values(book["runs"]))
+    check([row[:4] for row in values(book["machines"])[1:]] == [
+        ["left", 0, 1, 'never after 2 steps, tape ""'], ["esc\\x1b[2J", 1, 1, None]],
+        values(book["machines"]))
 
 
 def check_refusals(directory):
