@@ -56,6 +56,7 @@ def grade(directory, arguments, out=subprocess.PIPE):
 
 def workbook(directory, arguments):
     out, err, status = grade(directory, ["--format", "xlsx", *arguments])
+    check(out.startswith(b"PK"), f"no workbook: status {status}: {err}")
     path = os.path.join(directory, "results.xlsx")
     with open(path, "wb") as file:
         file.write(out)
