@@ -63,6 +63,17 @@ TEST(CasesTest, SaysWhatIsWrongWithALine) {
   for (const auto& c : cases) EXPECT_EQ(grade::read_case(c.line).problem, c.problem) << c.line;
 }
 
+TEST(OptionsTest, ReadsEachFormatByItsName) {
+  const struct {
+    const char* name;
+    grade::Format format;
+  } formats[] = {{"table", grade::Format::kTable}, {"tsv", grade::Format::kTsv},
+                 {"csv", grade::Format::kCsv},     {"gradebook", grade::Format::kGradebook},
+                 {"tap", grade::Format::kTap},     {"xlsx", grade::Format::kXlsx}};
+  for (const auto& each : formats)
+    EXPECT_EQ(grade::parse_options({"--format", each.name, "."}).format, each.format) << each.name;
+}
+
 TEST(OptionsTest, ReadsEachOptionInEachForm) {
   const grade::Options options = grade::parse_options(
       {"--cases", "c.txt", "--format=tsv", "--steps", "5", "--cells=7", "-j3", "m1", "--", "--m2"});
@@ -119,7 +130,8 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
        "18446744073709551615"},
       {{"-j", "18446744073709551615", "."},
        "option -j is given 18446744073709551615, which is too large: the largest is 1024"},
-      {{"--jobs=1025", "."}, "option --jobs is given 1025, which is too large: the largest is 1024"},
+      {{"--jobs=1025", "."},
+       "option --jobs is given 1025, which is too large: the largest is 1024"},
   };
   for (const auto& c : cases) {
     try {
