@@ -61,44 +61,55 @@ std::string lines_of(const std::vector<std::string>& lines) {
   return text;
 }
 
-}  // namespace
-
-class Workbook::Book {
+// A folder of the temporary files' folder that only this process writes in, removed with all it
+// holds when it goes.
+class Folder {
  public:
-  Book() {
+  Folder() {
     std::error_code error;
     const fs::path temporary = fs::temp_directory_path(error);
     if (error)
       throw WorkbookError("cannot make the workbook: no folder for temporary files: " +
                           error.message());
-    folder_ = (temporary / "turing-grade-XXXXXX").string();
-    if (mkdtemp(folder_.data()) == nullptr) {
+    path_ = (temporary / "turing-grade-XXXXXX").string();
+    if (mkdtemp(path_.data()) == nullptr) {
       const int reason = errno;
-      folder_.clear();
       throw WorkbookError("cannot make the workbook: cannot make a folder in " +
                           temporary.string() + ": " + std::strerror(reason));
     }
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  std::string& path() { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+class Workbook::Book {
+ public:
+  Book() : file_((fs::path(folder_.path()) / "results.xlsx").string()) {
     // Each row goes to a file of the folder once the next is begun, so memory stays small.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = folder_.data();
-    workbook_ = workbook_new_opt(file().c_str(), &options);
+    options.tmpdir = folder_.path().data();
+    workbook_.reset(workbook_new_opt(file_.c_str(), &options));
     if (workbook_ == nullptr) throw WorkbookError("cannot make the workbook: out of memory");
-    header_ = workbook_add_format(workbook_);
+    header_ = workbook_add_format(workbook_.get());
     format_set_bold(header_);
-    wrapped_ = workbook_add_format(workbook_);
+    wrapped_ = workbook_add_format(workbook_.get());
     format_set_text_wrap(wrapped_);
     format_set_align(wrapped_, LXW_ALIGN_VERTICAL_TOP);
     runs_ = sheet("runs", kRunColumns);
     machines_ = sheet("machines", kMachineColumns);
   }
-  ~Book() {
-    if (workbook_ != nullptr) lxw_workbook_free(workbook_);
-    std::error_code ignored;
-    if (!folder_.empty()) fs::remove_all(folder_, ignored);
-  }
-  Book(const Book&) = delete;
-  Book& operator=(const Book&) = delete;
 
   void add(const std::vector<RunRow>& runs, const GradebookRow& machine) {
     for (const RunRow& run : runs) {
@@ -123,23 +134,20 @@ class Workbook::Book {
   }
 
   void finish(const std::function<void(std::string_view)>& write) {
-    const lxw_error closed = workbook_close(workbook_);
-    workbook_ = nullptr;
-    noted(closed);
+    // Closing frees the workbook, whatever it says.
+    noted(workbook_close(workbook_.release()));
     if (error_ != LXW_NO_ERROR)
       throw WorkbookError(std::string("cannot make the workbook: ") + lxw_strerror(error_));
-    std::ifstream made(file(), std::ios::binary);
+    std::ifstream made(file_, std::ios::binary);
     std::array<char, 1 << 16> piece{};
     while (made) {
       made.read(piece.data(), piece.size());
       if (made.gcount() > 0) write({piece.data(), static_cast<std::size_t>(made.gcount())});
     }
-    if (!made.eof()) throw WorkbookError("cannot read the workbook back from " + file());
+    if (!made.eof()) throw WorkbookError("cannot read the workbook back from " + file_);
   }
 
  private:
-  std::string file() const { return (fs::path(folder_) / "results.xlsx").string(); }
-
   void noted(lxw_error result) {
     if (error_ == LXW_NO_ERROR) error_ = result;
   }
@@ -156,7 +164,7 @@ class Workbook::Book {
   // The sheet's header, bold and kept in view, and its columns' widths.
   template <std::size_t kColumns>
   lxw_worksheet* sheet(const char* name, const std::array<Column, kColumns>& columns) {
-    lxw_worksheet* made = workbook_add_worksheet(workbook_, name);
+    lxw_worksheet* made = workbook_add_worksheet(workbook_.get(), name);
     if (made == nullptr)
       throw WorkbookError("cannot make the workbook: cannot begin its sheet " + std::string(name));
     for (std::size_t at = 0; at < kColumns; ++at) {
@@ -169,8 +177,9 @@ class Workbook::Book {
     return made;
   }
 
-  std::string folder_;  // of the workbook while it is made, of this process only
-  lxw_workbook* workbook_ = nullptr;
+  Folder folder_;  // of the workbook while it is made
+  std::string file_;
+  std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> workbook_{nullptr, lxw_workbook_free};
   lxw_worksheet* runs_ = nullptr;
   lxw_worksheet* machines_ = nullptr;
   lxw_format* header_ = nullptr;
