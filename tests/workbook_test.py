@@ -10,6 +10,7 @@ Usage: tests/workbook_test.py BUILD_DIR
 """
 import os
 import pty
+import resource
 import select
 import signal
 import subprocess
@@ -42,14 +43,14 @@ def machine(directory, name, commands):
         src.write(commands)
 
 
-def grade(directory, arguments, out=subprocess.PIPE):
+def grade(directory, arguments, out=subprocess.PIPE, limit=None):
     """turing-grade's standard output, standard error and status, standard input closed, its
     temporary files in a folder of the test's own that it leaves empty."""
     temporary = os.path.join(directory, "tmp")
     os.makedirs(temporary, exist_ok=True)
     run = subprocess.run([GRADE, *arguments], cwd=directory, stdin=subprocess.DEVNULL, stdout=out,
                          stderr=subprocess.PIPE, env=dict(os.environ, TMPDIR=temporary),
-                         timeout=PATIENCE)
+                         timeout=PATIENCE, preexec_fn=limit)
     check(os.listdir(temporary) == [], f"left in the temporary folder: {os.listdir(temporary)}")
     return run.stdout, run.stderr.decode(), run.returncode
 
@@ -198,6 +199,13 @@ def check_refusals(directory):
         _, err, status = grade(directory, ["--format", "xlsx", "halts"], out=full)
     check((status, err) == (1, "turing-grade: write error: No space left on device\n"),
           f"into a full disk: {status} {err}")
+    # A limit on file size that the workbook passes as the library makes it (the library says
+    # more of it first).
+    out, err, status = grade(directory, ["--format", "xlsx", "--cases", "cases.txt", "halts"],
+                             limit=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096)))
+    check((out, status) == (b"", 1), f"past a limit on file size: status {status}")
+    check(err.endswith("\nturing-grade: cannot make the workbook: Zip generic error ZIP_ERRNO while "
+                       "creating the xlsx file.\n"), err)
     run = subprocess.run([GRADE, "--format", "xlsx", "halts"], cwd=directory,
                          stdin=subprocess.DEVNULL, capture_output=True, timeout=PATIENCE,
                          env=dict(os.environ, TMPDIR=os.path.join(directory, "cases.txt")))
