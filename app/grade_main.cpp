@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "grade/trace.h"
 #include "grade/verdicts.h"
 #include "grade/wording.h"
+#include "grade/workbook.h"
 
 #ifdef _WIN32
 // Machines may be named with * and ?, as a POSIX shell expands them: cmd.exe leaves that to the
@@ -147,10 +149,23 @@ const Surroundings kSurroundings{console::platform::pending_signal,
   console::platform::end_by_signal(signal);
 }
 
+// A workbook goes out whole once every machine is graded, into a file rather than onto a terminal.
+std::optional<Workbook> workbook_if_asked(const Options& options, std::size_t cases) {
+  if (options.format != Format::kXlsx) return std::nullopt;
+  Workbook::check_room(options.machines.size() * std::max<std::size_t>(cases, 1));
+  if (console::platform::output_is_terminal())
+    throw UsageError(
+        "--format xlsx writes a workbook, a file for a spreadsheet, not for a terminal: redirect "
+        "standard output into a file, as in turing-grade --format xlsx ... > results.xlsx");
+  return std::optional<Workbook>(std::in_place);
+}
+
 // Runs every machine on every case, and shows each graded machine as soon as it is: its notes
-// apart, its results in the format asked for, its feedback; on a terminal, how far it has got.
+// apart, its results in the format asked for (or its rows added to the workbook), its feedback;
+// on a terminal, how far it has got.
 int grade_all(const Options& options, std::vector<Case> cases) {
   console::platform::defer_termination_signals();
+  std::optional<Workbook> workbook = workbook_if_asked(options, cases.size());
   const std::shared_ptr<const Grading> grading = prepared(options, std::move(cases));
   const std::size_t machines = grading->machines.size();
   const Report report(options.format, grading->cases, machines);
@@ -166,7 +181,10 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   const auto show = [&](const GradedMachine& graded, const std::vector<std::string>& pictures) {
     for (const std::string& note : report.notes_apart(*graded.machine)) say_apart(note);
     if (rows_on_a_terminal) progress.clear();
-    write(report.machine(graded));
+    if (workbook)
+      workbook->add(report.run_rows(graded), report.gradebook_row(graded));
+    else
+      write(report.machine(graded));
     if (options.feedback) {
       for (const std::string& problem :
            give_feedback(*options.feedback, report, graded, pictures, options.force)) {
@@ -180,7 +198,16 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   surroundings.waiting = [&progress](std::size_t done) { progress.update(done); };
   const int signal = run_all(grading, jobs_of(options), surroundings, show, say_apart);
   progress.clear();
-  if (signal != 0) stopped_by(signal, tally.machines, machines);
+  if (signal != 0) {
+    // No part of a workbook is written.
+    const std::size_t written = workbook ? 0 : tally.machines;
+    workbook.reset();
+    stopped_by(signal, written, machines);
+  }
+  if (workbook) {
+    workbook->finish(write);
+    workbook.reset();
+  }
   write(report.finish(tally));
   if (const int late = console::platform::pending_signal())
     stopped_by(late, tally.machines, tally.machines);
@@ -214,6 +241,9 @@ int main(int argc, char** argv) {
     say(error.what());
     return kUnusable;
   } catch (const WriteError& error) {
+    say(error.what());
+    ended(kSomeFailed);
+  } catch (const WorkbookError& error) {
     say(error.what());
     ended(kSomeFailed);
   } catch (const std::bad_alloc&) {

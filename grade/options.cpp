@@ -46,7 +46,8 @@ Format format_of(std::string_view text) {
   if (text == "csv") return Format::kCsv;
   if (text == "gradebook") return Format::kGradebook;
   if (text == "tap") return Format::kTap;
-  throw UsageError("option --format takes table, tsv, csv, gradebook or tap, not \"" +
+  if (text == "xlsx") return Format::kXlsx;
+  throw UsageError("option --format takes table, tsv, csv, gradebook, tap or xlsx, not \"" +
                    std::string(text) + "\"");
 }
 
@@ -172,7 +173,9 @@ Options:
                    RESULT is the final tape without the blanks at its ends.
   --format FORMAT  table (for people, the default); tsv or csv (a header, then
                    one line per run: machine, case, outcome, steps, head, tape,
-                   verdict, reason); gradebook (one csv line per machine); tap
+                   verdict, reason); gradebook (one csv line per machine); tap;
+                   xlsx (a workbook for a spreadsheet, the csv rows as cells, a
+                   sheet of machines: redirect it, as in > results.xlsx)
   --feedback DIR   write into DIR a plain-text file per machine, named after
                    it (students/ann gets DIR/students/ann.txt): its verdict,
                    each failing case and why it failed, and its notes; an

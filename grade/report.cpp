@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
@@ -49,6 +50,7 @@ std::string Report::start() const {
       return "TAP version 13\n1.." +
              std::to_string(machines_ * std::max<std::size_t>(cases_.size(), 1)) + "\n";
     case Format::kTable:
+    case Format::kXlsx:
       return {};
     default:
       return header(format_);
@@ -58,12 +60,17 @@ std::string Report::start() const {
 std::string Report::machine(const GradedMachine& graded) const {
   switch (format_) {
     case Format::kTsv:
-    case Format::kCsv:
-      return values(graded);
+    case Format::kCsv: {
+      std::string text;
+      for (const RunRow& each : run_rows(graded)) text += row(format_, each);
+      return text;
+    }
     case Format::kGradebook:
-      return gradebook(graded);
+      return row(gradebook_row(graded));
     case Format::kTap:
       return tap(graded);
+    case Format::kXlsx:
+      return {};
     case Format::kTable:
       break;
   }
@@ -136,9 +143,9 @@ std::string Report::table(const GradedMachine& graded) const {
   return text + indented("  ", prepared.notes());
 }
 
-std::string Report::values(const GradedMachine& graded) const {
+std::vector<RunRow> Report::run_rows(const GradedMachine& graded) const {
   const PreparedMachine& prepared = *graded.machine;
-  std::string text;
+  std::vector<RunRow> rows;
   for (std::size_t run = 0; run < graded.runs.size(); ++run) {
     const GradedRun& each = graded.runs[run];
     RunRow row_of_run{prepared.name(),
@@ -150,12 +157,12 @@ std::string Report::values(const GradedMachine& graded) const {
                                      : "fail",
                       why(each)};
     if (prepared.not_run()) row_of_run.reasons = {prepared.reason()};
-    text += row(format_, row_of_run);
+    rows.push_back(std::move(row_of_run));
   }
-  return text;
+  return rows;
 }
 
-std::string Report::gradebook(const GradedMachine& graded) const {
+GradebookRow Report::gradebook_row(const GradedMachine& graded) const {
   const PreparedMachine& prepared = *graded.machine;
   GradebookRow each{prepared.name(), graded.passes(), graded.runs.size(), {}, {}};
   if (prepared.not_run()) {
@@ -170,7 +177,7 @@ std::string Report::gradebook(const GradedMachine& graded) const {
       each.reasons = why(*failing);
     }
   }
-  return row(each);
+  return each;
 }
 
 // A test point a run, numbered on from the machines before; under a failing one what was expected

@@ -1,7 +1,7 @@
 // What turing-grade prints of each machine's runs: a table for people, values for scripts and
 // spreadsheets (tab- or comma-separated, or a gradebook of one row a machine), or the Test
-// Anything Protocol for CI systems and autograders. Each is a view of the graded machines: it
-// words and lays out their verdicts, and decides none.
+// Anything Protocol for CI systems and autograders; and the rows that a workbook lays out as cells.
+// Each is a view of the graded machines: it words and lays out their verdicts, and decides none.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 
 #include "grade/cases.h"
 #include "grade/options.h"
+#include "grade/values.h"
 #include "grade/verdicts.h"
 
 namespace grade {
@@ -20,7 +21,7 @@ class Report {
   // The cases, or none for runs on the machines' own tapes.
   Report(Format format, const std::vector<Case>& cases, std::size_t machines);
 
-  // The text before the first machine's.
+  // The text before the first machine's (none for a workbook, which is written apart).
   std::string start() const;
   // The text for one machine and its runs, in the order of the cases.
   std::string machine(const GradedMachine& graded) const;
@@ -34,10 +35,13 @@ class Report {
   // What goes to standard error for the machine instead, one line each.
   std::vector<std::string> notes_apart(const PreparedMachine& machine) const;
 
+  // The values of one machine, as the comma-separated rows hold them: a row a run, in the order of
+  // the cases; and its row of the gradebook.
+  std::vector<RunRow> run_rows(const GradedMachine& graded) const;
+  GradebookRow gradebook_row(const GradedMachine& graded) const;
+
  private:
   std::string table(const GradedMachine& graded) const;
-  std::string values(const GradedMachine& graded) const;
-  std::string gradebook(const GradedMachine& graded) const;
   std::string tap(const GradedMachine& graded) const;
 
   Format format_;

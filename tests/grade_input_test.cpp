@@ -63,6 +63,17 @@ TEST(CasesTest, SaysWhatIsWrongWithALine) {
   for (const auto& c : cases) EXPECT_EQ(grade::read_case(c.line).problem, c.problem) << c.line;
 }
 
+TEST(OptionsTest, ReadsEachFormatByItsName) {
+  const struct {
+    const char* name;
+    grade::Format format;
+  } formats[] = {{"table", grade::Format::kTable}, {"tsv", grade::Format::kTsv},
+                 {"csv", grade::Format::kCsv},     {"gradebook", grade::Format::kGradebook},
+                 {"tap", grade::Format::kTap},     {"xlsx", grade::Format::kXlsx}};
+  for (const auto& each : formats)
+    EXPECT_EQ(grade::parse_options({"--format", each.name, "."}).format, each.format) << each.name;
+}
+
 TEST(OptionsTest, ReadsEachOptionInEachForm) {
   const grade::Options options = grade::parse_options(
       {"--cases", "c.txt", "--format=tsv", "--steps", "5", "--cells=7", "-j3", "m1", "--", "--m2"});
@@ -110,7 +121,7 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{".", "--cases"}, "option --cases needs a value"},
       {{"--cases=", "cases.txt", "."}, R"(option --cases has an empty value after "=")"},
       {{"--format", "xml", "."},
-       R"(option --format takes table, tsv, csv, gradebook or tap, not "xml")"},
+       R"(option --format takes table, tsv, csv, gradebook, tap or xlsx, not "xml")"},
       {{"--steps", "0", "."}, R"(option --steps takes a whole number of at least 1, not "0")"},
       {{"--cells=1e6", "."}, R"(option --cells takes a whole number of at least 1, not "1e6")"},
       {{"-j", "-1", "."}, R"(option -j takes a whole number of at least 1, not "-1")"},

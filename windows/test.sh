@@ -84,4 +84,10 @@ expected='students\ann: halt after 10 steps, tape "1001", head on cell 0
 students\bob: halt after'
 [[ $graded == "$expected"* && $graded == *'nobody\*: unreadable, not run: no file or folder matches "nobody\\*"' ]] ||
   { echo "turing-grade.exe with a wildcard: $graded"; exit 1; }
+# This build has no workbook writer: --format xlsx is a usage error that says so.
+status=0
+said=$(cd "$example" && timeout 120 "$wine" "$folder/turing-grade.exe" --format xlsx . 2>&1 >/dev/null) ||
+  status=$?
+[[ $status == 2 && $said == 'turing-grade: this build of turing-grade has no workbook writer, so no --format xlsx; --format csv opens in a spreadsheet too' ]] ||
+  { echo "turing-grade.exe --format xlsx: status $status, $said"; exit 1; }
 echo "the zip for Windows holds the program, the guide, the licence and the examples, and runs them"
