@@ -165,8 +165,9 @@ std::optional<Workbook> workbook_if_asked(const Options& options, std::size_t ca
 // on a terminal, how far it has got.
 int grade_all(const Options& options, std::vector<Case> cases) {
   console::platform::defer_termination_signals();
-  std::optional<Workbook> workbook = workbook_if_asked(options, cases.size());
   const std::shared_ptr<const Grading> grading = prepared(options, std::move(cases));
+  // Made once loading is done, which a signal ends at once: its folder is then always removed.
+  std::optional<Workbook> workbook = workbook_if_asked(options, grading->cases.size());
   const std::size_t machines = grading->machines.size();
   const Report report(options.format, grading->cases, machines);
   write(report.start());

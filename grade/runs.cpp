@@ -102,7 +102,7 @@ class Board {
     std::exception_ptr failure;
     bool done = false;
   };
-  static constexpr std::size_t kWaitingBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kWaitingBytes = std::size_t{32} << 20;
 
   // What a finished run's result holds in memory, about.
   static std::size_t bytes_of(const Slot& slot) {

@@ -39,7 +39,7 @@ std::string words(Format format, const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t at = 0; at < lines.size(); ++at) {
     if (at > 0) text.append(comma_separated(format) ? "\n" : "\\n");
-    text.append(comma_separated(format) ? lines[at] : as_field(lines[at]));
+    text.append(comma_separated(format) ? on_one_line(lines[at]) : as_field(lines[at]));
   }
   return comma_separated(format) ? quoted(text) : text;
 }

@@ -297,7 +297,7 @@ TEST(ProcessTest, TuringGradesWorkersBlockTheTerminationSignals) {
 }
 
 // turing-grade takes a run past the first machine not yet written only while the results that
-// wait hold less than 64 MiB: behind one slow run the other thread waits, instead of running every
+// wait hold less than 32 MiB: behind one slow run the other thread waits, instead of running every
 // other machine and holding all their results, here each a tape of 1 MiB. It waits on a condition
 // without a time (glibc's futex FUTEX_WAIT_BITSET with no timeout), where the main thread's wait
 // for results has one.
