@@ -29,8 +29,8 @@ TEST(QuotingTest, ShowsEveryByte) {
       {"\xED\xA0\x80\xC0\xAF", R"("\xed\xa0\x80\xc0\xaf")"},
       {"\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xE2\x82\xAC\xF0\x9F\x98\x80\""},
       // A bidirectional isolate, an Arabic letter mark, and noncharacters, which XML forbids.
-      {"\xE2\x81\xA6\xD8\x9C",
-       R"("\xe2\x81\xa6\xd8\x9c")"},  // NOLINT(misc-misleading-bidirectional)
+      // NOLINTNEXTLINE(misc-misleading-bidirectional)
+      {"\xE2\x81\xA6\xD8\x9C", R"("\xe2\x81\xa6\xd8\x9c")"},
       {"\xEF\xBF\xBE\xEF\xB7\x90", R"("\xef\xbf\xbe\xef\xb7\x90")"},
       {std::string(60, 'a'), "\"" + std::string(60, 'a') + "\""},
       {std::string(61, 'a'), "\"" + std::string(60, 'a') + "\"... (61 bytes)"},
