@@ -87,11 +87,13 @@ int draw(const Options& options, const std::vector<Case>& cases) {
   const std::string& name = options.machines.front();
   const std::string& file = *options.picture;
   const MachineFiles own = files_of(name);
-  for (const std::string& kept : {own.commands, own.tape, options.cases.value_or("")})
-    if (same_file(file, kept))
-      throw UsageError("option --picture: " + file + " is " +
-                       (kept == options.cases ? "the cases file" : "a file of the machine") +
-                       ", and is not written over");
+  const std::vector<std::string> kept = {own.commands, own.tape, options.cases.value_or("")};
+  const auto found = std::find_if(kept.begin(), kept.end(),
+                                  [&file](const std::string& one) { return same_file(file, one); });
+  if (found != kept.end())
+    throw UsageError("option --picture: " + file + " is " +
+                     (*found == options.cases ? "the cases file" : "a file of the machine") +
+                     ", and is not written over");
   console::platform::fail_writes_past_a_file_size_limit();
   const PreparedMachine machine(name, shown.number == 0);
   if (machine.not_run()) {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -106,9 +107,11 @@ class Board {
 
   // What a finished run's result holds in memory, about.
   static std::size_t bytes_of(const Slot& slot) {
-    std::size_t bytes = sizeof(Slot) + slot.run.result.tape.capacity() + slot.drawn.capacity();
-    for (const std::string& reason : slot.run.result.reasons) bytes += reason.capacity();
-    return bytes;
+    const auto& reasons = slot.run.result.reasons;
+    return std::accumulate(
+        reasons.begin(), reasons.end(),
+        sizeof(Slot) + slot.run.result.tape.capacity() + slot.drawn.capacity(),
+        [](std::size_t bytes, const std::string& reason) { return bytes + reason.capacity(); });
   }
 
   static std::vector<Tape> tapes_of(const std::vector<Case>& cases) {

@@ -26,15 +26,15 @@ LineReader::LineReader(const std::string& path, std::string_view cut)
   std::error_code ignored;
   regular_ = std::filesystem::is_regular_file(path, ignored);
   if (regular_) size_ = std::filesystem::file_size(path, ignored);
-  start();
+  read_first_piece();
 }
 
 LineReader::LineReader(StandardInput /*standard_input*/)
     : file_(stdin, [](std::FILE* /*left_open*/) { return 0; }) {
-  start();
+  read_first_piece();
 }
 
-void LineReader::start() {
+void LineReader::read_first_piece() {
   piece_.resize(kPieceSize);
   if (fill() && std::string_view(piece_.data(), end_).substr(0, 3) == kByteOrderMark) {
     begin_ = kByteOrderMark.size();

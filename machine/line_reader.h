@@ -69,7 +69,7 @@ class LineReader {
 
  private:
   // The first piece read, without a byte-order mark.
-  void start();
+  void read_first_piece();
   // Makes sure there is an unread byte; false at the end of the file or after an error.
   bool fill();
   // Gathers a line that goes on past the piece into long_line_.
