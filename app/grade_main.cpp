@@ -88,8 +88,9 @@ int draw(const Options& options, const std::vector<Case>& cases) {
   const std::string& file = *options.picture;
   const MachineFiles own = files_of(name);
   const std::vector<std::string> kept = {own.commands, own.tape, options.cases.value_or("")};
-  const auto found = std::find_if(kept.begin(), kept.end(),
-                                  [&file](const std::string& one) { return same_file(file, one); });
+  const auto found = std::find_if(kept.begin(), kept.end(), [&file](const std::string& candidate) {
+    return same_file(file, candidate);
+  });
   if (found != kept.end())
     throw UsageError("option --picture: " + file + " is " +
                      (*found == options.cases ? "the cases file" : "a file of the machine") +
