@@ -8,7 +8,9 @@
 #  - a binary counter on a 1,000,000-letter tape, which comes back to the same state and head
 #    often, to its bound of 10 million steps;
 #  - the peak memory of 40 machines on a 10 MB case behind one slow run, on two threads, against
-#    what the runs themselves hold.
+#    what the runs themselves hold;
+#  - a class of 200 machines of 14 cases whose slowest case is each machine's last, on one thread
+#    and on four: the ratio of their times (four processors needed).
 # Prints the best of several rounds of each, and the ratios; ends with status 1 where a bound that it
 # prints is not met. A benchmark, not a test: ctest does not run it.
 #
@@ -65,6 +67,28 @@ echo "00, ,#,end" >"$work/behind/fast.txt"
 } >"$work/behind/cases.txt"
 behind=(slow.txt)
 for _ in $(seq 40); do behind+=(fast.txt); done
+# A class: each machine gets stuck at once on 13 cases and counts to the bound on the last, right
+# of its mark x, with no proof to end it.
+mkdir "$work/class"
+class=()
+for m in $(seq 200); do
+  mkdir "$work/class/s$m"
+  cat >"$work/class/s$m/src.txt" <<'TXT'
+00, ,<,ret
+inc,0,1,ret
+inc, ,1,ret
+inc,1,0,c
+c,0,>,inc
+ret,1,<,ret
+ret,0,<,ret
+ret,x,>,inc
+TXT
+  class+=("s$m")
+done
+{
+  for _ in $(seq 13); do echo '"y" => stuck'; done
+  echo '"x" => limit'
+} >"$work/class/cases.txt"
 
 # Wall time of one command, in microseconds.
 took() {
@@ -87,6 +111,10 @@ for _ in $(seq "$rounds"); do
   keep two_threads "$(took "$grade" -j 2 --cases cases.txt "${many[@]}")"
   cd - >/dev/null
   keep counter "$(took "$grade" "$work/counter")"
+  cd "$work/class"
+  keep class_one "$(took "$grade" -j 1 --steps 1000000 --cases cases.txt "${class[@]}")"
+  keep class_four "$(took "$grade" -j 4 --steps 1000000 --cases cases.txt "${class[@]}")"
+  cd - >/dev/null
 done
 behind_peak=$( (cd "$work/behind" && /usr/bin/time -f %M "$grade" -j 2 --steps 30000000 \
   --cases cases.txt "${behind[@]}" 2>&1 >/dev/null || true) | tail -n 1)
@@ -98,7 +126,8 @@ peak=$(/usr/bin/time -f %M "$grade" --steps 100000000 "$work/champion" 2>&1 >/de
 # ratio of threads only where there are two processors to run them).
 awk -v g="${best[champion]}" -v m="${best[minimal]}" -v one="${best[one_thread]}" \
   -v two="${best[two_threads]}" -v kib="$peak" -v counter="${best[counter]}" \
-  -v behind="$behind_peak" -v processors="$(nproc)" 'BEGIN {
+  -v behind="$behind_peak" -v processors="$(nproc)" -v class_one="${best[class_one]}" \
+  -v class_four="${best[class_four]}" 'BEGIN {
   printf "champion: turing-grade %.3f s, minimal simulator %.3f s: %.2f times as long (at most 1.5)\n", g / 1e6, m / 1e6, g / m
   if (g / m > 1.5) missed = missed "bound not met: the champion takes more than 1.5 times as long as the minimal simulator\n"
   printf "champion: peak memory %.1f MiB\n", kib / 1024
@@ -106,9 +135,12 @@ awk -v g="${best[champion]}" -v m="${best[minimal]}" -v one="${best[one_thread]}
   if (processors >= 2 && one / two < 1.6) missed = missed "bound not met: two threads are less than 1.6 times as fast as one\n"
   if (processors < 2) print "(one processor: the ratio of threads is not checked)"
   printf "counter on a 1,000,000-letter tape, 10 million steps: %.3f s\n", counter / 1e6
-  # The case, its copy as a tape, a run and a result for each of the window of 1 + 2 runs: 8 times it.
+  # The case and its copy as a tape, and for each thread a run and its result: 6 times it; and the
+  # 32 MiB of results that may wait.
   printf "40 machines behind a slow run, 10 MB case, -j 2: peak %.1f MiB (at most %d)\n", behind / 1024, 8 * 10 + 32
   if (behind / 1024 > 8 * 10 + 32) missed = missed "bound not met: the results behind a slow run take more than 112 MiB\n"
+  printf "a class of 200 x 14 cases, each slowest last: -j 1 %.3f s, -j 4 %.3f s: %.2f times as fast (at least 3)\n", class_one / 1e6, class_four / 1e6, class_one / class_four
+  if (processors >= 4 && class_one / class_four < 3) missed = missed "bound not met: four threads are less than 3 times as fast as one on the class\n"
   if (missed != "") {
     fflush()
     printf "%s", missed > "/dev/stderr"
