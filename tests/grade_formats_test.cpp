@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/grade_folder.h"
 #include "tests/program.h"
 #include "tests/scratch.h"
 
@@ -14,21 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GradeFormatsTest : public testing::Test {
- protected:
-  // A folder holding src.txt with these commands.
-  void machine(const std::string& name, const std::string& commands) const {
-    fs::create_directories(dir_.path() / name);
-    dir_.write(name + "/src.txt", commands);
-  }
-  ProgramRun grade(const std::vector<std::string>& arguments) const {
-    return run_grade(dir_.path(), arguments);
-  }
-  const ScratchDir& dir() const { return dir_; }
-
- private:
-  const ScratchDir dir_;
-};
+class GradeFormatsTest : public GradeFolderTest {};
 
 // A reason is said once for the cases it is about, named as ranges of consecutive numbers: a case
 // that passed between two that failed breaks the range.

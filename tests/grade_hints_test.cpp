@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/grade_folder.h"
 #include "tests/program.h"
 #include "tests/scratch.h"
 
@@ -14,21 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GradeHintsTest : public testing::Test {
- protected:
-  // A folder holding src.txt with these commands.
-  void machine(const std::string& name, const std::string& commands) const {
-    fs::create_directories(dir_.path() / name);
-    dir_.write(name + "/src.txt", commands);
-  }
-  ProgramRun grade(const std::vector<std::string>& arguments) const {
-    return run_grade(dir_.path(), arguments);
-  }
-  const ScratchDir& dir() const { return dir_; }
-
- private:
-  const ScratchDir dir_;
-};
+class GradeHintsTest : public GradeFolderTest {};
 
 // Halts at once, on the blank after the tape: the result is the case's tape.
 constexpr const char* kIdle = "00, ,#,h\n";

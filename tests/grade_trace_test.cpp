@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/grade_folder.h"
 #include "tests/machines.h"
 #include "tests/program.h"
 #include "tests/scratch.h"
@@ -16,22 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GradeTraceTest : public testing::Test {
- protected:
-  // A folder holding src.txt with these commands and input.txt with that tape.
-  void machine(const std::string& name, const std::string& commands,
-               const std::string& tape) const {
-    fs::create_directories(dir_.path() / name);
-    dir_.write(name + "/src.txt", commands);
-    dir_.write(name + "/input.txt", tape + "\n");
-  }
-  ProgramRun grade(const std::vector<std::string>& arguments) const {
-    return run_grade(dir_.path(), arguments);
-  }
-
- private:
-  const ScratchDir dir_;
-};
+class GradeTraceTest : public GradeFolderTest {};
 
 // Without --steps, a run that goes on is shown for 200 steps, and the trace says how to see more;
 // it ends as the grade does, at the bound of 10 million steps, with the grade's reason.
