@@ -163,9 +163,57 @@ std::optional<Workbook> workbook_if_asked(const Options& options, std::size_t ca
   return std::optional<Workbook>(std::in_place);
 }
 
-// Runs every machine on every case, and shows each graded machine as soon as it is: its notes
-// apart, its results in the format asked for (or its rows added to the workbook), its feedback;
-// on a terminal, how far it has got.
+// What is shown of each graded machine as it comes: its notes apart, its results in the format
+// asked for (or its rows added to the workbook), its feedback; and what is counted of them.
+class Shown {
+ public:
+  Shown(const Options& options, const Report& report, Workbook* workbook, Progress& progress)
+      : options_(options),
+        report_(report),
+        workbook_(workbook),
+        progress_(progress),
+        rows_on_a_terminal_(console::platform::output_is_terminal()) {}
+
+  // A line on standard error, with the progress line taken away first.
+  void say_apart(const std::string& line) const {
+    progress_.clear();
+    say(line);
+  }
+
+  void machine(const GradedMachine& graded, const std::vector<std::string>& pictures) {
+    for (const std::string& note : report_.notes_apart(*graded.machine)) say_apart(note);
+    if (rows_on_a_terminal_) progress_.clear();
+    if (workbook_ != nullptr)
+      workbook_->add(report_.run_rows(graded), report_.gradebook_row(graded));
+    else
+      write(report_.machine(graded));
+    if (options_.feedback) {
+      for (const std::string& problem :
+           give_feedback(*options_.feedback, report_, graded, pictures, options_.force)) {
+        say_apart(problem);
+        all_feedback_written_ = false;
+      }
+    }
+    tally_.add(graded);
+  }
+
+  const Tally& tally() const { return tally_; }
+  int status() const {
+    return tally_.all_passed() && all_feedback_written_ ? kAllPassed : kSomeFailed;
+  }
+
+ private:
+  const Options& options_;
+  const Report& report_;
+  Workbook* workbook_;  // none: the results are written as they come
+  Progress& progress_;
+  const bool rows_on_a_terminal_;
+  Tally tally_;
+  bool all_feedback_written_ = true;
+};
+
+// Runs every machine on every case and shows each graded machine as soon as it is; on a terminal,
+// how far it has got.
 int grade_all(const Options& options, std::vector<Case> cases) {
   console::platform::defer_termination_signals();
   const std::shared_ptr<const Grading> grading = prepared(options, std::move(cases));
@@ -175,36 +223,19 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   const Report report(options.format, grading->cases, machines);
   write(report.start());
   Progress progress(machines, console::platform::error_is_terminal());
-  const bool rows_on_a_terminal = console::platform::output_is_terminal();
-  const auto say_apart = [&progress](const std::string& line) {
-    progress.clear();
-    say(line);
-  };
-  Tally tally;
-  bool all_feedback_written = true;
-  const auto show = [&](const GradedMachine& graded, const std::vector<std::string>& pictures) {
-    for (const std::string& note : report.notes_apart(*graded.machine)) say_apart(note);
-    if (rows_on_a_terminal) progress.clear();
-    if (workbook)
-      workbook->add(report.run_rows(graded), report.gradebook_row(graded));
-    else
-      write(report.machine(graded));
-    if (options.feedback) {
-      for (const std::string& problem :
-           give_feedback(*options.feedback, report, graded, pictures, options.force)) {
-        say_apart(problem);
-        all_feedback_written = false;
-      }
-    }
-    tally.add(graded);
-  };
+  Shown shown(options, report, workbook ? &*workbook : nullptr, progress);
   Surroundings surroundings = kSurroundings;
   surroundings.waiting = [&progress](std::size_t done) { progress.update(done); };
-  const int signal = run_all(grading, jobs_of(options), surroundings, show, say_apart);
+  const int signal = run_all(
+      grading, jobs_of(options), surroundings,
+      [&shown](const GradedMachine& graded, const std::vector<std::string>& pictures) {
+        shown.machine(graded, pictures);
+      },
+      [&shown](const std::string& line) { shown.say_apart(line); });
   progress.clear();
   if (signal != 0) {
     // No part of a workbook is written.
-    const std::size_t written = workbook ? 0 : tally.machines;
+    const std::size_t written = workbook ? 0 : shown.tally().machines;
     workbook.reset();
     stopped_by(signal, written, machines);
   }
@@ -212,10 +243,10 @@ int grade_all(const Options& options, std::vector<Case> cases) {
     workbook->finish(write);
     workbook.reset();
   }
-  write(report.finish(tally));
+  write(report.finish(shown.tally()));
   if (const int late = console::platform::pending_signal())
-    stopped_by(late, tally.machines, tally.machines);
-  return tally.all_passed() && all_feedback_written ? kAllPassed : kSomeFailed;
+    stopped_by(late, shown.tally().machines, shown.tally().machines);
+  return shown.status();
 }
 
 int run(const Options& options) {
