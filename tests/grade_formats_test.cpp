@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,6 @@
 #include "tests/scratch.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class GradeFormatsTest : public GradeFolderTest {};
 

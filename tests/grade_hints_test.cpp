@@ -3,7 +3,6 @@
 // tape; in every format, where the reasons go.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,6 @@
 #include "tests/scratch.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class GradeHintsTest : public GradeFolderTest {};
 

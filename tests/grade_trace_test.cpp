@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,6 @@
 #include "tests/scratch.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class GradeTraceTest : public GradeFolderTest {};
 
