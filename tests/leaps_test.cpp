@@ -21,11 +21,12 @@ std::string random_leaper(std::mt19937& random) {
   static const char* const kStates[] = {"00", "q", "r", "s"};
   static const char kLetters[] = {' ', 'a', 'b'};
   static const char kActions[] = {'<', '>', '#', ' ', 'a', 'b'};
+  static const char kMoves[] = {'<', '>'};
   const auto pick = [&random](const auto& choices) {
     return choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(random)];
   };
-  const auto line = [](const char* state, char letter, char action, const char* next) {
-    return std::string(state) + "," + letter + "," + action + "," + next + "\n";
+  const auto line = [](const char* from, char letter, char action, const char* to) {
+    return std::string(from) + "," + letter + "," + action + "," + to + "\n";
   };
   std::string src;
   for (const char* state : kStates) {
@@ -33,14 +34,14 @@ std::string random_leaper(std::mt19937& random) {
       switch (std::uniform_int_distribution<int>(0, 5)(random)) {
         case 0:
         case 1:  // a sweep over the letter
-          src += line(state, letter, pick("<>"), state);
+          src += line(state, letter, pick(kMoves), state);
           break;
         case 2:  // a rewrite, its move back there or not
         case 3: {
-          const char* next = pick(kStates);
+          const char* back = pick(kStates);
           const char written = pick(kLetters);
-          src += line(state, letter, written, next);
-          src += line(next, written, pick("<>"), state);
+          src += line(state, letter, written, back);
+          src += line(back, written, pick(kMoves), state);
           break;
         }
         case 4:
@@ -135,9 +136,17 @@ TEST(LeapsTest, AQuietRunEndsAsItDoesStepByStep) {
 // Sweeps of each kind over hundreds of cells, to each end of the tape, end alike at every bound
 // on steps up to a step past their end.
 TEST(LeapsTest, EveryBoundWithinALongSweepEndsAlike) {
+  // Commands of states that the run never enters: past 64 states the index keeps no dense table.
+  std::string unused;
+  for (int state = 0; state < 70; ++state) {
+    const std::string number = std::to_string(state);
+    unused.append("s").append(number).append(",a,a,s").append(number).append("\n");
+  }
+  const std::string rewrites =
+      "00, ,<,l\nl,a,<,l\nl,x,>,w\nw,a,b,m\nm,b,>,w\nw, ,<,v\nv,b,a,n\nn,a,<,v\nv,x,#,h\n";
   const struct {
     const char* name;
-    const char* src;
+    std::string src;
     std::string tape;
   } kSweeps[] = {
       {"left to the left end", "00, ,<,l\nl,a,<,l\nl,b,<,l\n",
@@ -145,9 +154,8 @@ TEST(LeapsTest, EveryBoundWithinALongSweepEndsAlike) {
       {"left, then right over the tape and on, growing it",
        "00, ,<,l\nl,a,<,l\nl,b,>,r\nr,a,>,r\nr, ,>,r\n", "b" + std::string(400, 'a')},
       {"to and fro, growing the tape", kSweeper, ""},
-      {"rewrites right, then left",
-       "00, ,<,l\nl,a,<,l\nl,x,>,w\nw,a,b,m\nm,b,>,w\nw, ,<,v\n"
-       "v,b,a,n\nn,a,<,v\nv,x,#,h\n",
+      {"rewrites right, then left", rewrites, "x" + std::string(400, 'a')},
+      {"rewrites right, then left, without the dense table", rewrites + unused,
        "x" + std::string(400, 'a')},
       {"rewrites that write what they read",
        "00, ,<,v\nv,a,a,n\nn,a,<,v\nv,b,>,w\nw,a,a,m\n"
@@ -177,65 +185,65 @@ TEST(LeapsTest, ALeapStopsWhereAPlainStepMustBeMade) {
     const char* src;
     const char* tape;
     Run::Bounds bounds;
-    Ending ending;
     std::size_t steps;
     const char* final_tape;
     std::size_t head;
+    Ending ending;
     bool left_end;
   } kRuns[] = {
       {"left to cell 0, then the left end",
        "00, ,<,l\nl,a,<,l\nl, ,#,h\n",
        "aaaa",
        {.steps = 7},
-       Ending::kLimit,
        7,
        "aaaa ",
        0,
+       Ending::kLimit,
        true},
       {"a bound inside a left sweep",
        "00, ,<,l\nl,a,<,l\n",
        "aaaa",
        {.steps = 3},
-       Ending::kLimit,
        3,
        "aaaa ",
        1,
+       Ending::kLimit,
        false},
       {"right to the last cell, then the tape grows",
        "00, ,<,l\nl,a,<,l\nl,b,>,r\nr,a,>,r\nr, ,>,r\n",
        "baaa",
        {.steps = 20, .cells = 7},
-       Ending::kLimit,
        10,
        "baaa   ",
        6,
+       Ending::kLimit,
        false},
       {"a rewrite right, stopped between its two steps",
        "00, ,<,l\nl,a,<,l\nl,b,>,w\nw,a,c,m\nm,c,>,w\n",
        "baaaa",
        {.steps = 11},
-       Ending::kLimit,
        11,
        "bccca ",
        3,
+       Ending::kLimit,
        false},
       {"a rewrite left to cell 0, then the left end",
        "00, ,<,w\nw,a,c,m\nm,c,<,w\nw,c,#,h\n",
        "aaaa",
        {.steps = 100},
-       Ending::kHalt,
        10,
        "cccc ",
        0,
+       Ending::kHalt,
        true},
       {"a rewrite that writes what it reads",
        "00, ,<,w\nw,a,a,m\nm,a,<,w\nw,b,#,h\n",
        "baa",
        {.steps = 100},
-       Ending::kHalt,
        6,
        "baa ",
        0,
+       Ending::kHalt,
        false},
   };
   for (const auto& run : kRuns) {
