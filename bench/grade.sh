@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Measures turing-grade where its speed matters:
 #  - the five-state busy beaver champion (94,353,740 steps) against a minimal simulator in C over a
-#    dense table of states x 256 letters, built here: the ratio of their times;
+#    dense table of states x 256 letters, built here: the ratio of their times, with the leaps over
+#    sweeps and without them (--no-leaps);
 #  - 40 machines x 50 cases of 20,000-letter tapes on one thread and on two: the ratio of their
 #    times (two processors needed);
 #  - the champion's peak memory;
 #  - a binary counter on a 1,000,000-letter tape, which comes back to the same state and head
-#    often, to its bound of 10 million steps;
+#    often, to its bound of 10 million steps, and with and without leaps to a bound of 300 million
+#    steps where a case expects it (so that no second run looks for the reasons of a failure);
 #  - the peak memory of 40 machines on a 10 MB case behind one slow run, on two threads, against
 #    what the runs themselves hold;
 #  - a class of 200 machines of 14 cases whose slowest case is each machine's last, on one thread
@@ -59,6 +61,7 @@ r,1,>,r
 r, ,<,inc
 TXT
 printf '%40s%s\n' '' "$(head -c 1000000 /dev/zero | tr '\0' 0)" >"$work/counter/input.txt"
+printf '"%40s%s" => limit\n' '' "$(head -c 1000000 /dev/zero | tr '\0' 0)" >"$work/counter/cases.txt"
 # The counter runs long on any case; the others halt at once, each result the whole 10 MB tape.
 cp "$work/counter/src.txt" "$work/behind/slow.txt"
 echo "00, ,#,end" >"$work/behind/fast.txt"
@@ -105,6 +108,7 @@ many=()
 for m in $(seq 40); do many+=("m$m"); done
 for _ in $(seq "$rounds"); do
   keep champion "$(took "$grade" --steps 100000000 "$work/champion")"
+  keep champion_plain "$(took "$grade" --no-leaps --steps 100000000 "$work/champion")"
   keep minimal "$(took "$work/minimal_simulator" "$work/champion")"
   cd "$work/many"
   keep one_thread "$(took "$grade" -j 1 --cases cases.txt "${many[@]}")"
@@ -115,6 +119,9 @@ for _ in $(seq "$rounds"); do
   keep class_one "$(took "$grade" -j 1 --steps 1000000 --cases cases.txt "${class[@]}")"
   keep class_four "$(took "$grade" -j 4 --steps 1000000 --cases cases.txt "${class[@]}")"
   cd - >/dev/null
+  keep counter_far "$(took "$grade" --steps 300000000 --cases "$work/counter/cases.txt" "$work/counter")"
+  keep counter_far_plain "$(took "$grade" --no-leaps --steps 300000000 --cases "$work/counter/cases.txt" \
+    "$work/counter")"
 done
 behind_peak=$( (cd "$work/behind" && /usr/bin/time -f %M "$grade" -j 2 --steps 30000000 \
   --cases cases.txt "${behind[@]}" 2>&1 >/dev/null || true) | tail -n 1)
@@ -125,16 +132,21 @@ peak=$(/usr/bin/time -f %M "$grade" --steps 100000000 "$work/champion" 2>&1 >/de
 # Each bound that a line gives is checked: the script ends with status 1 where one is not met (the
 # ratio of threads only where there are two processors to run them).
 awk -v g="${best[champion]}" -v m="${best[minimal]}" -v one="${best[one_thread]}" \
+  -v plain="${best[champion_plain]}" -v far="${best[counter_far]}" \
+  -v far_plain="${best[counter_far_plain]}" \
   -v two="${best[two_threads]}" -v kib="$peak" -v counter="${best[counter]}" \
   -v behind="$behind_peak" -v processors="$(nproc)" -v class_one="${best[class_one]}" \
   -v class_four="${best[class_four]}" 'BEGIN {
-  printf "champion: turing-grade %.3f s, minimal simulator %.3f s: %.2f times as long (at most 1.5)\n", g / 1e6, m / 1e6, g / m
-  if (g / m > 1.5) missed = missed "bound not met: the champion takes more than 1.5 times as long as the minimal simulator\n"
+  printf "champion: turing-grade %.3f s, minimal simulator %.3f s: %.2f times as long (at most 0.25)\n", g / 1e6, m / 1e6, g / m
+  if (g / m > 0.25) missed = missed "bound not met: the champion takes more than 0.25 times as long as the minimal simulator\n"
+  printf "champion without leaps: turing-grade %.3f s: %.2f times as long as the minimal simulator (at most 1.5)\n", plain / 1e6, plain / m
+  if (plain / m > 1.5) missed = missed "bound not met: the champion without leaps takes more than 1.5 times as long as the minimal simulator\n"
   printf "champion: peak memory %.1f MiB\n", kib / 1024
   printf "40 machines x 50 cases: -j 1 %.3f s, -j 2 %.3f s: %.2f times as fast (at least 1.6)\n", one / 1e6, two / 1e6, one / two
   if (processors >= 2 && one / two < 1.6) missed = missed "bound not met: two threads are less than 1.6 times as fast as one\n"
   if (processors < 2) print "(one processor: the ratio of threads is not checked)"
   printf "counter on a 1,000,000-letter tape, 10 million steps: %.3f s\n", counter / 1e6
+  printf "counter on a 1,000,000-letter tape, 300 million steps: %.3f s, without leaps %.3f s\n", far / 1e6, far_plain / 1e6
   # The case and its copy as a tape, and for each thread a run and its result: 6 times it; and the
   # 32 MiB of results that may wait.
   printf "40 machines behind a slow run, 10 MB case, -j 2: peak %.1f MiB (at most %d)\n", behind / 1024, 8 * 10 + 32

@@ -98,6 +98,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
       options.version = true;
     } else if (option == "--force") {
       options.force = true;
+    } else if (option == "--no-leaps") {
+      options.bounds.leaps = false;
     } else if (option == "--machines") {
       options.machine_lists.push_back(walk.value_of(option, attached));
     } else if (option == "--cases") {
@@ -191,6 +193,8 @@ Options:
   --steps N        end a run as "limit" after N steps (default 10000000)
   --cells N        end a run as "limit" once its tape has N cells
                    (default 10000000)
+  --no-leaps       make every step of a sweep one by one (a run makes a sweep
+                   over a run of one letter at once, with the same outcome)
   -j, --jobs N     run on at most N threads, each running one run (a machine
                    on one case) at a time (default: one thread per processor)
   -h, --help       print this help and exit

@@ -1,6 +1,9 @@
 // The execution loop: each step carries out the first command, in list order, that applies.
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -112,6 +115,7 @@ Run::Result Run::run_within(const Bounds& bounds) {
     short_tape_line_ = tape_.substr(0, tape_.size() - 1);
   cell_limit_ = bounds.cells;
   past_proofs_ = bounds.past_proofs;
+  leaps_ = bounds.leaps;
   Id current = index_.state_id(fields::kStartState);
   std::size_t steps = run_steps<kMode>(current, bounds.steps);
   if (!stopped_) stop(Ending::kLimit);
@@ -199,16 +203,87 @@ void Run::tell_never_halts(Id& current, std::size_t& steps, std::size_t step_lim
 
 namespace {
 
+// How many of the count cells from first on, or of those before first, hold the letter: eight at
+// a time.
+constexpr std::uint64_t kEachByte = 0x0101010101010101U;
+std::size_t same_after(const char* first, std::size_t count, char letter) {
+  const std::uint64_t all = kEachByte * static_cast<unsigned char>(letter);
+  std::size_t same = 0;
+  for (; same + 8 <= count; same += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, first + same, 8);
+    if ((word ^= all) != 0) {
+      const int bits = std::endian::native == std::endian::little ? std::countr_zero(word)
+                                                                  : std::countl_zero(word);
+      return same + static_cast<std::size_t>(bits) / 8;
+    }
+  }
+  while (same < count && first[same] == letter) ++same;
+  return same;
+}
+std::size_t same_before(const char* first, std::size_t count, char letter) {
+  const std::uint64_t all = kEachByte * static_cast<unsigned char>(letter);
+  std::size_t same = 0;
+  for (; same + 8 <= count; same += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, first - same - 8, 8);
+    if ((word ^= all) != 0) {
+      const int bits = std::endian::native == std::endian::little ? std::countl_zero(word)
+                                                                  : std::countr_zero(word);
+      return same + static_cast<std::size_t>(bits) / 8;
+    }
+  }
+  while (same < count && *(first - same - 1) == letter) ++same;
+  return same;
+}
+
+// The steps of a sweep that the command starts, made at once over the run of the letter under the
+// head: at most room of them, and never the step from the tape's last cell or from cell 0, which
+// grows the tape or meets the left end. Returns the steps made; the state is the one it began in.
+std::size_t leap(const Transition& command, std::span<char> cells, std::size_t& at,
+                 std::size_t room) {
+  const char letter = cells[at];
+  // The cells it may leave: up to the last one, or down to cell 1.
+  const std::size_t ahead = cells.size() - 1 - at;
+  switch (command.sweep) {
+    case Transition::kRight: {
+      const std::size_t made = std::min(same_after(&cells[at], ahead, letter), room);
+      at += made;
+      return made;
+    }
+    case Transition::kLeft: {
+      const std::size_t made = std::min(same_before(&cells[at] + 1, at, letter), room);
+      at -= made;
+      return made;
+    }
+    case Transition::kRewriteRight: {
+      const std::size_t written = std::min(same_after(&cells[at], ahead, letter), room / 2);
+      std::memset(&cells[at], command.action, written);
+      at += written;
+      return 2 * written;
+    }
+    case Transition::kRewriteLeft: {
+      const std::size_t written = std::min(same_before(&cells[at] + 1, at, letter), room / 2);
+      at -= written;
+      std::memset(&cells[at + 1], command.action, written);
+      return 2 * written;
+    }
+    default:
+      return 0;
+  }
+}
+
 // Steps that write or move inside the tape, from a state that is not kNoState, up to bound; on
 // locals alone, since a char written to the tape may alias anything in memory. Stops before a step
 // that does anything else, which it leaves undone. Returns the steps made. With the dense table
-// a step reads its command in one load, as a table of states x letters would.
-template <bool kDense>
+// a step reads its command in one load, as a table of states x letters would. With leaps, a
+// command that starts a sweep makes it at once, where it runs over more than one cell.
+template <bool kDense, bool kLeaps>
 std::size_t steps_inside(const TransitionIndex::Lookup& index, std::span<char> cells,
                          std::size_t& head, Run::Id& state, std::size_t steps, std::size_t bound) {
   std::size_t at = head;
   Run::Id current = state;
-  for (; steps < bound; ++steps) {
+  while (steps < bound) {
     Transition command;
     if constexpr (kDense) {
       command = index.copy_of(current, cells[at]);  // a halt where no command applies
@@ -217,21 +292,39 @@ std::size_t steps_inside(const TransitionIndex::Lookup& index, std::span<char> c
       if (found == nullptr) break;
       command = *found;
     }
+    if constexpr (kLeaps) {
+      if (command.sweep != Transition::kNone) {
+        const std::size_t made = leap(command, cells, at, bound - steps);
+        steps += made;
+        if (made != 0) continue;
+      }
+    }
     const step::Effect effect = step::carry_out(command.action, cells, at, true);
     if (effect != step::Effect::kWrote && effect != step::Effect::kMoved) [[unlikely]]
       break;
     current = command.next_state;
+    ++steps;
   }
   head = at;
   state = current;
   return steps;
 }
 
+// The steps inside the tape, with the dense table where there is one, and with leaps where asked.
+template <bool kLeaps>
+std::size_t steps_inside(const TransitionIndex::Lookup& index, std::span<char> cells,
+                         std::size_t& head, Run::Id& state, std::size_t steps, std::size_t bound) {
+  return index.dense != nullptr
+             ? steps_inside<true, kLeaps>(index, cells, head, state, steps, bound)
+             : steps_inside<false, kLeaps>(index, cells, head, state, steps, bound);
+}
+
 }  // namespace
 
 // The plain loop, apart, so that its few variables stay in registers. A run that neither shows
 // nor watches its steps makes those that write or move inside the tape on locals; a step that does
-// anything else has changed nothing there, and is made again in full by step().
+// anything else has changed nothing there, and is made again in full by step(). A quiet run makes
+// its sweeps in leaps here, between the checked windows, whose proofs see every step.
 template <Run::Mode kMode>
 [[gnu::noinline]] std::size_t Run::run_unchecked(Id& current, std::size_t steps,
                                                  std::size_t bound) {
@@ -243,7 +336,7 @@ template <Run::Mode kMode>
         const std::span<char> cells(tape_);
         std::size_t head = head_;
         Id state = at;
-        steps = index.dense != nullptr
+        steps = kMode == Mode::kQuiet && leaps_
                     ? steps_inside<true>(index, cells, head, state, steps, bound)
                     : steps_inside<false>(index, cells, head, state, steps, bound);
         head_ = head;

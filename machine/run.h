@@ -33,6 +33,8 @@ class Run {
     std::size_t cells = std::numeric_limits<std::size_t>::max();
     // A proof that the machine never halts does not end the run: for drawing it to its bound.
     bool past_proofs = false;
+    // A quiet run makes a sweep over a run of one letter at once: the same steps, tape and head.
+    bool leaps = true;
   };
   struct Result {
     Ending ending;
@@ -132,6 +134,7 @@ class Run {
   // Growing the tape to this many cells stops the run.
   std::size_t cell_limit_ = std::numeric_limits<std::size_t>::max();
   bool past_proofs_ = false;
+  bool leaps_ = true;
   // A move left from cell 0 that is yet to be explained, and whether one has been; and the tape
   // at the start, without the blank after it, where it is short enough to show in that note.
   bool stayed_at_left_end_ = false;

@@ -32,7 +32,26 @@ TransitionIndex::TransitionIndex(const CommandList& commands)
   group_by_state();
   keep_first_per_letter();
   assert(one_per_letter_sorted());  // find() relies on it
+  mark_sweeps();
   fill_dense();
+}
+
+void TransitionIndex::mark_sweeps() {
+  for (std::size_t state = 0; state < state_count(); ++state) {
+    const auto id = static_cast<Id>(state);
+    for (const Transition& transition : transitions_of(id)) {
+      auto& marked = transitions_[place_of(transition)].sweep;
+      if (step::moves(transition.action)) {
+        if (transition.next_state == id)
+          marked = transition.action == step::kRight ? Transition::kRight : Transition::kLeft;
+      } else if (transition.action != step::kHalt) {
+        const Transition* back = find(transition.next_state, transition.action);
+        if (back != nullptr && step::moves(back->action) && back->next_state == id)
+          marked =
+              back->action == step::kRight ? Transition::kRewriteRight : Transition::kRewriteLeft;
+      }
+    }
+  }
 }
 
 void TransitionIndex::fill_dense() {

@@ -16,6 +16,9 @@ struct Transition {
   std::uint32_t next_state;  // its number in the index
   unsigned char letter;      // the read letter
   char action;               // the write letter: a move, a halt or a letter to write (step.h)
+  // Whether it starts a sweep that a quiet run may make at once (in the padding, so free).
+  enum Sweep : unsigned char { kNone, kRight, kLeft, kRewriteRight, kRewriteLeft };
+  Sweep sweep = kNone;
 };
 
 class TransitionIndex {
@@ -147,4 +150,7 @@ class TransitionIndex {
   // transition, or a halt to kNoState.
   std::vector<Transition> dense_;
   void fill_dense();
+  // Marks each transition that starts a sweep: one that moves and stays in its state, or one that
+  // writes a letter for which the next state moves and comes back.
+  void mark_sweeps();
 };

@@ -607,19 +607,74 @@ TEST(GradeOrderTest, TheOutputIsTheSameOnAnyNumberOfThreads) {
 
 // The five-state busy beaver champion halts after 94,353,740 steps with 4,098 ones: neither the
 // step bound nor a proof that it never halts stops it first.
+// With leaps and without (--no-leaps), the same run: its steps, head and 4,098 ones.
 TEST(GradeChampionTest, TheBusyBeaverChampionHalts) {
   const ScratchDir dir;
   dir.write("src.txt", read_file(fs::path(TURING_SOURCE) / "bench" / "busy_beaver_champion.txt"));
   dir.write("input.txt", std::string(13000, ' ') + "\n");
-  const ProgramRun run = run_grade(dir.path(), {"--format", "tsv", "--steps", "100000000", "."});
-  const std::vector<std::string> rows = lines_of(run.out);
-  ASSERT_EQ(rows.size(), 2U) << run.err;
-  const std::vector<std::string> columns = columns_of(rows[1]);
-  ASSERT_EQ(columns.size(), 8U);
-  EXPECT_EQ(columns[2], "halt");
-  EXPECT_EQ(columns[3], "94353740");
-  EXPECT_EQ(columns[4], "757");
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '1'), 4098);
+  for (const std::vector<std::string>& leaps : {std::vector<std::string>{}, {"--no-leaps"}}) {
+    SCOPED_TRACE(leaps.empty() ? "with leaps" : "without leaps");
+    std::vector<std::string> arguments = {"--format", "tsv", "--steps", "100000000", "."};
+    arguments.insert(arguments.begin(), leaps.begin(), leaps.end());
+    const ProgramRun run = run_grade(dir.path(), arguments);
+    const std::vector<std::string> rows = lines_of(run.out);
+    ASSERT_EQ(rows.size(), 2U) << run.err;
+    const std::vector<std::string> columns = columns_of(rows[1]);
+    ASSERT_EQ(columns.size(), 8U);
+    EXPECT_EQ(columns[2], "halt");
+    EXPECT_EQ(columns[3], "94353740");
+    EXPECT_EQ(columns[4], "757");
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '1'), 4098);
+  }
+}
+
+// Sweeps that halt, meet the left end, grow the tape and run into the bounds on steps (between
+// the two steps of a rewrite) and cells end alike with leaps and without.
+TEST(GradeLeapsTest, ARunEndsAlikeWithoutLeaps) {
+  const ScratchDir dir;
+  // Sweeps left to the mark, rewrites a run of a as b going right, and halts past the end.
+  dir.write("rewrite.txt",
+            "00, ,<,l\nl,a,<,l\nl,b,<,l\nl,x,>,w\nw,a,b,m\nm,b,>,w\nw,b,>,w\nw, ,>,g\ng, ,#,h\n");
+  dir.write("grow.txt", "00, ,>,g\ng, ,>,g\n");
+  dir.write("cases.txt",
+            "\"xaaaa\" => \"xbbbb\"\n"
+            "\"aaaa\" => stuck \"aaaa\"\n"
+            "\"xaaaaaaaaaaaaaaaaaaaaaaaa\" => \"xbbbbbbbbbbbbbbbbbbbbbbbb\"\n");
+  const std::string left_end =
+      "rewrite.txt:2: command 2 moves left from cell 0, the left end of the tape, so the head "
+      "stays where it is (the tape never grows to the left); a tape that the machine reads "
+      "leftwards needs a blank in front of it, as in \" aaaa\"\\nrewrite.txt: the machine never "
+      "halts: after step 18 it has the same state, head and tape as after step 17, so it repeats "
+      "that step for ever, with the command on line 2 (the state \"l\")";
+  const std::string further_right =
+      "grow.txt: the machine never halts: after step 3 it is in the same state as after step 2, "
+      "with the head 1 cell further right on a blank just added to the tape, and it never went "
+      "back left of where it was then, so it repeats that step further right for ever, with the "
+      "command on line 2 (the state \"g\")";
+  const std::string expected =
+      "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\n"
+      "rewrite.txt\t1\thalt\t16\t6\txbbbb  \tpass\t\n"
+      "rewrite.txt\t2\tnever\t18\t0\taaaa \tfail\t" +
+      left_end +
+      "\n"
+      "rewrite.txt\t3\tlimit\t71\t23\txbbbbbbbbbbbbbbbbbbbbbbba \tfail\t\n"
+      "grow.txt\t1\tnever\t3\t8\txaaaa    \tfail\t" +
+      further_right +
+      "\n"
+      "grow.txt\t2\tnever\t3\t7\taaaa    \tfail\t" +
+      further_right +
+      "\n"
+      "grow.txt\t3\tlimit\t2\t27\txaaaaaaaaaaaaaaaaaaaaaaaa   \tfail\t\n";
+  for (const std::vector<std::string>& leaps : {std::vector<std::string>{}, {"--no-leaps"}}) {
+    SCOPED_TRACE(leaps.empty() ? "with leaps" : "without leaps");
+    std::vector<std::string> arguments = {"--format",    "tsv",     "--steps", "71",
+                                          "--cells",     "28",      "--cases", "cases.txt",
+                                          "rewrite.txt", "grow.txt"};
+    arguments.insert(arguments.begin(), leaps.begin(), leaps.end());
+    const ProgramRun run = run_grade(dir.path(), arguments);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.exit_code, 1);
+  }
 }
 
 }  // namespace

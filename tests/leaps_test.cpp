@@ -1,0 +1,262 @@
+// A quiet run's leaps over sweeps: the same outcome, steps, tape, head and left end as step by
+// step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/output.h"
+#include "machine/transition_index.h"
+#include "machine/turing_mashine.h"
+#include "tests/machines.h"
+#include "tests/scratch.h"
+
+namespace {
+
+// Mostly sweeps: moves that stay in their state, and writes whose next state moves back, over
+// letters that come in long runs; now and then a halt, a move that leaves, or no command.
+std::string random_leaper(std::mt19937& random) {
+  static const char* const kStates[] = {"00", "q", "r", "s"};
+  static const char kLetters[] = {' ', 'a', 'b'};
+  static const char kActions[] = {'<', '>', '#', ' ', 'a', 'b'};
+  static const char kMoves[] = {'<', '>'};
+  const auto pick = [&random](const auto& choices) {
+    return choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(random)];
+  };
+  const auto line = [](const char* from, char letter, char action, const char* to) {
+    return std::string(from) + "," + letter + "," + action + "," + to + "\n";
+  };
+  std::string src;
+  for (const char* state : kStates) {
+    for (const char letter : kLetters) {
+      switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0:
+        case 1:  // a sweep over the letter
+          src += line(state, letter, pick(kMoves), state);
+          break;
+        case 2:  // a rewrite, its move back there or not
+        case 3: {
+          const char* back = pick(kStates);
+          const char written = pick(kLetters);
+          src += line(state, letter, written, back);
+          src += line(back, written, pick(kMoves), state);
+          break;
+        }
+        case 4:
+          src += line(state, letter, pick(kActions), pick(kStates));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return src;
+}
+
+// A tape of runs of a, b and blanks, up to 480 letters.
+std::string random_tape(std::mt19937& random) {
+  static const char kLetters[] = {' ', 'a', 'b'};
+  std::string tape;
+  const int runs = std::uniform_int_distribution<int>(0, 8)(random);
+  for (int run = 0; run < runs; ++run)
+    tape.append(std::uniform_int_distribution<std::size_t>(1, 60)(random),
+                kLetters[std::uniform_int_distribution<std::size_t>(0, 2)(random)]);
+  return tape;
+}
+
+struct Ended {
+  Run::Result result;
+  std::string tape;
+  std::size_t head;
+};
+
+Ended run_on(const TransitionIndex& index, const std::string& tape, Run::Bounds bounds,
+             bool leaps) {
+  TuringMashine machine = TuringMashine::on_tape(tape);
+  bounds.leaps = leaps;
+  const Run::Result result = machine.run_quietly(index, bounds);
+  return {result, machine.tape_cells(), machine.head_cell()};
+}
+
+// The plain run and the one with leaps end alike.
+void expect_alike(const TransitionIndex& index, const std::string& tape, const Run::Bounds& bound,
+                  std::size_t& left_ends, std::size_t (&endings)[4]) {
+  SCOPED_TRACE("steps " + std::to_string(bound.steps) + ", cells " + std::to_string(bound.cells));
+  const Ended plain = run_on(index, tape, bound, false);
+  const Ended leapt = run_on(index, tape, bound, true);
+  ASSERT_EQ(leapt.result.ending, plain.result.ending);
+  ASSERT_EQ(leapt.result.steps, plain.result.steps);
+  ASSERT_EQ(leapt.result.state, plain.result.state);
+  ASSERT_EQ(leapt.result.left_end, plain.result.left_end);
+  ASSERT_EQ(leapt.tape, plain.tape);
+  ASSERT_EQ(leapt.head, plain.head);
+  left_ends += plain.result.left_end ? 1 : 0;
+  ++endings[static_cast<int>(plain.result.ending)];
+}
+
+// Runs with and without leaps end alike: to a far bound, at every bound on steps in a stretch of
+// 300 (each offset within the leaps there), and at bounds on cells just past the tape.
+TEST(LeapsTest, AQuietRunEndsAsItDoesStepByStep) {
+  std::mt19937 random(20261219);
+  const console::Capture capture;
+  std::size_t left_ends = 0;
+  std::size_t endings[4] = {};
+  for (int n = 0; n < 600; ++n) {
+    const std::string src = n % 3 == 0   ? random_leaper(random)
+                            : n % 3 == 1 ? random_sweeper(random)
+                                         : random_machine(random);
+    SCOPED_TRACE(src);
+    TuringMashine loaded = loaded_machine(src, "");
+    if (loaded.is_stopped()) continue;
+    const TransitionIndex index(loaded.command_lines());
+    for (int t = 0; t < 3; ++t) {
+      const std::string tape = random_tape(random);
+      SCOPED_TRACE("tape \"" + tape + "\"");
+      const Run::Bounds far{.steps = 20'000, .cells = 1'000};
+      const std::size_t steps = run_on(index, tape, far, false).result.steps;
+      std::vector<Run::Bounds> bounds = {far, {.steps = 2'000'000}};
+      const std::size_t from = std::uniform_int_distribution<std::size_t>(0, steps)(random);
+      for (std::size_t limit = from; limit <= from + 300; ++limit)
+        bounds.push_back({.steps = limit, .cells = 1'000});
+      for (std::size_t cells = tape.size() + 1; cells <= tape.size() + 5; ++cells)
+        bounds.push_back({.steps = 20'000, .cells = cells});
+      for (const Run::Bounds& bound : bounds) {
+        expect_alike(index, tape, bound, left_ends, endings);
+        if (testing::Test::HasFatalFailure()) return;
+      }
+    }
+  }
+  // Each way of ending, and the left end, came up often.
+  EXPECT_GT(left_ends, 1'000U);
+  for (const std::size_t ended : endings) EXPECT_GT(ended, 1'000U);
+}
+
+// Sweeps of each kind over hundreds of cells, to each end of the tape, end alike at every bound
+// on steps up to a step past their end.
+TEST(LeapsTest, EveryBoundWithinALongSweepEndsAlike) {
+  // Commands of states that the run never enters: past 64 states the index keeps no dense table.
+  std::string unused;
+  for (int state = 0; state < 70; ++state) {
+    const std::string number = std::to_string(state);
+    unused.append("s").append(number).append(",a,a,s").append(number).append("\n");
+  }
+  const std::string rewrites =
+      "00, ,<,l\nl,a,<,l\nl,x,>,w\nw,a,b,m\nm,b,>,w\nw, ,<,v\nv,b,a,n\nn,a,<,v\nv,x,#,h\n";
+  const struct {
+    const char* name;
+    std::string src;
+    std::string tape;
+  } kSweeps[] = {
+      {"left to the left end", "00, ,<,l\nl,a,<,l\nl,b,<,l\n",
+       std::string(300, 'a') + std::string(200, 'b')},
+      {"left, then right over the tape and on, growing it",
+       "00, ,<,l\nl,a,<,l\nl,b,>,r\nr,a,>,r\nr, ,>,r\n", "b" + std::string(400, 'a')},
+      {"to and fro, growing the tape", kSweeper, ""},
+      {"rewrites right, then left", rewrites, "x" + std::string(400, 'a')},
+      {"rewrites right, then left, without the dense table", rewrites + unused,
+       "x" + std::string(400, 'a')},
+      {"rewrites that write what they read",
+       "00, ,<,v\nv,a,a,n\nn,a,<,v\nv,b,>,w\nw,a,a,m\n"
+       "m,a,>,w\n",
+       "b" + std::string(400, 'a')},
+  };
+  const console::Capture capture;
+  std::size_t left_ends = 0;
+  std::size_t endings[4] = {};
+  for (const auto& sweep : kSweeps) {
+    SCOPED_TRACE(sweep.name);
+    TuringMashine loaded = loaded_machine(sweep.src, "");
+    const TransitionIndex index(loaded.command_lines());
+    const std::size_t steps = run_on(index, sweep.tape, {.steps = 5'000}, false).result.steps;
+    for (std::size_t limit = 0; limit <= steps + 1; ++limit) {
+      expect_alike(index, sweep.tape, {.steps = limit}, left_ends, endings);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+// Sweeps whose leaps meet each end of the tape and each bound, with what the run ends with.
+TEST(LeapsTest, ALeapStopsWhereAPlainStepMustBeMade) {
+  using Ending = Run::Ending;
+  const struct {
+    const char* name;
+    const char* src;
+    const char* tape;
+    Run::Bounds bounds;
+    std::size_t steps;
+    const char* final_tape;
+    std::size_t head;
+    Ending ending;
+    bool left_end;
+  } kRuns[] = {
+      {"left to cell 0, then the left end",
+       "00, ,<,l\nl,a,<,l\nl, ,#,h\n",
+       "aaaa",
+       {.steps = 7},
+       7,
+       "aaaa ",
+       0,
+       Ending::kLimit,
+       true},
+      {"a bound inside a left sweep",
+       "00, ,<,l\nl,a,<,l\n",
+       "aaaa",
+       {.steps = 3},
+       3,
+       "aaaa ",
+       1,
+       Ending::kLimit,
+       false},
+      {"right to the last cell, then the tape grows",
+       "00, ,<,l\nl,a,<,l\nl,b,>,r\nr,a,>,r\nr, ,>,r\n",
+       "baaa",
+       {.steps = 20, .cells = 7},
+       10,
+       "baaa   ",
+       6,
+       Ending::kLimit,
+       false},
+      {"a rewrite right, stopped between its two steps",
+       "00, ,<,l\nl,a,<,l\nl,b,>,w\nw,a,c,m\nm,c,>,w\n",
+       "baaaa",
+       {.steps = 11},
+       11,
+       "bccca ",
+       3,
+       Ending::kLimit,
+       false},
+      {"a rewrite left to cell 0, then the left end",
+       "00, ,<,w\nw,a,c,m\nm,c,<,w\nw,c,#,h\n",
+       "aaaa",
+       {.steps = 100},
+       10,
+       "cccc ",
+       0,
+       Ending::kHalt,
+       true},
+      {"a rewrite that writes what it reads",
+       "00, ,<,w\nw,a,a,m\nm,a,<,w\nw,b,#,h\n",
+       "baa",
+       {.steps = 100},
+       6,
+       "baa ",
+       0,
+       Ending::kHalt,
+       false},
+  };
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(run.name);
+    TuringMashine loaded = loaded_machine(run.src, "");
+    const TransitionIndex index(loaded.command_lines());
+    const Ended leapt = run_on(index, run.tape, run.bounds, true);
+    EXPECT_EQ(leapt.result.ending, run.ending);
+    EXPECT_EQ(leapt.result.steps, run.steps);
+    EXPECT_EQ(leapt.tape, run.final_tape);
+    EXPECT_EQ(leapt.head, run.head);
+    EXPECT_EQ(leapt.result.left_end, run.left_end);
+  }
+}
+
+}  // namespace
