@@ -90,6 +90,11 @@ Options parse_options(const std::vector<std::string>& arguments) {
     std::optional<std::string_view> attached;
     if (short_jobs && argument.size() > 2) attached = argument.substr(2);
     if (!short_jobs && equals != std::string_view::npos) attached = argument.substr(equals + 1);
+    const bool flag = option == "--help" || option == "--version" || option == "--force" ||
+                      option == "--no-leaps";
+    if (flag && attached)
+      throw UsageError("option " + std::string(option) + " takes no value, not \"" +
+                       std::string(*attached) + "\"");
     if (option == "--") {
       only_machines = true;
     } else if (option == "--help" || option == "-h") {

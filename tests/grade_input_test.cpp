@@ -133,6 +133,8 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"--jobs=1025", "."},
        "option --jobs is given 1025, which is too large: the largest is 1024"},
       {{"--force", "."}, "option --force writes over feedback files, and goes with --feedback"},
+      {{"--no-leaps=no", "."}, R"(option --no-leaps takes no value, not "no")"},
+      {{"--help=1"}, R"(option --help takes no value, not "1")"},
   };
   for (const auto& c : cases) {
     try {
