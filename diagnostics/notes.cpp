@@ -173,6 +173,12 @@ void not_plain_text(std::string_view file, std::string_view kind) {
                  "editor's Save As), or write it in a plain text editor such as Notepad");
 }
 
+void an_archive(std::string_view file) {
+  Exeption::note(std::string(file) +
+                 ": the file is a zip archive, not plain text, so it is not read; unpack it, and "
+                 "run the machine in the folder that holds its src.txt");
+}
+
 void found_instead(std::string_view file, std::string_view found) {
   const std::size_t folder = file.rfind('/') + 1;  // 0 for a file of the working directory
   const std::string_view name = file.substr(folder);

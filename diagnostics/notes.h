@@ -37,6 +37,8 @@ std::string unreadable_text(std::string_view file, bool opened, std::string_view
 void unreadable(std::string_view file, bool opened, std::string_view reason);
 // A file that is a word processor's document (kind: "a PDF document"), not plain text.
 void not_plain_text(std::string_view file, std::string_view kind);
+// A file that is a zip archive of other files, as a folder sent by mail is.
+void an_archive(std::string_view file);
 // A file that is not there, and one near it that may be meant.
 void found_instead(std::string_view file, std::string_view found);
 void empty_tape_line(std::string_view file, std::size_t line);

@@ -25,7 +25,11 @@ void report_unreadable(const std::string& path, const LineReader& reader) {
 // Whether the file is a word processor's document: it is then not read, and said so.
 bool is_a_document(const std::string& path, const LineReader& reader) {
   const auto kind = document_kind(reader.first_bytes());
-  if (kind) notes::not_plain_text(path, *kind);
+  if (kind == kZipArchive) {
+    notes::an_archive(path);
+  } else if (kind) {
+    notes::not_plain_text(path, *kind);
+  }
   return kind.has_value();
 }
 

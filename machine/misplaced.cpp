@@ -31,9 +31,30 @@ bool near_name(std::string_view entry, std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// A zip's first entry: "mimetype" first is OpenDocument's rule, and Word's files begin with their
+// list of contents or their parts; a name that cannot be read says nothing either way.
+std::string_view zip_kind(std::string_view start) {
+  constexpr std::size_t kNameLength = 26;  // in the local file header, two bytes, little-endian
+  constexpr std::size_t kName = 30;
+  if (start.size() < kName) return "a Word or OpenDocument document";
+  const std::size_t length =
+      static_cast<unsigned char>(start[kNameLength]) |
+      static_cast<std::size_t>(static_cast<unsigned char>(start[kNameLength + 1])) << 8;
+  if (start.size() < kName + length) return "a Word or OpenDocument document";
+  const std::string_view name = start.substr(kName, length);
+  if (name == "mimetype") return "an OpenDocument document";
+  for (const std::string_view word : {"[Content_Types].xml", "word/", "_rels/", "docProps/"})
+    if (name.substr(0, word.size()) == word) return "a Word document";
+  return kZipArchive;
+}
+
+}  // namespace
+
 std::optional<std::string_view> document_kind(std::string_view start) {
-  constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kKinds = {{
-      {"PK\x03\x04", "a Word or OpenDocument document"},
+  if (start.substr(0, 4) == "PK\x03\x04") return zip_kind(start);
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kKinds = {{
       {"\xD0\xCF\x11\xE0", "an old Word document"},
       {"{\\rtf", "an RTF document"},
       {"%PDF-", "a PDF document"},

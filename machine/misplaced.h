@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-// What a file that is no plain text is, by the bytes it starts with: a Word or OpenDocument file
-// (a zip), an older Word file, RTF or PDF; nothing for any other file.
+// What a file that is no plain text is, by the bytes it starts with: a Word or an OpenDocument file
+// (a zip of its parts, told by the name of the first), another zip archive, an older Word file,
+// RTF or PDF; nothing for any other file.
+inline constexpr std::string_view kZipArchive = "a zip archive";
 std::optional<std::string_view> document_kind(std::string_view start);
 
 // Where a file that is not there may be instead: beside it with an ending added ("src.txt.txt",

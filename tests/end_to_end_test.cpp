@@ -654,6 +654,26 @@ TEST(EndToEndTest, AMisplacedOrNonTextCommandFileIsSaidSo) {
        "turing: src.txt: the file is a Word or OpenDocument document, not plain text, so it is not "
        "read; save it as plain text (\".txt\" in the editor's Save As), or write it in a plain "
        "text editor such as Notepad\n"},
+      {"a Word document by its first part", "src.txt",
+       std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0\0\0\0\0\0\0\0\0\0\0\0\0\x13\0\0\0"
+                   "[Content_Types].xml",
+                   49),
+       "turing: src.txt: the file is a Word document, not plain text, so it is not read; save it "
+       "as plain text (\".txt\" in the editor's Save As), or write it in a plain text editor such "
+       "as Notepad\n"},
+      {"an OpenDocument document", "src.txt",
+       std::string("PK\x03\x04\x0a\0\0\0\0\0\0\0!\0\0\0\0\0\0\0\0\0\0\0\0\0\x08\0\0\0"
+                   "mimetype",
+                   38),
+       "turing: src.txt: the file is an OpenDocument document, not plain text, so it is not read; "
+       "save it as plain text (\".txt\" in the editor's Save As), or write it in a plain text "
+       "editor such as Notepad\n"},
+      {"a zip archive", "src.txt",
+       std::string("PK\x03\x04\x0a\0\0\0\0\0\0\0!\0\0\0\0\0\0\0\0\0\0\0\0\0\x12\0\0\0"
+                   "palindrome/src.txt",
+                   48),
+       "turing: src.txt: the file is a zip archive, not plain text, so it is not read; unpack it, "
+       "and run the machine in the folder that holds its src.txt\n"},
       {"a PDF", "src.txt", "%PDF-1.7\n",
        "turing: src.txt: the file is a PDF document, not plain text, so it is not read; save it as "
        "plain text (\".txt\" in the editor's Save As), or write it in a plain text editor such as "
