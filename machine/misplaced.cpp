@@ -45,9 +45,12 @@ std::string_view zip_kind(std::string_view start) {
   if (start.size() < kName + length) return "a Word or OpenDocument document";
   const std::string_view name = start.substr(kName, length);
   if (name == "mimetype") return "an OpenDocument document";
-  for (const std::string_view word : {"[Content_Types].xml", "word/", "_rels/", "docProps/"})
-    if (name.substr(0, word.size()) == word) return "a Word document";
-  return kZipArchive;
+  constexpr std::array<std::string_view, 4> kWordParts = {"[Content_Types].xml", "word/", "_rels/",
+                                                          "docProps/"};
+  const bool word =
+      std::any_of(kWordParts.begin(), kWordParts.end(),
+                  [name](std::string_view part) { return name.substr(0, part.size()) == part; });
+  return word ? "a Word document" : kZipArchive;
 }
 
 }  // namespace
