@@ -37,8 +37,10 @@ std::optional<Hints::Stood> stood(const PreparedMachine& machine, const Case& ex
   std::size_t held = letters_in(at_start.tape_cells());
   bool standing = result_of(at_start.tape_cells()) == wanted;
   std::optional<Hints::Stood> last;
-  machine.watch(expected.input, bounds, [&](const Run::Seen& seen) {
-    if (seen.step > steps) return;
+  // The graded run's steps and no more: a watched run would go a round past a proof.
+  Run::Bounds graded = bounds;
+  graded.steps = steps;
+  machine.watch(expected.input, graded, [&](const Run::Seen& seen) {
     if (standing) last = Hints::Stood{seen.step - 1, machine.commands().line_of(seen.command)};
     const bool moved_or_halted =
         seen.action == step::kLeft || seen.action == step::kRight || seen.action == step::kHalt;

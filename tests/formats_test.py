@@ -17,7 +17,7 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fields import unescaped  # noqa: E402
+from helpers import check, unescaped  # noqa: E402
 
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 TURING = os.path.join(os.path.abspath(sys.argv[1]), "turing")
@@ -59,12 +59,6 @@ def grade(directory, *arguments):
         [GRADE, *arguments], cwd=directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60
     )
     return run.stdout.decode("utf-8"), run.returncode
-
-
-def check(condition, message):
-    if not condition:
-        print("FAIL:", message)
-        sys.exit(1)
 
 
 def main():

@@ -12,14 +12,11 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from helpers import check  # noqa: E402
+
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 SVG = "{http://www.w3.org/2000/svg}"
-
-
-def check(condition, message):
-    if not condition:
-        print("FAIL:", message)
-        sys.exit(1)
 
 
 def draw(directory, *arguments):

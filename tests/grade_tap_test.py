@@ -10,6 +10,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from helpers import check  # noqa: E402
+
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 
 # Each line as TAP::Parser reads it: its type, and a test point's verdict, number and description,
@@ -32,12 +35,6 @@ NOTES = [
     'notes/src.txt:2: command 2 has the state "zz", which the machine never gets to: no command '
     "that it can carry out from the start goes there",
 ]
-
-
-def check(condition, message):
-    if not condition:
-        print("FAIL:", message)
-        sys.exit(1)
 
 
 def main():

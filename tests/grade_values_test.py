@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fields import unescaped  # noqa: E402
+from helpers import check, machine, unescaped  # noqa: E402
 
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 
@@ -24,18 +24,6 @@ def grade(directory, *arguments):
         [GRADE, *arguments], cwd=directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60
     )
     return run.stdout
-
-
-def check(condition, message):
-    if not condition:
-        print("FAIL:", message)
-        sys.exit(1)
-
-
-def machine(directory, name, commands):
-    os.mkdir(os.path.join(directory, name))
-    with open(os.path.join(directory, name, "src.txt"), "w") as src:
-        src.write(commands)
 
 
 def check_backslash_in_a_reason(directory):

@@ -17,6 +17,9 @@ import tempfile
 import termios
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from helpers import check  # noqa: E402
+
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 TURING = os.path.join(os.path.abspath(sys.argv[1]), "turing")
 SOURCE = os.path.abspath(sys.argv[2])
@@ -53,12 +56,6 @@ def waits_to_write(program):
             return True
         time.sleep(0.001)
     return False
-
-
-def check(condition, message):
-    if not condition:
-        print("FAIL:", message)
-        sys.exit(1)
 
 
 with tempfile.TemporaryDirectory() as directory:

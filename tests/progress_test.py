@@ -14,6 +14,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from helpers import check  # noqa: E402
+
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 # Counts for ever on the tape "x", never repeating itself: no proof ends it.
 COUNTER = ("00, ,<,ret\ninc,0,1,ret\ninc, ,1,ret\ninc,1,0,c\nc,0,>,inc\n"
@@ -21,12 +24,6 @@ COUNTER = ("00, ,<,ret\ninc,0,1,ret\ninc, ,1,ret\ninc,1,0,c\nc,0,>,inc\n"
 CAP = 1 << 20
 PATIENCE = 60
 STOPPED = b"turing-grade: stopped by SIGTERM with 0 of 3 machines' results written: they are not complete\n"
-
-
-def check(condition, message):
-    if not condition:
-        print("FAIL:", message)
-        sys.exit(1)
 
 
 def start(directory, error):

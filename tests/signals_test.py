@@ -20,17 +20,14 @@ import tempfile
 import termios
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from helpers import check  # noqa: E402
+
 TURING = os.path.join(os.path.abspath(sys.argv[1]), "turing")
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 CAP = 64 << 20
 PATIENCE = 30
 F_GETPIPE_SZ = 1032
-
-
-def check(condition, message):
-    if not condition:
-        print("FAIL:", message)
-        sys.exit(1)
 
 
 def machine(directory, name, src, tape):

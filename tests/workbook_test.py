@@ -18,6 +18,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from helpers import check, machine  # noqa: E402
+
 try:
     import openpyxl
 except ImportError:
@@ -29,18 +32,6 @@ except ImportError:
 
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 PATIENCE = 60
-
-
-def check(condition, message):
-    if not condition:
-        print("FAIL:", message)
-        sys.exit(1)
-
-
-def machine(directory, name, commands):
-    os.makedirs(os.path.join(directory, name))
-    with open(os.path.join(directory, name, "src.txt"), "w", encoding="utf-8") as src:
-        src.write(commands)
 
 
 def grade(directory, arguments, out=subprocess.PIPE, limit=None):

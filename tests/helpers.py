@@ -1,5 +1,20 @@
-"""What the Python tests share to read turing-grade's values back: a tab-separated field to its
-bytes."""
+"""What the Python tests share: failing with a message, a machine's folder, and a field of
+turing-grade's values read back to its bytes."""
+import os
+import sys
+
+
+def check(condition, message):
+    if not condition:
+        print("FAIL:", message)
+        sys.exit(1)
+
+
+def machine(directory, name, commands):
+    """A folder holding src.txt with these commands."""
+    os.makedirs(os.path.join(directory, name))
+    with open(os.path.join(directory, name, "src.txt"), "w", encoding="utf-8") as src:
+        src.write(commands)
 
 
 def unescaped(field):
