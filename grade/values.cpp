@@ -56,8 +56,11 @@ std::string line(Format format, const std::vector<std::string>& fields) {
 }  // namespace
 
 std::string header(Format format) {
-  if (format == Format::kGradebook) return "machine,passed,cases,first failing case,reason\n";
-  return line(format, {"machine", "case", "outcome", "steps", "head", "tape", "verdict", "reason"});
+  const auto names = [](const auto& columns) {
+    return std::vector<std::string>(columns.begin(), columns.end());
+  };
+  if (format == Format::kGradebook) return line(format, names(kMachineColumns));
+  return line(format, names(kRunColumns));
 }
 
 std::string row(Format format, const RunRow& run) {

@@ -7,6 +7,7 @@
 // for a formula (=, +, - or @ first) gets a "'" in front, so it is shown, not read back exactly.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,6 +18,12 @@
 #include "grade/prepared_machine.h"
 
 namespace grade {
+
+// The columns of a row a run, and of the gradebook's row a machine, as every format names them.
+inline constexpr std::array<std::string_view, 8> kRunColumns = {
+    "machine", "case", "outcome", "steps", "head", "tape", "verdict", "reason"};
+inline constexpr std::array<std::string_view, 5> kMachineColumns = {"machine", "passed", "cases",
+                                                                    "first failing case", "reason"};
 
 std::string header(Format format);
 

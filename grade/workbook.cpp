@@ -15,6 +15,7 @@
 #include "diagnostics/quoting.h"
 #include "grade/cases.h"
 #include "grade/outcome.h"
+#include "grade/values.h"
 
 namespace grade {
 
@@ -22,25 +23,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How a column of kRunColumns or kMachineColumns is laid out.
 struct Column {
-  const char* title;
   double width;
   bool wrapped;  // words for people, which may run over several lines
 };
 
-constexpr std::array<Column, 8> kRunColumns{{{"machine", 24, false},
-                                             {"case", 6, false},
-                                             {"outcome", 10, false},
-                                             {"steps", 10, false},
-                                             {"head", 8, false},
-                                             {"tape", 30, false},
-                                             {"verdict", 8, false},
-                                             {"reason", 90, true}}};
-constexpr std::array<Column, 5> kMachineColumns{{{"machine", 24, false},
-                                                 {"passed", 8, false},
-                                                 {"cases", 8, false},
-                                                 {"first failing case", 60, true},
-                                                 {"reason", 90, true}}};
+constexpr std::array<Column, kRunColumns.size()> kRunLayout{{{24, false},
+                                                             {6, false},
+                                                             {10, false},
+                                                             {10, false},
+                                                             {8, false},
+                                                             {30, false},
+                                                             {8, false},
+                                                             {90, true}}};
+constexpr std::array<Column, kMachineColumns.size()> kMachineLayout{
+    {{24, false}, {8, false}, {8, false}, {60, true}, {90, true}}};
 
 // The text within a cell's bounds: a longer one is cut after a whole character, and says how long
 // it was.
@@ -107,8 +105,8 @@ class Workbook::Book {
     wrapped_ = workbook_add_format(workbook_.get());
     format_set_text_wrap(wrapped_);
     format_set_align(wrapped_, LXW_ALIGN_VERTICAL_TOP);
-    runs_ = sheet("runs", kRunColumns);
-    machines_ = sheet("machines", kMachineColumns);
+    runs_ = sheet("runs", kRunColumns, kRunLayout);
+    machines_ = sheet("machines", kMachineColumns, kMachineLayout);
   }
 
   void add(const std::vector<RunRow>& runs, const GradebookRow& machine) {
@@ -163,7 +161,8 @@ class Workbook::Book {
 
   // The sheet's header, bold and kept in view, and its columns' widths.
   template <std::size_t kColumns>
-  lxw_worksheet* sheet(const char* name, const std::array<Column, kColumns>& columns) {
+  lxw_worksheet* sheet(const char* name, const std::array<std::string_view, kColumns>& titles,
+                       const std::array<Column, kColumns>& columns) {
     lxw_worksheet* made = workbook_add_worksheet(workbook_.get(), name);
     if (made == nullptr)
       throw WorkbookError("cannot make the workbook: cannot begin its sheet " + std::string(name));
@@ -171,7 +170,7 @@ class Workbook::Book {
       const auto column = static_cast<lxw_col_t>(at);
       noted(worksheet_set_column(made, column, column, columns[at].width,
                                  columns[at].wrapped ? wrapped_ : nullptr));
-      noted(worksheet_write_string(made, 0, column, columns[at].title, header_));
+      noted(worksheet_write_string(made, 0, column, std::string(titles[at]).c_str(), header_));
     }
     worksheet_freeze_panes(made, 1, 0);
     return made;
