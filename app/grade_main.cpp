@@ -18,11 +18,14 @@
 #include "diagnostics/quoting.h"
 #include "grade/cases.h"
 #include "grade/feedback.h"
+#include "grade/gradescope.h"
+#include "grade/junit.h"
 #include "grade/options.h"
 #include "grade/picture.h"
 #include "grade/prepared_machine.h"
 #include "grade/progress.h"
 #include "grade/report.h"
+#include "grade/roster.h"
 #include "grade/runs.h"
 #include "grade/trace.h"
 #include "grade/verdicts.h"
@@ -163,14 +166,39 @@ std::optional<Workbook> workbook_if_asked(const Options& options, std::size_t ca
   return std::optional<Workbook>(std::in_place);
 }
 
+// JUnit XML goes out whole once every machine is graded, as one document.
+std::optional<Junit> junit_if_asked(const Options& options) {
+  if (options.format != Format::kJunit) return std::nullopt;
+  Junit::check();
+  return std::optional<Junit>(std::in_place);
+}
+
+// The roster where one is given: a machine it does not name is said, and named by its folder.
+Roster roster_of(const Options& options) {
+  if (!options.roster) return {};
+  Roster roster = Roster::read(*options.roster);
+  for (const std::string& machine : options.machines)
+    if (!roster.named(machine))
+      say(machine + ": the roster names no student for the folder " +
+          in_quotes(folder_name(machine), kWhole) + ", so the folder's name stands for one");
+  return roster;
+}
+
 // What is shown of each graded machine as it comes: its notes apart, its results in the format
-// asked for (or its rows added to the workbook), its feedback; and what is counted of them.
+// asked for (or its rows added to the workbook or the JUnit XML), its feedback; and what is
+// counted of them.
 class Shown {
  public:
-  Shown(const Options& options, const Report& report, Workbook* workbook, Progress& progress)
+  struct Documents {
+    Workbook* workbook;  // none: the results are written as they come
+    Junit* junit;
+  };
+  Shown(const Options& options, const Report& report, const Roster& roster, Documents documents,
+        Progress& progress)
       : options_(options),
         report_(report),
-        workbook_(workbook),
+        roster_(roster),
+        documents_(documents),
         progress_(progress),
         rows_on_a_terminal_(console::platform::output_is_terminal()) {}
 
@@ -183,8 +211,10 @@ class Shown {
   void machine(const GradedMachine& graded, const std::vector<std::string>& pictures) {
     for (const std::string& note : report_.notes_apart(*graded.machine)) say_apart(note);
     if (rows_on_a_terminal_) progress_.clear();
-    if (workbook_ != nullptr)
-      workbook_->add(report_.run_rows(graded), report_.gradebook_row(graded));
+    if (documents_.workbook != nullptr)
+      documents_.workbook->add(report_.run_rows(graded), report_.gradebook_row(graded));
+    else if (documents_.junit != nullptr)
+      documents_.junit->add(graded, report_.cases(), roster_.student(graded.machine->name()));
     else
       write(report_.machine(graded));
     if (options_.feedback) {
@@ -205,7 +235,8 @@ class Shown {
  private:
   const Options& options_;
   const Report& report_;
-  Workbook* workbook_;  // none: the results are written as they come
+  const Roster& roster_;
+  Documents documents_;
   Progress& progress_;
   const bool rows_on_a_terminal_;
   Tally tally_;
@@ -219,11 +250,14 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   const std::shared_ptr<const Grading> grading = prepared(options, std::move(cases));
   // Made once loading is done, which a signal ends at once: its folder is then always removed.
   std::optional<Workbook> workbook = workbook_if_asked(options, grading->cases.size());
+  std::optional<Junit> junit = junit_if_asked(options);
   const std::size_t machines = grading->machines.size();
-  const Report report(options.format, grading->cases, machines);
+  const Roster roster = roster_of(options);
+  const Report report(options.format, grading->cases, machines, roster, options.hidden_as);
   write(report.start());
   Progress progress(machines, console::platform::error_is_terminal());
-  Shown shown(options, report, workbook ? &*workbook : nullptr, progress);
+  Shown shown(options, report, roster,
+              {workbook ? &*workbook : nullptr, junit ? &*junit : nullptr}, progress);
   Surroundings surroundings = kSurroundings;
   surroundings.waiting = [&progress](std::size_t done) { progress.update(done); };
   const int signal = run_all(
@@ -234,8 +268,8 @@ int grade_all(const Options& options, std::vector<Case> cases) {
       [&shown](const std::string& line) { shown.say_apart(line); });
   progress.clear();
   if (signal != 0) {
-    // No part of a workbook is written.
-    const std::size_t written = workbook ? 0 : shown.tally().machines;
+    // No part of a workbook or of JUnit XML is written.
+    const std::size_t written = workbook || junit ? 0 : shown.tally().machines;
     workbook.reset();
     stopped_by(signal, written, machines);
   }
@@ -243,6 +277,7 @@ int grade_all(const Options& options, std::vector<Case> cases) {
     workbook->finish(write);
     workbook.reset();
   }
+  if (junit) junit->finish(write);
   write(report.finish(shown.tally()));
   if (const int late = console::platform::pending_signal())
     stopped_by(late, shown.tally().machines, shown.tally().machines);
@@ -250,6 +285,9 @@ int grade_all(const Options& options, std::vector<Case> cases) {
 }
 
 int run(const Options& options) {
+  if (options.format == Format::kGradescope && !options.picture && !options.trace)
+    check_gradescope(options.machines.size());
+  if (options.format == Format::kJunit) Junit::check();
   std::vector<Case> cases = options.cases ? read_cases(*options.cases) : std::vector<Case>();
   if (options.picture) return draw(options, cases);
   if (options.trace) return trace_all(options, cases);

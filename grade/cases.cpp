@@ -1,5 +1,7 @@
 #include "grade/cases.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 #include "diagnostics/notes.h"
@@ -10,8 +12,6 @@
 
 namespace grade {
 
-namespace {
-
 std::string_view without_leading_blanks(std::string_view text) {
   while (!text.empty() && fields::is_blank(text.front())) text.remove_prefix(1);
   return text;
@@ -20,6 +20,8 @@ std::string_view without_leading_blanks(std::string_view text) {
 bool ends_the_line(std::string_view rest) {
   return rest.empty() || rest.substr(0, fields::kCommentStart.size()) == fields::kCommentStart;
 }
+
+namespace {
 
 // The outcome word at the front of the text, up to a blank, a quote or a comment.
 std::string_view word_at(std::string_view text) {
@@ -31,6 +33,58 @@ std::string_view word_at(std::string_view text) {
 }
 
 CaseLine problem(std::string text) { return {std::nullopt, std::move(text)}; }
+
+constexpr std::string_view kExtras = R"(name "NAME", points N or hidden)";
+
+// The points of "points N": a whole number up to kMostPoints, all digits.
+std::optional<std::size_t> points_of(std::string_view word) {
+  std::size_t value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (word.empty() || error != std::errc() || end != word.data() + word.size() ||
+      value > kMostPoints)
+    return std::nullopt;
+  return value;
+}
+
+// What follows the result: the case's name, points and visibility, each at most once. Gives what
+// is wrong, or nothing.
+std::string read_extras(std::string_view rest, Case& found) {
+  std::vector<std::string_view> given;
+  for (rest = without_leading_blanks(rest); !ends_the_line(rest);
+       rest = without_leading_blanks(rest)) {
+    if (rest.front() == '"')
+      return "unexpected text after the case: " + in_quotes(rest) +
+             " (a comment starts with \"//\")";
+    const std::string_view word = word_at(rest);
+    if (word != "name" && word != "points" && word != "hidden")
+      return "unknown word " + in_quotes(word) + " after the case: " + std::string(kExtras) +
+             " may follow it (a comment starts with \"//\")";
+    if (std::find(given.begin(), given.end(), word) != given.end())
+      return std::string(word) + " is given twice";
+    given.push_back(word);
+    rest = without_leading_blanks(rest.substr(word.size()));
+    if (word == "hidden") {
+      found.hidden = true;
+    } else if (word == "name") {
+      if (ends_the_line(rest) || rest.front() != '"')
+        return R"(the name is missing after "name": it is in quotes, as name "carry into a new digit")";
+      Unquoted name = from_quotes(rest);
+      if (!name.problem.empty()) return "the name: " + name.problem;
+      if (name.bytes.empty()) return "the name is empty";
+      found.name = std::move(name.bytes);
+      rest = name.rest;
+    } else {
+      const std::string_view number = word_at(rest);
+      const auto points = points_of(number);
+      if (!points)
+        return "points takes a whole number from 0 to " + std::to_string(kMostPoints) +
+               ", not " + in_quotes(number);
+      found.points = *points;
+      rest = rest.substr(number.size());
+    }
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -72,11 +126,10 @@ CaseLine read_case(std::string_view line) {
                      " begins or ends with a blank, but results are compared without the blanks "
                      "at the tape's ends");
     found.result = std::move(result.bytes);
-    rest = without_leading_blanks(result.rest);
+    rest = result.rest;
   }
-  if (!ends_the_line(rest))
-    return problem("unexpected text after the case: " + in_quotes(rest) +
-                   " (a comment starts with \"//\")");
+  if (std::string wrong = read_extras(rest, found); !wrong.empty())
+    return problem(std::move(wrong));
   return {std::move(found), {}};
 }
 

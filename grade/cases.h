@@ -5,8 +5,10 @@
 //     "INPUT" => OUTCOME           ends by OUTCOME, whatever the tape
 //
 // INPUT is the tape as a tape file's last line would give it, RESULT the final tape without the
-// blanks at its two ends, both quoted as the notes quote. Empty lines and "//" comments are
-// skipped.
+// blanks at its two ends, both quoted as the notes quote. After it, in any order, each at most
+// once: name "NAME" (what the case checks, in words), points N (what it is worth, a whole number,
+// 1 unless given) and hidden (a student is told only its name and how its run ended). Empty lines
+// and "//" comments are skipped.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +22,17 @@
 
 namespace grade {
 
+// The most points a case is worth: a score of many cases stays a whole number that every
+// gradebook takes.
+inline constexpr std::size_t kMostPoints = 1'000'000;
+
 struct Case {
   std::string input;
   Outcome outcome = Outcome::kHalt;
   std::optional<std::string> result;
+  std::string name;  // empty: none given
+  std::size_t points = 1;
+  bool hidden = false;
 };
 
 // A command line or a cases file that cannot be used: the message says why.
@@ -31,6 +40,11 @@ class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Where a line of the grader's own files (the cases, the roster) goes on: its blanks passed over,
+// and whether it ends there, at its end or at a "//" comment.
+std::string_view without_leading_blanks(std::string_view text);
+bool ends_the_line(std::string_view rest);
 
 // One line of a cases file: the case, none for an empty or comment line, or what is wrong.
 struct CaseLine {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "grade/hidden.h"
 #include "grade/picture.h"
 #include "grade/wording.h"
 
@@ -89,7 +90,9 @@ std::string write_feedback(const std::filesystem::path& folder, const std::files
 
 std::string feedback_picture(const PreparedMachine& machine, const Case* expected, std::size_t run,
                              const GradedRun& graded, const Run::Bounds& bounds) {
-  if (graded.passed || expected == nullptr || machine.not_run()) return {};
+  // A hidden case's picture would show its tape.
+  if (graded.passed || !shown_whole(expected) || expected == nullptr || machine.not_run())
+    return {};
   return picture(machine, expected->input, run_title(machine.name(), run + 1, expected->input),
                  bounds);
 }

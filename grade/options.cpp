@@ -47,7 +47,17 @@ Format format_of(std::string_view text) {
   if (text == "gradebook") return Format::kGradebook;
   if (text == "tap") return Format::kTap;
   if (text == "xlsx") return Format::kXlsx;
-  throw UsageError("option --format takes table, tsv, csv, gradebook, tap or xlsx, not \"" +
+  if (text == "gradescope") return Format::kGradescope;
+  if (text == "junit") return Format::kJunit;
+  throw UsageError(
+      "option --format takes table, tsv, csv, gradebook, tap, xlsx, gradescope or junit, not \"" +
+      std::string(text) + "\"");
+}
+
+HiddenAs hidden_as_of(std::string_view text) {
+  if (text == "after_published") return HiddenAs::kAfterPublished;
+  if (text == "hidden") return HiddenAs::kHidden;
+  throw UsageError("option --hidden-as takes after_published or hidden, not \"" +
                    std::string(text) + "\"");
 }
 
@@ -78,6 +88,7 @@ Options parse_options(const std::vector<std::string>& arguments) {
   Options options;
   Arguments walk(arguments);
   bool only_machines = false;
+  bool hidden_as_given = false;
   while (!walk.done()) {
     const std::string_view argument = walk.next();
     if (only_machines || argument.size() < 2 || argument.front() != '-') {
@@ -111,6 +122,11 @@ Options parse_options(const std::vector<std::string>& arguments) {
       options.cases = walk.value_of(option, attached);
     } else if (option == "--feedback") {
       options.feedback = walk.value_of(option, attached);
+    } else if (option == "--roster") {
+      options.roster = walk.value_of(option, attached);
+    } else if (option == "--hidden-as") {
+      options.hidden_as = hidden_as_of(walk.value_of(option, attached));
+      hidden_as_given = true;
     } else if (option == "--format") {
       options.format = format_of(walk.value_of(option, attached));
     } else if (option == "--steps") {
@@ -130,6 +146,9 @@ Options parse_options(const std::vector<std::string>& arguments) {
   }
   if (options.force && !options.feedback)
     throw UsageError("option --force writes over feedback files, and goes with --feedback");
+  if (hidden_as_given && options.format != Format::kGradescope)
+    throw UsageError("option --hidden-as says how Gradescope shows hidden cases, and goes with "
+                     "--format gradescope");
   if (options.machines.empty() && options.machine_lists.empty() && !options.help &&
       !options.version)
     throw UsageError("no machine given; see turing-grade --help");
@@ -178,11 +197,23 @@ Options:
                      "INPUT" => OUTCOME "RESULT" ends by OUTCOME with RESULT
                      "INPUT" => OUTCOME          ends by OUTCOME
                    RESULT is the final tape without the blanks at its ends.
+                   After the result, in any order: name "NAME", points N
+                   (default 1) and hidden (a student sees only its name and
+                   how its run ended).
   --format FORMAT  table (for people, the default); tsv or csv (a header, then
                    one line per run: machine, case, outcome, steps, head, tape,
-                   verdict, reason); gradebook (one csv line per machine); tap;
-                   xlsx (a workbook for a spreadsheet, the csv rows as cells, a
-                   sheet of machines: redirect it, as in > results.xlsx)
+                   verdict, reason, name, visibility, points, score,
+                   possible); gradebook (one csv line per machine, with the
+                   student and the score); tap; xlsx (a workbook for a
+                   spreadsheet, the csv rows as cells, a sheet of machines:
+                   redirect it, as in > results.xlsx); gradescope (the
+                   results.json of a Gradescope autograder, one machine);
+                   junit (JUnit XML, a testsuite per machine)
+  --roster FILE    name each folder's student in the gradebook and JUnit XML
+                   by FILE, a line each: "FOLDER" => "STUDENT" (default: the
+                   folder's name)
+  --hidden-as V    with --format gradescope, the visibility of hidden cases:
+                   after_published (the default) or hidden
   --feedback DIR   write into DIR a plain-text file per machine, named after
                    it (students/ann gets DIR/students/ann.txt): its verdict,
                    each failing case and why it failed, and its notes; an

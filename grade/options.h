@@ -10,7 +10,11 @@
 
 namespace grade {
 
-enum class Format { kTable, kTsv, kCsv, kGradebook, kTap, kXlsx };
+enum class Format { kTable, kTsv, kCsv, kGradebook, kTap, kXlsx, kGradescope, kJunit };
+
+// How an autograder's results show a hidden case's test to the student: only once the grades are
+// published, or never.
+enum class HiddenAs { kAfterPublished, kHidden };
 
 // The bounds that keep a machine that never halts from holding a grading run for long.
 inline constexpr std::size_t kDefaultSteps = 10'000'000;
@@ -25,11 +29,13 @@ struct Options {
   std::vector<std::string> machine_lists;  // files that name more machines, one a line; "-": stdin
   std::optional<std::string> cases;
   std::optional<std::string> feedback;  // the folder for the feedback files
+  std::optional<std::string> roster;    // the file that names each folder's student
   std::optional<std::size_t> trace;     // the case to show step by step; 0: the machine's own tape
   std::optional<std::string> picture;   // the file to draw that run into instead
   bool steps_given = false;
   bool force = false;  // feedback files and pictures written over, stale pictures removed
   Format format = Format::kTable;
+  HiddenAs hidden_as = HiddenAs::kAfterPublished;
   Run::Bounds bounds{kDefaultSteps, kDefaultCells};
   std::size_t jobs = 0;  // 0: as many as there are processors
   bool help = false;

@@ -7,6 +7,8 @@
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
+#include "grade/gradescope.h"
+#include "grade/hidden.h"
 #include "grade/values.h"
 #include "grade/wording.h"
 
@@ -34,15 +36,21 @@ std::string indented(std::string_view indent, const std::vector<std::string>& li
   return text;
 }
 
-// "3 of 4 cases passed".
-std::string passes_of(const GradedMachine& graded, std::size_t cases) {
-  return std::to_string(graded.passes()) + " of " + notes::counted(cases, "case") + " passed";
+// "3 of 4 cases passed", and where the cases are worth other than a point each ", 5 of 7 points".
+std::string passes_of(const GradedMachine& graded, const std::vector<Case>& cases) {
+  std::string text =
+      std::to_string(graded.passes()) + " of " + notes::counted(cases.size(), "case") + " passed";
+  if (!weighted(cases)) return text;
+  const Score score = score_of(graded, cases);
+  return text + ", " + std::to_string(score.earned) + " of " +
+         notes::counted(score.possible, "point");
 }
 
 }  // namespace
 
-Report::Report(Format format, const std::vector<Case>& cases, std::size_t machines)
-    : format_(format), cases_(cases), machines_(machines) {}
+Report::Report(Format format, const std::vector<Case>& cases, std::size_t machines,
+               const Roster& roster, HiddenAs hidden_as)
+    : format_(format), cases_(cases), machines_(machines), roster_(roster), hidden_as_(hidden_as) {}
 
 std::string Report::start() const {
   switch (format_) {
@@ -51,6 +59,8 @@ std::string Report::start() const {
              std::to_string(machines_ * std::max<std::size_t>(cases_.size(), 1)) + "\n";
     case Format::kTable:
     case Format::kXlsx:
+    case Format::kGradescope:
+    case Format::kJunit:
       return {};
     default:
       return header(format_);
@@ -69,7 +79,10 @@ std::string Report::machine(const GradedMachine& graded) const {
       return row(gradebook_row(graded));
     case Format::kTap:
       return tap(graded);
+    case Format::kGradescope:
+      return gradescope_results(graded, cases_, hidden_as_);
     case Format::kXlsx:
+    case Format::kJunit:
       return {};
     case Format::kTable:
       break;
@@ -93,11 +106,16 @@ std::string Report::feedback(const GradedMachine& graded,
     const RunResult& result = graded.runs.front().result;
     text += ending_and_head(result) + "\n" + indented("  why: ", result.reasons);
   } else {
-    text += passes_of(graded, cases_.size()) + "\n";
+    text += passes_of(graded, cases_) + "\n";
     for (std::size_t run = 0; run < graded.runs.size(); ++run) {
       const GradedRun& each = graded.runs[run];
       if (each.passed) continue;
+      if (!shown_whole(&cases_[run])) {
+        text.append("\n").append(hidden_outcome(run, cases_[run], each)).append("\n");
+        continue;
+      }
       text.append("\n").append(failure(run, cases_[run], each.result)).append("\n");
+      if (!cases_[run].name.empty()) text += indented("  name: ", {cases_[run].name});
       text += indented("  why: ", why(each));
       text.append("  picture: ").append(on_one_line(pictured(run))).append("\n");
     }
@@ -131,7 +149,7 @@ std::string Report::table(const GradedMachine& graded) const {
     const RunResult& result = graded.runs.front().result;
     text += ending_and_head(result) + "\n" + indented("  ", result.reasons);
   } else {
-    text += passes_of(graded, cases_.size()) + "\n";
+    text += passes_of(graded, cases_) + "\n";
     for (std::size_t run = 0; run < graded.runs.size(); ++run)
       if (!graded.runs[run].passed)
         text += "  " + failure(run, cases_[run], graded.runs[run].result) + "\n";
@@ -145,6 +163,7 @@ std::string Report::table(const GradedMachine& graded) const {
 
 std::vector<RunRow> Report::run_rows(const GradedMachine& graded) const {
   const PreparedMachine& prepared = *graded.machine;
+  const Score score = score_of(graded, cases_);
   std::vector<RunRow> rows;
   for (std::size_t run = 0; run < graded.runs.size(); ++run) {
     const GradedRun& each = graded.runs[run];
@@ -155,7 +174,9 @@ std::vector<RunRow> Report::run_rows(const GradedMachine& graded) const {
                       cases_.empty() ? ""
                       : each.passed  ? "pass"
                                      : "fail",
-                      why(each)};
+                      why(each),
+                      case_of(cases_, run),
+                      score};
     if (prepared.not_run()) row_of_run.reasons = {prepared.reason()};
     rows.push_back(std::move(row_of_run));
   }
@@ -164,7 +185,13 @@ std::vector<RunRow> Report::run_rows(const GradedMachine& graded) const {
 
 GradebookRow Report::gradebook_row(const GradedMachine& graded) const {
   const PreparedMachine& prepared = *graded.machine;
-  GradebookRow each{prepared.name(), graded.passes(), graded.runs.size(), {}, {}};
+  GradebookRow each{roster_.student(prepared.name()),
+                    prepared.name(),
+                    score_of(graded, cases_),
+                    graded.passes(),
+                    graded.runs.size(),
+                    {},
+                    {}};
   if (prepared.not_run()) {
     each.first_failing = not_run(prepared);
   } else {
@@ -172,6 +199,12 @@ GradebookRow Report::gradebook_row(const GradedMachine& graded) const {
                                       [](const GradedRun& run) { return !run.passed; });
     if (failing != graded.runs.end()) {
       const auto run = static_cast<std::size_t>(failing - graded.runs.begin());
+      // A gradebook's columns are imported as feedback that the student reads.
+      const Case* expected = case_of(cases_, run);
+      if (!shown_whole(expected)) {
+        each.first_failing = hidden_outcome(run, *expected, *failing);
+        return each;
+      }
       each.first_failing =
           cases_.empty() ? ending(failing->result) : failure(run, cases_[run], failing->result);
       each.reasons = why(*failing);

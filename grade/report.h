@@ -11,6 +11,7 @@
 
 #include "grade/cases.h"
 #include "grade/options.h"
+#include "grade/roster.h"
 #include "grade/values.h"
 #include "grade/verdicts.h"
 
@@ -18,8 +19,11 @@ namespace grade {
 
 class Report {
  public:
-  // The cases, or none for runs on the machines' own tapes.
-  Report(Format format, const std::vector<Case>& cases, std::size_t machines);
+  // The cases, or none for runs on the machines' own tapes; the roster that names the students.
+  Report(Format format, const std::vector<Case>& cases, std::size_t machines,
+         const Roster& roster, HiddenAs hidden_as = HiddenAs::kAfterPublished);
+
+  const std::vector<Case>& cases() const { return cases_; }
 
   // The text before the first machine's (none for a workbook, which is written apart).
   std::string start() const;
@@ -27,9 +31,10 @@ class Report {
   std::string machine(const GradedMachine& graded) const;
   // The text after the last machine's.
   std::string finish(const Tally& tally) const;
-  // The feedback for one machine, for a person: its verdict; each failing case, what it expected
-  // and got, why it failed, and the file that pictures its run (named by pictured); what turing
-  // says of the machine before its run.
+  // The feedback for one machine, for a person: its verdict and score; each failing case, what it
+  // expected and got, why it failed, and the file that pictures its run (named by pictured), but
+  // a hidden case only as hidden_outcome() words it; what turing says of the machine before its
+  // run.
   std::string feedback(const GradedMachine& graded,
                        const std::function<std::string(std::size_t run)>& pictured) const;
   // What goes to standard error for the machine instead, one line each.
@@ -47,6 +52,8 @@ class Report {
   Format format_;
   const std::vector<Case>& cases_;
   std::size_t machines_;
+  const Roster& roster_;
+  HiddenAs hidden_as_;
 };
 
 }  // namespace grade

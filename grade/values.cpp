@@ -70,12 +70,22 @@ std::string row(Format format, const RunRow& run) {
                        result != nullptr ? std::to_string(result->steps) : "",
                        result != nullptr ? std::to_string(result->head) : "",
                        result != nullptr ? field(format, result->tape) : "",
-                       std::string(run.verdict), words(format, run.reasons)});
+                       std::string(run.verdict), words(format, run.reasons),
+                       run.expected != nullptr ? field(format, run.expected->name) : "",
+                       run.expected != nullptr ? std::string(visibility_of(*run.expected)) : "",
+                       std::to_string(run.expected != nullptr ? run.expected->points : 1),
+                       std::to_string(run.score.earned), std::to_string(run.score.possible)});
+}
+
+std::string_view visibility_of(const Case& expected) {
+  return expected.hidden ? "hidden" : "visible";
 }
 
 std::string row(const GradebookRow& machine) {
   constexpr Format kCsv = Format::kGradebook;
-  return line(kCsv, {field(kCsv, machine.machine), std::to_string(machine.passed),
+  return line(kCsv, {field(kCsv, machine.student), field(kCsv, machine.machine),
+                     std::to_string(machine.score.earned), std::to_string(machine.score.possible),
+                     std::to_string(machine.passed),
                      std::to_string(machine.cases), words(kCsv, {machine.first_failing}),
                      words(kCsv, machine.reasons)});
 }

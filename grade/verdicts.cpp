@@ -24,6 +24,21 @@ std::size_t GradedMachine::passes() const {
       std::count_if(runs.begin(), runs.end(), [](const GradedRun& run) { return run.passed; }));
 }
 
+Score score_of(const GradedMachine& graded, const std::vector<Case>& cases) {
+  Score score;
+  for (std::size_t run = 0; run < graded.runs.size(); ++run) {
+    const Case* expected = case_of(cases, run);
+    const std::size_t points = expected == nullptr ? 1 : expected->points;
+    score.possible += points;
+    if (graded.runs[run].passed) score.earned += points;
+  }
+  return score;
+}
+
+bool weighted(const std::vector<Case>& cases) {
+  return std::any_of(cases.begin(), cases.end(), [](const Case& each) { return each.points != 1; });
+}
+
 void Tally::add(const GradedMachine& graded) {
   ++machines;
   if (graded.all_passed()) ++passed;

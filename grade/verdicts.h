@@ -37,6 +37,16 @@ struct GradedMachine {
   bool all_passed() const { return passes() == runs.size(); }
 };
 
+// A machine's score: the points of the cases it passed, of the points of all (a point a run
+// without cases).
+struct Score {
+  std::size_t earned = 0;
+  std::size_t possible = 0;
+};
+Score score_of(const GradedMachine& graded, const std::vector<Case>& cases);
+// Whether some case is worth other than one point, so that the score says more than the passes.
+bool weighted(const std::vector<Case>& cases);
+
 // How many machines were graded, and how many passed every run: what the exit status says.
 struct Tally {
   std::size_t machines = 0;

@@ -36,9 +36,20 @@ constexpr std::array<Column, kRunColumns.size()> kRunLayout{{{24, false},
                                                              {8, false},
                                                              {30, false},
                                                              {8, false},
-                                                             {90, true}}};
-constexpr std::array<Column, kMachineColumns.size()> kMachineLayout{
-    {{24, false}, {8, false}, {8, false}, {60, true}, {90, true}}};
+                                                             {90, true},
+                                                             {30, true},
+                                                             {10, false},
+                                                             {8, false},
+                                                             {8, false},
+                                                             {8, false}}};
+constexpr std::array<Column, kMachineColumns.size()> kMachineLayout{{{24, false},
+                                                                     {24, false},
+                                                                     {8, false},
+                                                                     {8, false},
+                                                                     {8, false},
+                                                                     {8, false},
+                                                                     {60, true},
+                                                                     {90, true}}};
 
 // The text within a cell's bounds: a longer one is cut after a whole character, and says how long
 // it was.
@@ -122,13 +133,23 @@ class Workbook::Book {
       }
       text(runs_, at, 6, std::string(run.verdict));
       text(runs_, at, 7, lines_of(run.reasons), wrapped_);
+      if (run.expected != nullptr) {
+        text(runs_, at, 8, on_one_line(run.expected->name), wrapped_);
+        text(runs_, at, 9, std::string(visibility_of(*run.expected)));
+      }
+      number(runs_, at, 10, run.expected != nullptr ? run.expected->points : 1);
+      number(runs_, at, 11, run.score.earned);
+      number(runs_, at, 12, run.score.possible);
     }
     const lxw_row_t at = next_machine_++;
-    text(machines_, at, 0, as_field(machine.machine));
-    number(machines_, at, 1, machine.passed);
-    number(machines_, at, 2, machine.cases);
-    text(machines_, at, 3, on_one_line(machine.first_failing), wrapped_);
-    text(machines_, at, 4, lines_of(machine.reasons), wrapped_);
+    text(machines_, at, 0, on_one_line(machine.student));
+    text(machines_, at, 1, as_field(machine.machine));
+    number(machines_, at, 2, machine.score.earned);
+    number(machines_, at, 3, machine.score.possible);
+    number(machines_, at, 4, machine.passed);
+    number(machines_, at, 5, machine.cases);
+    text(machines_, at, 6, on_one_line(machine.first_failing), wrapped_);
+    text(machines_, at, 7, lines_of(machine.reasons), wrapped_);
   }
 
   void finish(const std::function<void(std::string_view)>& write) {

@@ -78,7 +78,8 @@ def main():
             out, status = grade(directory, "--format", form, "--cases", "cases.txt", *machines)
             check(status == 1, f"{form}: status {status}")
             rows = list(csv.reader(io.StringIO(out, newline=""), **dialect))
-            header = ["machine", "case", "outcome", "steps", "head", "tape", "verdict", "reason"]
+            header = ["machine", "case", "outcome", "steps", "head", "tape", "verdict", "reason",
+                      "name", "visibility", "points", "score", "possible"]
             check(rows[0] == header, f"{form}: header {rows[0]}")
             check(len(rows) == 1 + 2 * len(TAPES), f"{form}: {len(rows)} rows")
             for number, tape in enumerate(TAPES):
@@ -93,11 +94,13 @@ def main():
 
         out, _ = grade(directory, "--format", "gradebook", "--cases", "cases.txt", *machines)
         rows = list(csv.reader(io.StringIO(out, newline="")))
-        check(rows[0] == ["machine", "passed", "cases", "first failing case", "reason"], rows[0])
-        check(rows[1] == ["halts", str(len(TAPES)), str(len(TAPES)), "", ""], rows[1])
-        check(rows[2][:3] == ['odd, "name"', "0", str(len(TAPES))], rows[2])
-        check(rows[2][3].startswith('case 1 "say \\"hi\\", then go": expected halt'), rows[2][3])
-        check("no command has the state" in rows[2][4], rows[2][4])
+        check(rows[0] == ["student", "machine", "score", "possible", "passed", "cases",
+                          "first failing case", "reason"], rows[0])
+        every = str(len(TAPES))
+        check(rows[1] == ["halts", "halts", every, every, every, every, "", ""], rows[1])
+        check(rows[2][:6] == ['odd, "name"', 'odd, "name"', "0", every, "0", every], rows[2])
+        check(rows[2][6].startswith('case 1 "say \\"hi\\", then go": expected halt'), rows[2][6])
+        check("no command has the state" in rows[2][7], rows[2][7])
 
         # prove passes a class that passes, and fails one that does not with the right count.
         for machines_graded, passes, summary in [
@@ -137,8 +140,8 @@ def check_formulas_and_terminals(directory):
     check({r[0] for r in tsv_rows} == {"=cmd"} and {r[0] for r in csv_rows} == {"'=cmd"},
           "the machine column")
     gradebook, _ = grade(directory, "--format", "gradebook", "--cases", "formulas.txt", "=cmd")
-    check(list(csv.reader(io.StringIO(gradebook, newline="")))[1][:3] == ["'=cmd", "5", "5"],
-          gradebook)
+    check(list(csv.reader(io.StringIO(gradebook, newline="")))[1][:6] ==
+          ["'=cmd", "'=cmd", "5", "5", "5", "5"], gradebook)
 
     # No byte of a name acts on a terminal: ESC is shown as \x1b in the table, on standard error
     # and in the feedback file.

@@ -136,16 +136,17 @@ TEST_F(GradeHintsTest, EveryFormatSaysTheHintsWhereTheReasonsGo) {
     std::string out;
   } cases[] = {
       {"tsv",
-       "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\n"
+       "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore"
+       "\tpossible\n"
        "eager\t1\thalt\t5\t1\tYN\tfail\t" +
-           after + "\\n" + stood + "\n"},
+           after + "\\n" + stood + "\t\tvisible\t1\t0\t1\n"},
       {"csv",
-       "machine,case,outcome,steps,head,tape,verdict,reason\n"
+       "machine,case,outcome,steps,head,tape,verdict,reason,name,visibility,points,score,possible\n"
        "eager,1,halt,5,1,YN,fail,\"" +
-           csv_after + "\n" + stood + "\"\n"},
+           csv_after + "\n" + stood + "\",,visible,1,0,1\n"},
       {"gradebook",
-       "machine,passed,cases,first failing case,reason\n"
-       "eager,0,1,\"case 1 \"\"a\"\": expected halt \"\"Y\"\", got halt after 5 steps, tape "
+       "student,machine,score,possible,passed,cases,first failing case,reason\n"
+       "eager,eager,0,1,0,1,\"case 1 \"\"a\"\": expected halt \"\"Y\"\", got halt after 5 steps, tape "
        "\"\"YN\"\"\",\"" +
            csv_after + "\n" + stood + "\"\n"},
       {"tap",

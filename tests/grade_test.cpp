@@ -105,45 +105,29 @@ TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
 TEST_F(GradeTest, TabSeparatedValuesGiveEveryRunWhole) {
   const ProgramRun run =
       grade({"--format", "tsv", "--cases", "cases.txt", "flip", "lazy", "broken", "missing"});
+  // Each row ends with the case's name (none), visibility and points, and the machine's score.
+  const auto scored = [](const std::string& row, int score) {
+    return row + "\t\tvisible\t1\t" + std::to_string(score) + "\t4\n";
+  };
   EXPECT_EQ(run.out,
-            "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\n"
-            "flip\t1\thalt\t10\t0\t 1001 \tpass\t\n"
-            "flip\t2\thalt\t4\t0\t 0 \tpass\t\n"
-            "flip\t3\thalt\t2\t0\t  \tpass\t\n"
-            "flip\t4\tnever\t5\t0\t0 \tpass\t\n"
-            "lazy\t1\tstuck\t3\t3\t 0111 \tfail\t" +
-                kLazyStuck +
-                "\n"
-                "lazy\t2\tstuck\t1\t1\t 1 \tfail\t" +
-                kLazyStuck +
-                "\n"
-                "lazy\t3\thalt\t2\t0\t  \tpass\t\n"
-                "lazy\t4\tstuck\t3\t0\t1 \tfail\t" +
-                kLazyLeftEnd + "\\n" + kLazyStuck +
-                "\n"
-                "broken\t1\tmalformed\t\t\t\tfail\t" +
-                kBroken +
-                "\n"
-                "broken\t2\tmalformed\t\t\t\tfail\t" +
-                kBroken +
-                "\n"
-                "broken\t3\tmalformed\t\t\t\tfail\t" +
-                kBroken +
-                "\n"
-                "broken\t4\tmalformed\t\t\t\tfail\t" +
-                kBroken +
-                "\n"
-                "missing\t1\tunreadable\t\t\t\tfail\t" +
-                kMissing +
-                "\n"
-                "missing\t2\tunreadable\t\t\t\tfail\t" +
-                kMissing +
-                "\n"
-                "missing\t3\tunreadable\t\t\t\tfail\t" +
-                kMissing +
-                "\n"
-                "missing\t4\tunreadable\t\t\t\tfail\t" +
-                kMissing + "\n");
+            "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore"
+            "\tpossible\n" +
+                scored("flip\t1\thalt\t10\t0\t 1001 \tpass\t", 4) +
+                scored("flip\t2\thalt\t4\t0\t 0 \tpass\t", 4) +
+                scored("flip\t3\thalt\t2\t0\t  \tpass\t", 4) +
+                scored("flip\t4\tnever\t5\t0\t0 \tpass\t", 4) +
+                scored("lazy\t1\tstuck\t3\t3\t 0111 \tfail\t" + kLazyStuck, 1) +
+                scored("lazy\t2\tstuck\t1\t1\t 1 \tfail\t" + kLazyStuck, 1) +
+                scored("lazy\t3\thalt\t2\t0\t  \tpass\t", 1) +
+                scored("lazy\t4\tstuck\t3\t0\t1 \tfail\t" + kLazyLeftEnd + "\\n" + kLazyStuck, 1) +
+                scored("broken\t1\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
+                scored("broken\t2\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
+                scored("broken\t3\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
+                scored("broken\t4\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
+                scored("missing\t1\tunreadable\t\t\t\tfail\t" + kMissing, 0) +
+                scored("missing\t2\tunreadable\t\t\t\tfail\t" + kMissing, 0) +
+                scored("missing\t3\tunreadable\t\t\t\tfail\t" + kMissing, 0) +
+                scored("missing\t4\tunreadable\t\t\t\tfail\t" + kMissing, 0));
   EXPECT_EQ(run.err, "turing-grade: broken: malformed, not run: " + kBroken +
                          "\nturing-grade: missing: unreadable, not run: " + kMissing + "\n");
   EXPECT_EQ(run.exit_code, 1);
@@ -210,11 +194,11 @@ TEST_F(GradeTest, AMachinesResultsWaitForAllItsRuns) {
   const ProgramRun run =
       grade({"-j", "2", "--steps", "2000000", "--format", "tsv", "--cases", "slow.txt", "counter"});
   EXPECT_EQ(run.out,
-            "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\n"
-            "counter\t1\tlimit\t2000000\t1\tx1001100001101000101\tpass\t\n"
-            "counter\t2\tstuck\t1\t0\t \tpass\t\n"
-            "counter\t3\tstuck\t1\t0\t \tpass\t\n"
-            "counter\t4\tstuck\t1\t0\t \tpass\t\n");
+            "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore\tpossible\n"
+            "counter\t1\tlimit\t2000000\t1\tx1001100001101000101\tpass\t\t\tvisible\t1\t4\t4\n"
+            "counter\t2\tstuck\t1\t0\t \tpass\t\t\tvisible\t1\t4\t4\n"
+            "counter\t3\tstuck\t1\t0\t \tpass\t\t\tvisible\t1\t4\t4\n"
+            "counter\t4\tstuck\t1\t0\t \tpass\t\t\tvisible\t1\t4\t4\n");
 }
 
 // Without cases, each machine runs on its own tape file; its notes stand under it.
@@ -553,7 +537,7 @@ TEST(GradeAgreementTest, EveryRunEndsAsTuringsTraceShows) {
   for (std::size_t machine = 0; machine < machines.size(); ++machine) {
     SCOPED_TRACE(rows[machine]);
     const std::vector<std::string> columns = columns_of(rows[machine]);
-    ASSERT_EQ(columns.size(), 8U);
+    ASSERT_EQ(columns.size(), 13U);
     ASSERT_EQ(columns[0], machines[machine]);
     const std::string& outcome = columns[2];
     outcomes.insert(outcome);
@@ -620,11 +604,11 @@ TEST(GradeChampionTest, TheBusyBeaverChampionHalts) {
     const std::vector<std::string> rows = lines_of(run.out);
     ASSERT_EQ(rows.size(), 2U) << run.err;
     const std::vector<std::string> columns = columns_of(rows[1]);
-    ASSERT_EQ(columns.size(), 8U);
+    ASSERT_EQ(columns.size(), 13U);
     EXPECT_EQ(columns[2], "halt");
     EXPECT_EQ(columns[3], "94353740");
     EXPECT_EQ(columns[4], "757");
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '1'), 4098);
+    EXPECT_EQ(std::count(columns[5].begin(), columns[5].end(), '1'), 4098);
   }
 }
 
@@ -652,19 +636,19 @@ TEST(GradeLeapsTest, ARunEndsAlikeWithoutLeaps) {
       "back left of where it was then, so it repeats that step further right for ever, with the "
       "command on line 2 (the state \"g\")";
   const std::string expected =
-      "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\n"
-      "rewrite.txt\t1\thalt\t16\t6\txbbbb  \tpass\t\n"
+      "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore\tpossible\n"
+      "rewrite.txt\t1\thalt\t16\t6\txbbbb  \tpass\t\t\tvisible\t1\t1\t3\n"
       "rewrite.txt\t2\tnever\t18\t0\taaaa \tfail\t" +
       left_end +
-      "\n"
-      "rewrite.txt\t3\tlimit\t71\t23\txbbbbbbbbbbbbbbbbbbbbbbba \tfail\t\n"
+      "\t\tvisible\t1\t1\t3\n"
+      "rewrite.txt\t3\tlimit\t71\t23\txbbbbbbbbbbbbbbbbbbbbbbba \tfail\t\t\tvisible\t1\t1\t3\n"
       "grow.txt\t1\tnever\t3\t8\txaaaa    \tfail\t" +
       further_right +
-      "\n"
+      "\t\tvisible\t1\t0\t3\n"
       "grow.txt\t2\tnever\t3\t7\taaaa    \tfail\t" +
       further_right +
-      "\n"
-      "grow.txt\t3\tlimit\t2\t27\txaaaaaaaaaaaaaaaaaaaaaaaa   \tfail\t\n";
+      "\t\tvisible\t1\t0\t3\n"
+      "grow.txt\t3\tlimit\t2\t27\txaaaaaaaaaaaaaaaaaaaaaaaa   \tfail\t\t\tvisible\t1\t0\t3\n";
   for (const std::vector<std::string>& leaps : {std::vector<std::string>{}, {"--no-leaps"}}) {
     SCOPED_TRACE(leaps.empty() ? "with leaps" : "without leaps");
     std::vector<std::string> arguments = {"--format",    "tsv",     "--steps", "71",

@@ -37,15 +37,17 @@ def check_backslash_in_a_reason(directory):
     check(table.endswith("  case 1: " + reason + "\n"), f"table: {table!r}")
     out = grade(directory, "--format", "tsv", "--cases", "slash.txt", "slash")
     expected = (
-        b"machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\n"
+        b"machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore"
+        b"\tpossible\n"
         b"slash\t1\tstuck\t1\t0\t\\\\ \tfail\t"
-        b'slash/src.txt: the state "l" has commands only for the letter "a", none for "\\\\\\\\"\n'
+        b'slash/src.txt: the state "l" has commands only for the letter "a", none for "\\\\\\\\"'
+        b"\t\tvisible\t1\t0\t1\n"
     )
     check(out == expected, f"tsv: {out!r}")
     rows = list(
         csv.reader(io.StringIO(out.decode(), newline=""), delimiter="\t", quoting=csv.QUOTE_NONE)
     )
-    check(len(rows) == 2 and len(rows[1]) == 8, f"tsv rows: {rows}")
+    check(len(rows) == 2 and len(rows[1]) == 13, f"tsv rows: {rows}")
     check(unescaped(rows[1][5]) == b"\\ ", f"tsv tape: {rows[1][5]!r}")
     check(unescaped(rows[1][7]) == reason.encode(), f"tsv reason: {rows[1][7]!r}")
 
@@ -59,11 +61,11 @@ def check_blanks_at_a_fields_ends(directory):
         cases.write('" ab" => "ab"\n"ab" => "ab"\n')
     out = grade(directory, "--format", "csv", "--cases", "blanks.txt", " lead", "trail ")
     expected = (
-        b"machine,case,outcome,steps,head,tape,verdict,reason\n"
-        b'" lead",1,halt,1,3," ab ",pass,\n'
-        b'" lead",2,halt,1,2,"ab ",pass,\n'
-        b'"trail ",1,halt,1,3," ab ",pass,\n'
-        b'"trail ",2,halt,1,2,"ab ",pass,\n'
+        b"machine,case,outcome,steps,head,tape,verdict,reason,name,visibility,points,score,possible\n"
+        b'" lead",1,halt,1,3," ab ",pass,,,visible,1,2,2\n'
+        b'" lead",2,halt,1,2,"ab ",pass,,,visible,1,2,2\n'
+        b'"trail ",1,halt,1,3," ab ",pass,,,visible,1,2,2\n'
+        b'"trail ",2,halt,1,2,"ab ",pass,,,visible,1,2,2\n'
     )
     check(out == expected, f"csv: {out!r}")
     rows = list(csv.reader(io.StringIO(out.decode(), newline="")))
@@ -74,13 +76,13 @@ def check_blanks_at_a_fields_ends(directory):
     )
     out = grade(directory, "--format", "gradebook", "--cases", "blanks.txt", " lead", "trail ")
     expected = (
-        b"machine,passed,cases,first failing case,reason\n"
-        b'" lead",2,2,,\n'
-        b'"trail ",2,2,,\n'
+        b"student,machine,score,possible,passed,cases,first failing case,reason\n"
+        b'" lead"," lead",2,2,2,2,,\n'
+        b'"trail ","trail ",2,2,2,2,,\n'
     )
     check(out == expected, f"gradebook: {out!r}")
     rows = list(csv.reader(io.StringIO(out.decode(), newline="")))
-    check([row[0] for row in rows[1:]] == [" lead", "trail "], f"gradebook rows: {rows}")
+    check([row[1] for row in rows[1:]] == [" lead", "trail "], f"gradebook rows: {rows}")
 
 
 def check_hints_in_the_reason_column(directory):

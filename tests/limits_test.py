@@ -61,12 +61,12 @@ def waits_to_write(program):
 with tempfile.TemporaryDirectory() as directory:
     shutil.copytree(os.path.join(SOURCE, "examples", "flip_bits"), os.path.join(directory, "flip"))
     cases = os.path.join(SOURCE, "examples", "flip_bits", "cases.txt")
-    # Each thread's stack takes 8 MiB of address space: in 40 MB a few start, in 12 MB none.
+    # Each thread's stack takes 8 MiB of address space: in 40 MB a few start, in 14 MB none (the program itself takes some 12).
     out, err, status = grade(directory, 40000, "-j", "50", "--cases", cases, *["flip"] * 20)
     check(status == 0 and out.startswith("flip: 3 of 3 cases passed"), f"{status}: {out}{err}")
     check(out.count("flip: 3 of 3 cases passed") == 20, out)
     check(" threads, as the system would start no more (" in err, err)
-    out, err, status = grade(directory, 12000, "-j", "2", "--cases", cases, "flip")
+    out, err, status = grade(directory, 14000, "-j", "2", "--cases", cases, "flip")
     check(status == 2 and out == "", f"{status}: {out}")
     check(err.startswith("turing-grade: cannot start a thread to run the machines: "), err)
     # A machine that never halts, its reader stopped: the trace fills the pipe and the write waits.

@@ -123,7 +123,8 @@ with tempfile.TemporaryDirectory() as directory:
     counter = "00, ,<,inc\ninc,1,0,l\nl,0,<,inc\ninc,0,1,r\ninc, ,1,r\nr,0,>,r\nr,1,>,r\nr, ,<,inc\n"
     machine(directory, "slow", counter, " " * 40 + "0")
     machine(directory, "fast", "00, ,<,a\na,b,c,a\na,c,#,a\n", " " + "b" * 3000)
-    header = "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason"
+    header = ("machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints"
+              "\tscore\tpossible")
     arguments = [GRADE, "--format", "tsv", "--steps", "100000000000"]
 
     def tsv_rows(out):
@@ -174,7 +175,7 @@ with tempfile.TemporaryDirectory() as directory:
         check(out.endswith(b"\n"), f"a row is cut: {out[-80:]!r}")
         rows = tsv_rows(out)[1:]
         check(0 < len(rows) < 200, f"{len(rows)} rows")
-        check(all(len(row) == 8 and row[:3] == ["fast", "0", "halt"] for row in rows), "rows")
+        check(all(len(row) == 13 and row[:3] == ["fast", "0", "halt"] for row in rows), "rows")
         said = error_of(error)
         check(f"with {len(rows)} of 200 machines' results written" in said, said)
     # A reader that never reads: the row in progress is given up a second after the signal.

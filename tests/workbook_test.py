@@ -99,41 +99,46 @@ def check_cells(directory):
     cases = len(TAPES) + 1
     rows = values(runs)
     check(len(rows) == 1 + 3 * cases, f"{len(rows)} rows")
-    check(rows[0] == ["machine", "case", "outcome", "steps", "head", "tape", "verdict", "reason"],
-          rows[0])
-    wanted = [["halts", case, "halt", 1, head, tape, "pass", None]
+    check(rows[0] == ["machine", "case", "outcome", "steps", "head", "tape", "verdict", "reason",
+                      "name", "visibility", "points", "score", "possible"], rows[0])
+    # A case of no name, visible and worth a point; the machine's score of all the cases.
+    def scored(score):
+        return [None, "visible", 1, score, cases]
+    wanted = [["halts", case, "halt", 1, head, tape, "pass", None] + scored(len(TAPES))
               for case, ((_, tape), head) in enumerate(zip(TAPES, HEADS), 1)]
-    wanted.append(["halts", cases, "halt", 1, 1, "x ", "fail", None])
-    wanted += [[odd, case, "stuck", 0, head, tape, "fail", odd + NO_START]
+    wanted.append(["halts", cases, "halt", 1, 1, "x ", "fail", None] + scored(len(TAPES)))
+    wanted += [[odd, case, "stuck", 0, head, tape, "fail", odd + NO_START] + scored(0)
                for case, ((_, tape), head) in enumerate(zip(TAPES, HEADS), 1)]
-    wanted.append([odd, cases, "stuck", 0, 1, "x ", "fail", odd + NO_START])
+    wanted.append([odd, cases, "stuck", 0, 1, "x ", "fail", odd + NO_START] + scored(0))
     wanted += [["missing", case, "unreadable", None, None, None, "fail",
-                "cannot open missing: No such file or directory"] for case in range(1, cases + 1)]
+                "cannot open missing: No such file or directory"] + scored(0)
+               for case in range(1, cases + 1)]
     for number, (row, expected) in enumerate(zip(rows[1:], wanted), 2):
         check(row == expected, f"row {number}: {row!r}, not {expected!r}")
     # Names, tapes and words are text cells, counts number cells.
     for row in runs.iter_rows(min_row=2):
         for cell in row:
             if cell.value is not None:
-                check(cell.data_type == ("n" if cell.column in (2, 4, 5) else "s"),
+                check(cell.data_type == ("n" if cell.column in (2, 4, 5, 11, 12, 13) else "s"),
                       f"{cell.coordinate} is of type {cell.data_type}: {cell.value!r}")
     check(values(machines) == [
-        ["machine", "passed", "cases", "first failing case", "reason"],
-        ["halts", len(TAPES), cases, 'case 11 "x": expected halt "y", got halt after 1 step, tape '
-         '"x"', None],
-        [odd, 0, cases, 'case 1 "=1+1": expected halt, got stuck after 0 steps, tape "=1+1"',
-         odd + NO_START],
-        ["missing", 0, cases, "unreadable, not run: cannot open missing: No such file or directory",
-         None],
+        ["student", "machine", "score", "possible", "passed", "cases", "first failing case",
+         "reason"],
+        ["halts", "halts", len(TAPES), cases, len(TAPES), cases,
+         'case 11 "x": expected halt "y", got halt after 1 step, tape "x"', None],
+        [odd, odd, 0, cases, 0, cases,
+         'case 1 "=1+1": expected halt, got stuck after 0 steps, tape "=1+1"', odd + NO_START],
+        ["missing", "missing", 0, cases, 0, cases,
+         "unreadable, not run: cannot open missing: No such file or directory", None],
     ], values(machines))
     # A bold header kept in view; the reasons wrap in a column wide enough to read them.
-    for sheet, reason in [(runs, f"H{2 + cases}"), (machines, "E3")]:
+    for sheet, reason in [(runs, f"H{2 + cases}"), (machines, "H3")]:
         check(sheet.freeze_panes == "A2", f"{sheet.title}: frozen at {sheet.freeze_panes}")
         check(all(cell.font.b for cell in sheet[1]), f"{sheet.title}: the header is not bold")
         check(sheet[reason].value.endswith(NO_START) and sheet[reason].alignment.wrap_text,
               f"{sheet.title}: the reasons do not wrap")
         check(sheet.column_dimensions[reason[0]].width >= 80, f"{sheet.title}: a narrow reason")
-    check(machines["D3"].alignment.wrap_text, "the first failing case does not wrap")
+    check(machines["G3"].alignment.wrap_text, "the first failing case does not wrap")
 
     # Several reasons stand on lines of one cell; without cases, the case is 0 and no verdict. No
     # byte of a name that does not show stands in a cell as it is, in the name or in a reason.
@@ -148,9 +153,10 @@ def check_cells(directory):
         'leftwards needs a blank in front of it, as in " "\n'
         "left/src.txt: the machine never halts: after step 2 it has the same state, head and tape "
         'as after step 1, so it repeats that step for ever, with the command on line 1 (the state '
-        '"00")'], ["esc\\x1b[2J", 0, "stuck", 0, 0, " ", None, "esc\\x1b[2J" + NO_START]],
+        '"00")', None, None, 1, 0, 1],
+        ["esc\\x1b[2J", 0, "stuck", 0, 0, " ", None, "esc\\x1b[2J" + NO_START, None, None, 1, 1, 1]],
         values(book["runs"]))
-    check([row[:4] for row in values(book["machines"])[1:]] == [
+    check([row[1:2] + row[4:7] for row in values(book["machines"])[1:]] == [
         ["left", 0, 1, 'never after 2 steps, tape ""'], ["esc\\x1b[2J", 1, 1, None]],
         values(book["machines"]))
 
