@@ -256,8 +256,8 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   const Report report(options.format, grading->cases, machines, roster, options.hidden_as);
   write(report.start());
   Progress progress(machines, console::platform::error_is_terminal());
-  Shown shown(options, report, roster,
-              {workbook ? &*workbook : nullptr, junit ? &*junit : nullptr}, progress);
+  Shown shown(options, report, roster, {workbook ? &*workbook : nullptr, junit ? &*junit : nullptr},
+              progress);
   Surroundings surroundings = kSurroundings;
   surroundings.waiting = [&progress](std::size_t done) { progress.update(done); };
   const int signal = run_all(

@@ -77,8 +77,8 @@ std::string read_extras(std::string_view rest, Case& found) {
       const std::string_view number = word_at(rest);
       const auto points = points_of(number);
       if (!points)
-        return "points takes a whole number from 0 to " + std::to_string(kMostPoints) +
-               ", not " + in_quotes(number);
+        return "points takes a whole number from 0 to " + std::to_string(kMostPoints) + ", not " +
+               in_quotes(number);
       found.points = *points;
       rest = rest.substr(number.size());
     }

@@ -16,7 +16,8 @@ using Json = nlohmann::ordered_json;
 // Lines of text, each on one line and so valid UTF-8, as JSON takes it.
 std::string text_of(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text.append(text.empty() ? "" : "\n").append(on_one_line(line));
+  for (const std::string& line : lines)
+    text.append(text.empty() ? "" : "\n").append(on_one_line(line));
   return text;
 }
 
@@ -40,15 +41,15 @@ Json test_of(const GradedMachine& graded, const std::vector<Case>& cases, std::s
     output = text_of({failure(run, *expected, each.result)}) + "\n" + text_of(why(each));
   while (!output.empty() && output.back() == '\n') output.pop_back();
   Json test;
-  test["name"] = expected == nullptr ? std::string("the machine's own input.txt")
-                                     : case_name(run, *expected);
+  test["name"] =
+      expected == nullptr ? std::string("the machine's own input.txt") : case_name(run, *expected);
   test["score"] = each.passed ? points : 0;
   test["max_score"] = points;
   test["status"] = each.passed ? "passed" : "failed";
   test["output"] = output;
-  test["visibility"] = shown_whole(expected)                 ? "visible"
-                       : hidden_as == HiddenAs::kHidden     ? "hidden"
-                                                            : "after_published";
+  test["visibility"] = shown_whole(expected)            ? "visible"
+                       : hidden_as == HiddenAs::kHidden ? "hidden"
+                                                        : "after_published";
   return test;
 }
 
@@ -56,9 +57,10 @@ Json test_of(const GradedMachine& graded, const std::vector<Case>& cases, std::s
 
 void check_gradescope(std::size_t machines) {
   if (machines != 1)
-    throw UsageError("--format gradescope grades one machine, as an autograder grades one "
-                     "submission, not " +
-                     std::to_string(machines));
+    throw UsageError(
+        "--format gradescope grades one machine, as an autograder grades one "
+        "submission, not " +
+        std::to_string(machines));
 }
 
 std::string gradescope_results(const GradedMachine& graded, const std::vector<Case>& cases,
@@ -66,7 +68,8 @@ std::string gradescope_results(const GradedMachine& graded, const std::vector<Ca
   const PreparedMachine& machine = *graded.machine;
   std::vector<std::string> said;
   if (machine.not_run()) said.push_back(machine.name() + ": " + not_run(machine));
-  if (!machine.notes().empty()) said.emplace_back("What turing says of the machine before its run:");
+  if (!machine.notes().empty())
+    said.emplace_back("What turing says of the machine before its run:");
   said.insert(said.end(), machine.notes().begin(), machine.notes().end());
   Json results;
   results["score"] = score_of(graded, cases).earned;

@@ -1,9 +1,8 @@
 // JUnit XML, written with pugixml.
 #include "grade/junit.h"
 
-#include <pugixml.hpp>
-
 #include <cstddef>
+#include <pugixml.hpp>
 
 #include "diagnostics/quoting.h"
 #include "grade/hidden.h"

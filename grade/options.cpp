@@ -147,8 +147,9 @@ Options parse_options(const std::vector<std::string>& arguments) {
   if (options.force && !options.feedback)
     throw UsageError("option --force writes over feedback files, and goes with --feedback");
   if (hidden_as_given && options.format != Format::kGradescope)
-    throw UsageError("option --hidden-as says how Gradescope shows hidden cases, and goes with "
-                     "--format gradescope");
+    throw UsageError(
+        "option --hidden-as says how Gradescope shows hidden cases, and goes with "
+        "--format gradescope");
   if (options.machines.empty() && options.machine_lists.empty() && !options.help &&
       !options.version)
     throw UsageError("no machine given; see turing-grade --help");

@@ -20,8 +20,8 @@ namespace grade {
 class Report {
  public:
   // The cases, or none for runs on the machines' own tapes; the roster that names the students.
-  Report(Format format, const std::vector<Case>& cases, std::size_t machines,
-         const Roster& roster, HiddenAs hidden_as = HiddenAs::kAfterPublished);
+  Report(Format format, const std::vector<Case>& cases, std::size_t machines, const Roster& roster,
+         HiddenAs hidden_as = HiddenAs::kAfterPublished);
 
   const std::vector<Case>& cases() const { return cases_; }
 

@@ -65,16 +65,16 @@ std::string header(Format format) {
 
 std::string row(Format format, const RunRow& run) {
   const RunResult* result = run.result;
-  return line(format, {field(format, run.machine), std::to_string(run.case_number),
-                       std::string(word_of(run.outcome)),
-                       result != nullptr ? std::to_string(result->steps) : "",
-                       result != nullptr ? std::to_string(result->head) : "",
-                       result != nullptr ? field(format, result->tape) : "",
-                       std::string(run.verdict), words(format, run.reasons),
-                       run.expected != nullptr ? field(format, run.expected->name) : "",
-                       run.expected != nullptr ? std::string(visibility_of(*run.expected)) : "",
-                       std::to_string(run.expected != nullptr ? run.expected->points : 1),
-                       std::to_string(run.score.earned), std::to_string(run.score.possible)});
+  return line(
+      format,
+      {field(format, run.machine), std::to_string(run.case_number),
+       std::string(word_of(run.outcome)), result != nullptr ? std::to_string(result->steps) : "",
+       result != nullptr ? std::to_string(result->head) : "",
+       result != nullptr ? field(format, result->tape) : "", std::string(run.verdict),
+       words(format, run.reasons), run.expected != nullptr ? field(format, run.expected->name) : "",
+       run.expected != nullptr ? std::string(visibility_of(*run.expected)) : "",
+       std::to_string(run.expected != nullptr ? run.expected->points : 1),
+       std::to_string(run.score.earned), std::to_string(run.score.possible)});
 }
 
 std::string_view visibility_of(const Case& expected) {
@@ -85,9 +85,8 @@ std::string row(const GradebookRow& machine) {
   constexpr Format kCsv = Format::kGradebook;
   return line(kCsv, {field(kCsv, machine.student), field(kCsv, machine.machine),
                      std::to_string(machine.score.earned), std::to_string(machine.score.possible),
-                     std::to_string(machine.passed),
-                     std::to_string(machine.cases), words(kCsv, {machine.first_failing}),
-                     words(kCsv, machine.reasons)});
+                     std::to_string(machine.passed), std::to_string(machine.cases),
+                     words(kCsv, {machine.first_failing}), words(kCsv, machine.reasons)});
 }
 
 }  // namespace grade

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "grade/options.h"
 #include "grade/cases.h"
+#include "grade/options.h"
 #include "grade/prepared_machine.h"
 #include "grade/verdicts.h"
 
@@ -25,8 +25,8 @@ namespace grade {
 // A run's columns only grow at the end, for scripts that take them by their place; the gradebook,
 // imported by the names of its header, begins with the student as gradebooks look for it.
 inline constexpr std::array<std::string_view, 13> kRunColumns = {
-    "machine", "case",       "outcome", "steps", "head",  "tape",    "verdict",
-    "reason",  "name",       "visibility", "points", "score", "possible"};
+    "machine", "case", "outcome",    "steps",  "head",  "tape",    "verdict",
+    "reason",  "name", "visibility", "points", "score", "possible"};
 inline constexpr std::array<std::string_view, 8> kMachineColumns = {
     "student", "machine", "score", "possible", "passed", "cases", "first failing case", "reason"};
 

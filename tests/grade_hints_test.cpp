@@ -146,7 +146,8 @@ TEST_F(GradeHintsTest, EveryFormatSaysTheHintsWhereTheReasonsGo) {
            csv_after + "\n" + stood + "\",,visible,1,0,1\n"},
       {"gradebook",
        "student,machine,score,possible,passed,cases,first failing case,reason\n"
-       "eager,eager,0,1,0,1,\"case 1 \"\"a\"\": expected halt \"\"Y\"\", got halt after 5 steps, tape "
+       "eager,eager,0,1,0,1,\"case 1 \"\"a\"\": expected halt \"\"Y\"\", got halt after 5 steps, "
+       "tape "
        "\"\"YN\"\"\",\"" +
            csv_after + "\n" + stood + "\"\n"},
       {"tap",

@@ -109,25 +109,26 @@ TEST_F(GradeTest, TabSeparatedValuesGiveEveryRunWhole) {
   const auto scored = [](const std::string& row, int score) {
     return row + "\t\tvisible\t1\t" + std::to_string(score) + "\t4\n";
   };
-  EXPECT_EQ(run.out,
-            "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore"
-            "\tpossible\n" +
-                scored("flip\t1\thalt\t10\t0\t 1001 \tpass\t", 4) +
-                scored("flip\t2\thalt\t4\t0\t 0 \tpass\t", 4) +
-                scored("flip\t3\thalt\t2\t0\t  \tpass\t", 4) +
-                scored("flip\t4\tnever\t5\t0\t0 \tpass\t", 4) +
-                scored("lazy\t1\tstuck\t3\t3\t 0111 \tfail\t" + kLazyStuck, 1) +
-                scored("lazy\t2\tstuck\t1\t1\t 1 \tfail\t" + kLazyStuck, 1) +
-                scored("lazy\t3\thalt\t2\t0\t  \tpass\t", 1) +
-                scored("lazy\t4\tstuck\t3\t0\t1 \tfail\t" + kLazyLeftEnd + "\\n" + kLazyStuck, 1) +
-                scored("broken\t1\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
-                scored("broken\t2\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
-                scored("broken\t3\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
-                scored("broken\t4\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
-                scored("missing\t1\tunreadable\t\t\t\tfail\t" + kMissing, 0) +
-                scored("missing\t2\tunreadable\t\t\t\tfail\t" + kMissing, 0) +
-                scored("missing\t3\tunreadable\t\t\t\tfail\t" + kMissing, 0) +
-                scored("missing\t4\tunreadable\t\t\t\tfail\t" + kMissing, 0));
+  EXPECT_EQ(
+      run.out,
+      "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore"
+      "\tpossible\n" +
+          scored("flip\t1\thalt\t10\t0\t 1001 \tpass\t", 4) +
+          scored("flip\t2\thalt\t4\t0\t 0 \tpass\t", 4) +
+          scored("flip\t3\thalt\t2\t0\t  \tpass\t", 4) +
+          scored("flip\t4\tnever\t5\t0\t0 \tpass\t", 4) +
+          scored("lazy\t1\tstuck\t3\t3\t 0111 \tfail\t" + kLazyStuck, 1) +
+          scored("lazy\t2\tstuck\t1\t1\t 1 \tfail\t" + kLazyStuck, 1) +
+          scored("lazy\t3\thalt\t2\t0\t  \tpass\t", 1) +
+          scored("lazy\t4\tstuck\t3\t0\t1 \tfail\t" + kLazyLeftEnd + "\\n" + kLazyStuck, 1) +
+          scored("broken\t1\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
+          scored("broken\t2\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
+          scored("broken\t3\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
+          scored("broken\t4\tmalformed\t\t\t\tfail\t" + kBroken, 0) +
+          scored("missing\t1\tunreadable\t\t\t\tfail\t" + kMissing, 0) +
+          scored("missing\t2\tunreadable\t\t\t\tfail\t" + kMissing, 0) +
+          scored("missing\t3\tunreadable\t\t\t\tfail\t" + kMissing, 0) +
+          scored("missing\t4\tunreadable\t\t\t\tfail\t" + kMissing, 0));
   EXPECT_EQ(run.err, "turing-grade: broken: malformed, not run: " + kBroken +
                          "\nturing-grade: missing: unreadable, not run: " + kMissing + "\n");
   EXPECT_EQ(run.exit_code, 1);
@@ -194,7 +195,8 @@ TEST_F(GradeTest, AMachinesResultsWaitForAllItsRuns) {
   const ProgramRun run =
       grade({"-j", "2", "--steps", "2000000", "--format", "tsv", "--cases", "slow.txt", "counter"});
   EXPECT_EQ(run.out,
-            "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore\tpossible\n"
+            "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\t"
+            "score\tpossible\n"
             "counter\t1\tlimit\t2000000\t1\tx1001100001101000101\tpass\t\t\tvisible\t1\t4\t4\n"
             "counter\t2\tstuck\t1\t0\t \tpass\t\t\tvisible\t1\t4\t4\n"
             "counter\t3\tstuck\t1\t0\t \tpass\t\t\tvisible\t1\t4\t4\n"
@@ -636,7 +638,8 @@ TEST(GradeLeapsTest, ARunEndsAlikeWithoutLeaps) {
       "back left of where it was then, so it repeats that step further right for ever, with the "
       "command on line 2 (the state \"g\")";
   const std::string expected =
-      "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore\tpossible\n"
+      "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore"
+      "\tpossible\n"
       "rewrite.txt\t1\thalt\t16\t6\txbbbb  \tpass\t\t\tvisible\t1\t1\t3\n"
       "rewrite.txt\t2\tnever\t18\t0\taaaa \tfail\t" +
       left_end +
