@@ -29,7 +29,7 @@ Json test_of(const GradedMachine& graded, const std::vector<Case>& cases, std::s
   const Case* expected = case_of(cases, run);
   const std::size_t points = expected == nullptr ? 1 : expected->points;
   std::string output;
-  if (!shown_whole(expected))
+  if (expected != nullptr && !shown_whole(expected))
     output = hidden_outcome(run, *expected, each);
   else if (machine.not_run())
     output = on_one_line(not_run(machine));

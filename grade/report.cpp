@@ -201,7 +201,7 @@ GradebookRow Report::gradebook_row(const GradedMachine& graded) const {
       const auto run = static_cast<std::size_t>(failing - graded.runs.begin());
       // A gradebook's columns are imported as feedback that the student reads.
       const Case* expected = case_of(cases_, run);
-      if (!shown_whole(expected)) {
+      if (expected != nullptr && !shown_whole(expected)) {
         each.first_failing = hidden_outcome(run, *expected, *failing);
         return each;
       }

@@ -62,11 +62,11 @@ Roster Roster::read(const std::string& path) {
     const std::string at = path + ":" + std::to_string(reader.lines_read()) + ": ";
     if (reader.too_long())
       throw UsageError(notes::line_too_large(path, reader.lines_read(), "a student"));
-    RosterLine read = read_line(*line);
-    if (!read.problem.empty()) throw UsageError(at + read.problem);
-    if (!read.found) continue;
-    if (!roster.students_.insert(*read.found).second)
-      throw UsageError(at + "the folder " + in_quotes(read.found->first) + " is named twice");
+    RosterLine given = read_line(*line);
+    if (!given.problem.empty()) throw UsageError(at + given.problem);
+    if (!given.found) continue;
+    if (!roster.students_.insert(*given.found).second)
+      throw UsageError(at + "the folder " + in_quotes(given.found->first) + " is named twice");
   }
   if (reader.error() != 0)
     throw UsageError("option --roster: " +

@@ -10,6 +10,7 @@ import csv
 import io
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -153,6 +154,39 @@ def check_gradebook_and_feedback(directory):
           "hidden case 3 (one letter): failed, ended by stuck\n", feedback)
     files = sorted(os.listdir(os.path.join(directory, "fb", "students")))
     check(files == ["ann.txt", "bob.txt", "dan.txt"], files)
+    # The same case visible: shown whole, with its name and its picture.
+    with open(os.path.join(directory, "visible.txt"), "w", encoding="utf-8") as file:
+        file.write('" a" => "Y" name "one letter" points 3\n')
+    grade(directory, "--cases", "visible.txt", "--feedback", "shown", "students/bob")
+    with open(os.path.join(directory, "shown", "students", "bob.txt"), encoding="utf-8") as file:
+        feedback = file.read()
+    check(feedback.startswith("students/bob: 0 of 1 case passed, 0 of 3 points\n\n"
+                              'case 1 " a": expected halt "Y", got stuck after 4 steps, tape ""\n'
+                              "  name: one letter\n  why: "), feedback)
+    check(feedback.endswith("  picture: bob.case1.svg\n"), feedback)
+
+
+def check_the_autograder(directory):
+    """doc/gradescope/run_autograder in a folder laid out as Gradescope's /autograder."""
+    recipe = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "doc", "gradescope")
+    root = os.path.join(directory, "autograder")
+    os.makedirs(os.path.join(root, "source"))
+    shutil.copy(os.path.join(recipe, "cases.txt"), os.path.join(root, "source"))
+    machine(root, "submission", PALINDROME.replace("first_a, ,Y,verdict\n", ""))
+    environment = dict(os.environ, AUTOGRADER=root,
+                       PATH=os.path.dirname(GRADE) + os.pathsep + os.environ["PATH"])
+    run = subprocess.run([os.path.join(recipe, "run_autograder")], env=environment,
+                         stdin=subprocess.DEVNULL, capture_output=True, timeout=60, check=False)
+    check(run.returncode == 0, f"run_autograder: {run.returncode} {run.stderr}")
+    check(run.stdout.decode().startswith("submission: 8 of 9 cases passed, 9 of 10 points\n"),
+          run.stdout)
+    with open(os.path.join(root, "results", "results.json"), encoding="utf-8") as file:
+        results = json.load(file)
+    check(results["score"] == 9 and len(results["tests"]) == 9, results)
+    check(results["tests"][4] == {
+        "name": "case 5 (one letter)", "score": 0, "max_score": 1, "status": "failed",
+        "output": "hidden case 5 (one letter): failed, ended by stuck",
+        "visibility": "after_published"}, results["tests"][4])
 
 
 with tempfile.TemporaryDirectory() as directory:
@@ -168,4 +202,5 @@ with tempfile.TemporaryDirectory() as directory:
     check_gradescope(directory)
     check_junit(directory)
     check_gradebook_and_feedback(directory)
+    check_the_autograder(directory)
 print("a course's cases give scores, students, hidden feedback, Gradescope JSON and JUnit XML")
