@@ -145,8 +145,9 @@ TEST(CourseRosterTest, NamesEachFolderByItsStudent) {
   const ScratchDir dir;
   fs::create_directories(dir.path() / "students" / "ann");
   fs::create_directories(dir.path() / "students" / "bob");
-  dir.write("roster.txt",
-            "// the class\n\n  \"ann\" => \"ann@school.edu\"  // an e-mail\n\"bob\"=>\"20231187\"\n");
+  dir.write(
+      "roster.txt",
+      "// the class\n\n  \"ann\" => \"ann@school.edu\"  // an e-mail\n\"bob\"=>\"20231187\"\n");
   const grade::Roster roster = grade::Roster::read((dir.path() / "roster.txt").string());
   const std::string students = (dir.path() / "students").string();
   EXPECT_EQ(roster.student(students + "/ann"), "ann@school.edu");
@@ -168,8 +169,7 @@ TEST(CourseRosterTest, SaysWhatIsWrongWithALine) {
        "roster.txt:1: the folder: a quote was expected here, in double quotes: \"ab\""},
       {"\"ann\" \"a\"\n",
        R"(roster.txt:1: "=>" was expected after the folder: "FOLDER" => "STUDENT")"},
-      {"\"ann\" =>\n",
-       R"(roster.txt:1: the student is missing after "=>": "FOLDER" => "STUDENT")"},
+      {"\"ann\" =>\n", R"(roster.txt:1: the student is missing after "=>": "FOLDER" => "STUDENT")"},
       {"\"ann\" => \"\"\n", "roster.txt:1: the folder and the student are not empty"},
       {"\"ann\" => \"a\" x\n",
        R"(roster.txt:1: unexpected text after the student: "x" (a comment starts with "//"))"},
@@ -203,8 +203,9 @@ TEST(CourseOptionsTest, ReadsTheCoursesOptions) {
   EXPECT_EQ(grade::parse_options({"--roster", "r.txt", "."}).roster, "r.txt");
   EXPECT_EQ(grade::parse_options({"--format", "gradescope", "."}).hidden_as,
             grade::HiddenAs::kAfterPublished);
-  EXPECT_EQ(grade::parse_options({"--format", "gradescope", "--hidden-as", "hidden", "."}).hidden_as,
-            grade::HiddenAs::kHidden);
+  EXPECT_EQ(
+      grade::parse_options({"--format", "gradescope", "--hidden-as", "hidden", "."}).hidden_as,
+      grade::HiddenAs::kHidden);
   const struct {
     std::vector<std::string> arguments;
     std::string_view problem;
