@@ -22,20 +22,20 @@ using grade::Outcome;
 TEST(CourseCasesTest, ReadsANamePointsAndHiddenInAnyOrder) {
   const struct {
     std::string_view line;
-    Outcome outcome;
     std::optional<std::string> result;
     std::string name;
     std::size_t points;
+    Outcome outcome;
     bool hidden;
   } cases[] = {
-      {R"("ab" => "Y" name "carry")", Outcome::kHalt, "Y", "carry", 1, false},
-      {R"("ab" => "Y" points 2)", Outcome::kHalt, "Y", "", 2, false},
-      {R"("ab" => halt "Y" hidden)", Outcome::kHalt, "Y", "", 1, true},
-      {R"("ab" => stuck hidden points 0 name "a \"b\"" // why)", Outcome::kStuck, std::nullopt,
-       "a \"b\"", 0, true},
-      {R"("ab" => never points 1000000)", Outcome::kNever, std::nullopt, "", 1000000, false},
-      {"\"ab\" => limit\tname\t\"x\"\tpoints\t3\r", Outcome::kLimit, std::nullopt, "x", 3, false},
-      {R"("ab" => "Y"name"n"hidden)", Outcome::kHalt, "Y", "n", 1, true},
+      {R"("ab" => "Y" name "carry")", "Y", "carry", 1, Outcome::kHalt, false},
+      {R"("ab" => "Y" points 2)", "Y", "", 2, Outcome::kHalt, false},
+      {R"("ab" => halt "Y" hidden)", "Y", "", 1, Outcome::kHalt, true},
+      {R"("ab" => stuck hidden points 0 name "a \"b\"" // why)", std::nullopt, "a \"b\"", 0,
+       Outcome::kStuck, true},
+      {R"("ab" => never points 1000000)", std::nullopt, "", 1000000, Outcome::kNever, false},
+      {"\"ab\" => limit\tname\t\"x\"\tpoints\t3\r", std::nullopt, "x", 3, Outcome::kLimit, false},
+      {R"("ab" => "Y"name"n"hidden)", "Y", "n", 1, Outcome::kHalt, true},
   };
   for (const auto& c : cases) {
     const grade::CaseLine read = grade::read_case(c.line);
