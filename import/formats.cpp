@@ -29,9 +29,12 @@ bool looks_like_busy_beaver(std::string_view line) {
                                  std::string_view::npos;
 }
 
-bool looks_like_two_line(std::string_view line) {
-  return line.starts_with("name:") || line.starts_with("init:") ||
-         line.starts_with("accept:") || line.find(',') != std::string_view::npos;
+bool has_two_line_header(std::string_view text) {
+  const std::vector<TextLine> lines = lines_of(text);
+  return std::any_of(lines.begin(), lines.end(), [](const TextLine& line) {
+    const std::string_view kept = without_blanks(line.text);
+    return kept.starts_with("name:") || kept.starts_with("init:") || kept.starts_with("accept:");
+  });
 }
 
 }  // namespace
@@ -45,9 +48,12 @@ const Format* format_named(std::string_view name) {
 }
 
 const Format& guessed_format(std::string_view /*file*/, std::string_view text) {
+  if (has_two_line_header(text)) return *format_named("two-line");
   const std::string_view line = first_line(text);
+  // Five fields between blanks, where a comma may be a symbol.
+  if (words_of(line).size() >= 4) return *format_named("five-field");
   if (looks_like_busy_beaver(line)) return *format_named("busy-beaver");
-  if (looks_like_two_line(line)) return *format_named("two-line");
+  if (line.find(',') != std::string_view::npos) return *format_named("two-line");
   return *format_named("five-field");
 }
 
