@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "import/reading.h"
 
@@ -42,9 +43,9 @@ bool has_two_line_header(std::string_view text) {
 std::span<const Format> formats() { return kFormats; }
 
 const Format* format_named(std::string_view name) {
-  const auto found = std::find_if(kFormats.begin(), kFormats.end(),
-                                  [&](const Format& format) { return format.name == name; });
-  return found == kFormats.end() ? nullptr : &*found;
+  const auto* const found = std::find_if(kFormats.begin(), kFormats.end(),
+                                         [&](const Format& format) { return format.name == name; });
+  return found == kFormats.end() ? nullptr : std::to_address(found);
 }
 
 const Format& guessed_format(std::string_view /*file*/, std::string_view text) {

@@ -4,6 +4,7 @@
 // right one grows the part by a blank, a step onto the left one shifts the part right by a cell,
 // and the end of the run erases both and writes the blanks as " ".
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -78,7 +79,7 @@ class Translator {
   Alphabet alphabet_;
   StateNames names_;
   std::string src_;
-  std::size_t last_line_ = 0;  // of the rule that the last command came from
+  std::size_t last_line_ = 0;         // of the rule that the last command came from
   std::set<std::string> moved_left_;  // the foreign states that a move left enters
   std::set<std::string> moved_right_;
   std::set<std::pair<Move, std::string>> move_states_;  // the moves after a write, and their states
@@ -172,7 +173,8 @@ void Translator::shift(const std::string& state) {
     return "put" + (held == end ? std::string("end") : letter_tag(held)) + "~" + here;
   };
   std::vector<char> letters;
-  for (const char symbol : alphabet_.symbols) letters.push_back(letter(symbol));
+  std::transform(alphabet_.symbols.begin(), alphabet_.symbols.end(), std::back_inserter(letters),
+                 [&](char symbol) { return letter(symbol); });
   command(here, alphabet_.left_marker, step::kRight, carry(alphabet_.blank()));
   for (const char held : letters) {
     for (const char found : letters) {
@@ -185,11 +187,13 @@ void Translator::shift(const std::string& state) {
     command(carry(held), end, held, put(end));
   }
   for (const char held : letters) {
-    for (const char written : letters) command(put(held), written, step::kRight, carry(held));
+    for (const char under_head : letters) {
+      command(put(held), under_head, step::kRight, carry(held));
+    }
   }
-  for (const char written : letters) command(put(end), written, step::kRight, carry(end));
+  for (const char under_head : letters) command(put(end), under_head, step::kRight, carry(end));
   command(carry(end), step::kBlank, end, "back~" + here);
-  for (const char letter : letters) command("back~" + here, letter, step::kLeft, "back~" + here);
+  for (const char cell : letters) command("back~" + here, cell, step::kLeft, "back~" + here);
   command("back~" + here, end, step::kLeft, "back~" + here);
   command("back~" + here, alphabet_.left_marker, step::kRight, here);
 }
@@ -240,7 +244,8 @@ std::string ends_in_words(const Machine& machine) {
   std::string words;
   if (!accepting.empty()) words += "// Reaching " + accepting + " halts, accepting.\n";
   if (!rejecting.empty()) words += "// Reaching " + rejecting + " ends the run, rejecting.\n";
-  if (std::any_of(machine.rules.begin(), machine.rules.end(), [](const Rule& r) { return r.halts; })) {
+  if (std::any_of(machine.rules.begin(), machine.rules.end(),
+                  [](const Rule& r) { return r.halts; })) {
     words += "// A halting rule halts, accepting.\n";
   }
   std::string stuck;
@@ -258,12 +263,13 @@ void Translator::header() {
   const std::string right = quoted(alphabet_.right_marker);
   src_ += "// Imported by turing-import from " + machine_.file + " (" + machine_.format + ").\n";
   src_ += ends_in_words(machine_);
-  src_ += "// Here an accepting run halts (\"#\"); a rejecting one stops in \"" +
+  src_ += R"(// Here an accepting run halts ("#"); a rejecting one stops in ")" +
           std::string(kReject.last) + "\", where no command applies.\n";
-  src_ += "// There the tape is infinite both ways and the head starts on the input's first symbol.\n";
-  src_ += "// Here input.txt starts with " + left + ", and the part of the tape in use stays between " +
-          left + " and " + right + ":\n// a step onto " + right +
-          " makes room for a blank, a step onto " + left +
+  src_ +=
+      "// There the tape is infinite both ways and the head starts on the input's first symbol.\n";
+  src_ += "// Here input.txt starts with " + left +
+          ", and the part of the tape in use stays between " + left + " and " + right +
+          ":\n// a step onto " + right + " makes room for a blank, a step onto " + left +
           " shifts the part one cell right.\n";
   src_ += "// The blank " + quoted(machine_.blank) + " is written " + quoted(alphabet_.blank()) +
           " while the machine runs, and \" \" when it has ended.\n";
@@ -277,10 +283,12 @@ void Translator::header() {
           " one cell further right, and a blank before it.\n";
   src_ += "//   carryX~q, putX~q, back~q: q on " + left +
           ": each cell carried one cell right (X: the letter carried), then back.\n";
-  src_ += "//   accept~end, accept~clean, accept~halt: the end of an accepting run: the markers erased "
-          "and the blanks written \" \", then the halt.\n";
-  src_ += "//   reject~end, reject~clean, reject~stop: the same for a rejecting run, which stops in "
-          "reject~stop.\n";
+  src_ +=
+      "//   accept~end, accept~clean, accept~halt: the end of an accepting run: the markers erased "
+      "and the blanks written \" \", then the halt.\n";
+  src_ +=
+      "//   reject~end, reject~clean, reject~stop: the same for a rejecting run, which stops in "
+      "reject~stop.\n";
   src_ += "// Each rule's commands stand below its line's number.\n\n";
 }
 
