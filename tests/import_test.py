@@ -98,8 +98,8 @@ def five_field_text(machine):
 def random_five_field(rng):
     states = ["0"] + ["q%d" % n for n in range(rng.randint(0, 4))]
     ends = ["halt", "halt-accept", "halt-reject"]
-    # Symbols that this program writes otherwise, and a comma, among plain ones.
-    symbols = ["_", "1", "x"] + rng.sample(["0", "#", "<", ">", ",", "/", "a"], 2)
+    # Symbols that this program writes otherwise, a comma, and the markers, among plain ones.
+    symbols = ["_", "1", "x"] + rng.sample(["0", "#", "<", ">", ",", "/", "a", "[", "]"], 2)
     rules = []
     for state in states:
         reads = rng.sample(symbols, rng.randint(1, len(symbols)))
