@@ -180,8 +180,9 @@ def letters_here(stderr):
     return dict(re.findall(r'the symbol "(.)" is written "(.)"', stderr.decode()))
 
 
-def graded(directory, names, steps):
-    """Each machine's outcome and tape (without blanks at its ends), by turing-grade's TSV."""
+def graded(directory, names, steps, steps_too=False):
+    """Each machine's outcome and tape (without blanks at its ends), and the steps of its run where
+    asked, by turing-grade's TSV."""
     results = {}
     for start in range(0, len(names), 200):
         out = run(
@@ -189,7 +190,9 @@ def graded(directory, names, steps):
             directory,
         ).stdout.decode()
         for row in list(csv.reader(io.StringIO(out), delimiter="\t", quoting=csv.QUOTE_NONE))[1:]:
-            results[row[0]] = (row[2], unescaped(row[5]).decode().strip(" "))
+            results[row[0]] = (row[2], unescaped(row[5]).decode().strip(" ")) + (
+                (row[3],) if steps_too else ()
+            )
     return results
 
 
@@ -294,9 +297,12 @@ def check_fixtures(directory):
 def check_busy_beaver_champion(directory):
     made = imported(directory, "champion", "1RB1LC_1RC1RB_1RD0LE_1LA1LD_---0LA\n")
     check(made.returncode == 0, f"champion: {made.stderr!r}")
-    outcome, tape = graded(directory, ["champion"], 1_000_000_000)["champion"]
-    check(outcome == "halt" and tape.count("1") == 4097 and set(tape) <= {"1", "0", " "},
+    outcome, tape, steps = graded(directory, ["champion"], 1_000_000_000, steps_too=True)["champion"]
+    check(outcome == "halt" and tape.count("1") == 4097 and set(tape) <= {"1", " "},
           f"champion: {outcome}, {tape.count('1')} ones")
+    # The guide gives the cost of the import by this run.
+    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as guide:
+        check("after %s steps" % format(int(steps), ",") in guide.read(), f"champion: {steps} steps")
 
 
 # A file, its format, and the start of what turing-import says of it on standard error.
