@@ -258,6 +258,8 @@ FIXTURES_CASES = [
     ("binary_increment.five", "1011", "halt", "1100"),
     ("binary_increment.five", "111", "halt", "1000"),
     ("binary_increment.five", "", "halt", "1"),
+    # A space in the tape is a blank: the head starts on it, and the carry goes left of it.
+    ("binary_increment.five", " 11", "halt", "1 11"),
     ("palindrome.five", "abba", "halt", ""),
     ("palindrome.five", "aba", "halt", ""),
     ("palindrome.five", "abb", "stuck", "bb"),
