@@ -1,0 +1,29 @@
+// The formats of other simulators that turing-import reads, each into the same foreign machine.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "import/foreign_machine.h"
+
+namespace foreign {
+
+struct Format {
+  std::string_view name;         // as --format takes it
+  std::string_view description;  // as the header comment of src.txt says it
+  // Reads the file's text (its lines joined by line feeds); throws FormatError.
+  Machine (*read)(std::string_view text);
+};
+
+std::span<const Format> formats();
+const Format* format_named(std::string_view name);
+// The format that the file's name or, failing that, its text shows.
+const Format& guessed_format(std::string_view file, std::string_view text);
+
+// The readers.
+Machine read_five_field(std::string_view text);
+Machine read_two_line(std::string_view text);
+Machine read_busy_beaver(std::string_view text);
+
+}  // namespace foreign
