@@ -17,6 +17,7 @@
 #include "console/platform.h"
 #include "diagnostics/quoting.h"
 #include "grade/cases.h"
+#include "grade/copies.h"
 #include "grade/feedback.h"
 #include "grade/options.h"
 #include "grade/picture.h"
@@ -243,7 +244,9 @@ int grade_all(const Options& options, std::vector<Case> cases) {
     workbook->finish(write);
     workbook.reset();
   }
-  write(report.finish(shown.tally()));
+  const bool copies_shown = options.format == Format::kTable || options.format == Format::kCopies;
+  write(
+      report.finish(shown.tally(), copies_shown ? copies_among(grading->machines) : CopyGroups()));
   if (const int late = console::platform::pending_signal())
     stopped_by(late, shown.tally().machines, shown.tally().machines);
   return shown.status();

@@ -47,7 +47,8 @@ Format format_of(std::string_view text) {
   if (text == "gradebook") return Format::kGradebook;
   if (text == "tap") return Format::kTap;
   if (text == "xlsx") return Format::kXlsx;
-  throw UsageError("option --format takes table, tsv, csv, gradebook, tap or xlsx, not \"" +
+  if (text == "copies") return Format::kCopies;
+  throw UsageError("option --format takes table, tsv, csv, gradebook, tap, xlsx or copies, not \"" +
                    std::string(text) + "\"");
 }
 
@@ -182,7 +183,9 @@ Options:
                    one line per run: machine, case, outcome, steps, head, tape,
                    verdict, reason); gradebook (one csv line per machine); tap;
                    xlsx (a workbook for a spreadsheet, the csv rows as cells, a
-                   sheet of machines: redirect it, as in > results.xlsx)
+                   sheet of machines: redirect it, as in > results.xlsx);
+                   copies (only the groups of machines that are the same
+                   machine, one group a line, its names tab-separated)
   --feedback DIR   write into DIR a plain-text file per machine, named after
                    it (students/ann gets DIR/students/ann.txt): its verdict,
                    each failing case and why it failed, and its notes; an

@@ -10,7 +10,7 @@
 
 namespace grade {
 
-enum class Format { kTable, kTsv, kCsv, kGradebook, kTap, kXlsx };
+enum class Format { kTable, kTsv, kCsv, kGradebook, kTap, kXlsx, kCopies };
 
 // The bounds that keep a machine that never halts from holding a grading run for long.
 inline constexpr std::size_t kDefaultSteps = 10'000'000;

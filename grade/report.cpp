@@ -51,6 +51,7 @@ std::string Report::start() const {
              std::to_string(machines_ * std::max<std::size_t>(cases_.size(), 1)) + "\n";
     case Format::kTable:
     case Format::kXlsx:
+    case Format::kCopies:
       return {};
     default:
       return header(format_);
@@ -70,6 +71,7 @@ std::string Report::machine(const GradedMachine& graded) const {
     case Format::kTap:
       return tap(graded);
     case Format::kXlsx:
+    case Format::kCopies:
       return {};
     case Format::kTable:
       break;
@@ -77,10 +79,22 @@ std::string Report::machine(const GradedMachine& graded) const {
   return table(graded);
 }
 
-std::string Report::finish(const Tally& tally) const {
-  if (format_ != Format::kTable || cases_.empty() || tally.machines < 2) return {};
-  return std::to_string(tally.passed) + " of " + notes::counted(tally.machines, "machine") +
-         " passed every case\n";
+std::string Report::finish(const Tally& tally, const CopyGroups& copies) const {
+  std::string text;
+  if (format_ == Format::kCopies) {
+    for (const std::vector<std::string>& group : copies) {
+      std::string line;
+      for (const std::string& name : group) line.append(line.empty() ? "" : "\t") += as_field(name);
+      text += line + "\n";
+    }
+    return text;
+  }
+  if (format_ != Format::kTable) return {};
+  if (!cases_.empty() && tally.machines >= 2)
+    text = std::to_string(tally.passed) + " of " + notes::counted(tally.machines, "machine") +
+           " passed every case\n";
+  for (const std::vector<std::string>& group : copies) text += copies_line(group) + "\n";
+  return text;
 }
 
 std::string Report::feedback(const GradedMachine& graded,

@@ -121,7 +121,7 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{".", "--cases"}, "option --cases needs a value"},
       {{"--cases=", "cases.txt", "."}, R"(option --cases has an empty value after "=")"},
       {{"--format", "xml", "."},
-       R"(option --format takes table, tsv, csv, gradebook, tap or xlsx, not "xml")"},
+       R"(option --format takes table, tsv, csv, gradebook, tap, xlsx or copies, not "xml")"},
       {{"--steps", "0", "."}, R"(option --steps takes a whole number of at least 1, not "0")"},
       {{"--cells=1e6", "."}, R"(option --cells takes a whole number of at least 1, not "1e6")"},
       {{"-j", "-1", "."}, R"(option -j takes a whole number of at least 1, not "-1")"},
