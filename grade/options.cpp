@@ -117,6 +117,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
     } else if (option == "--steps") {
       options.bounds.steps = count_of(option, walk.value_of(option, attached));
       options.steps_given = true;
+    } else if (option == "--html") {
+      options.html = walk.value_of(option, attached);
     } else if (option == "--picture") {
       options.picture = walk.value_of(option, attached);
     } else if (option == "--trace") {
@@ -190,6 +192,8 @@ Options:
                    it (students/ann gets DIR/students/ann.txt): its verdict,
                    each failing case and why it failed, and its notes; an
                    existing file is not written over
+  --html FILE      write into FILE one page for the class: a grid of machines
+                   by cases, the most common causes of failing, the copies
   --force          with --feedback, write over the files a run writes, and
                    remove the machine's pictures of cases that no longer fail
   --trace N        show the run on case N (0: on the machine's own input.txt)

@@ -27,6 +27,7 @@ struct Options {
   std::optional<std::string> feedback;  // the folder for the feedback files
   std::optional<std::size_t> trace;     // the case to show step by step; 0: the machine's own tape
   std::optional<std::string> picture;   // the file to draw that run into instead
+  std::optional<std::string> html;      // the file of the page for the class
   bool steps_given = false;
   bool force = false;  // feedback files and pictures written over, stale pictures removed
   Format format = Format::kTable;
