@@ -43,7 +43,7 @@ td.run:focus .why, td.run:focus-within .why {
   body { margin: 0; font-size: 9pt; }
   * { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
   .grid thead th { position: static; }
-  .why, .skip { display: none; }
+  .why, .skip, .screen, nav { display: none; }
   tr { break-inside: avoid; }
   a { text-decoration: none; }
 }
@@ -212,7 +212,8 @@ std::string Page::grid_section() const {
       "<p class=\"key\">A row a machine, a column a case: <span class=\"pass\">" +
       std::string(kPassMark) + " pass</span> <span class=\"fail\">" + std::string(kFailMark) +
       " fail</span>, with how the run ended, <span class=\"none\">" + std::string(kNoneMark) +
-      " not run</span>. Hover over a cell, or reach it with Tab, for why.</p>\n";
+      " not run</span>.<span class=\"screen\"> Hover over a cell, or reach it with Tab, for "
+      "why.</span></p>\n";
   text += "<table class=\"grid\" aria-labelledby=\"grid\">\n<thead><tr>";
   text += "<th scope=\"col\">machine</th><th scope=\"col\">passed</th>";
   if (cases_.empty()) text += "<th scope=\"col\">own tape</th>";
