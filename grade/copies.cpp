@@ -16,7 +16,9 @@ namespace {
 
 // What a command does, its next state's name trimmed.
 struct Move {
+  // cppcheck-suppress unusedStructMember ; read through a structured binding it does not follow
   char action;
+  // cppcheck-suppress unusedStructMember ; likewise
   std::string_view next;
 };
 // By state, trimmed, and read letter: the first command, which a scan carries out. Ordered, so
@@ -54,8 +56,9 @@ std::string canonical_form(const CommandList& commands) {
   // Each state as a count of its commands, then each as its read letter, its action and the
   // number of its next state.
   std::string form;
-  for (std::size_t walked = 0; walked < reached.size(); ++walked) {
-    const auto found = table.find(reached[walked]);
+  // Numbering a state puts it at the end of the walk, which goes on until it reaches no new one.
+  for (std::size_t walked = 0; walked < reached.size();) {
+    const auto found = table.find(reached[walked++]);
     if (found == table.end()) {
       form.append("S0:");
       continue;

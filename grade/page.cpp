@@ -83,7 +83,7 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // A cell's reason, on hover as its title and in the cell as its text alternative.
-std::string reason_parts(const std::string& words) {
+std::string title_of(const std::string& words) {
   const std::string line = on_one_line(words);
   return R"( title=")" + as_markup_attribute(line) + R"(")";
 }
@@ -139,7 +139,7 @@ std::string Page::cell(const GradedMachine& graded, std::size_t run, bool pictur
                   : std::string(kFailMark) + " " + std::string(word_of(each.result.outcome));
   const std::string mark = R"(<span aria-hidden="true">)" + shown + "</span>";
   std::string text = R"(<td class="run )" + std::string(each.passed ? "pass" : "fail") + R"(")";
-  text += reason_parts(words);
+  text += title_of(words);
   const std::optional<std::string> picture =
       pictured ? link_to(picture_file(graded.machine->name(), run + 1).generic_string())
                : std::nullopt;
@@ -152,37 +152,42 @@ std::string Page::cell(const GradedMachine& graded, std::size_t run, bool pictur
   return text + hidden_reason(words) + "</td>";
 }
 
-void Page::add(const GradedMachine& graded, const std::vector<std::string>& pictures) {
-  const PreparedMachine& machine = *graded.machine;
-  const std::string name = as_markup(on_one_line(machine.name()));
-  ++machines_;
-  std::string row = R"(<tr><th scope="row">)";
-  if (const auto feedback = link_to(feedback_file(machine.name()).generic_string()))
-    row += R"(<a href=")" + as_markup_attribute(*feedback) + R"(">)" + name + "</a>";
-  else
-    row += name;
-  // The columns between the name and the cases: the machine's own counts.
-  row += R"(</th><td class="count">)" + std::to_string(graded.passes()) + " of " +
-         std::to_string(graded.runs.size()) + "</td>";
+void Page::count_causes(const GradedMachine& graded) {
   std::array<bool, kCauses> had{};
   for (std::size_t run = 0; run < graded.runs.size(); ++run) {
     if (graded.runs[run].passed) continue;
     const auto cause =
-        static_cast<std::size_t>(cause_of(machine, case_of(cases_, run), graded.runs[run]));
+        static_cast<std::size_t>(cause_of(*graded.machine, case_of(cases_, run), graded.runs[run]));
     ++runs_with_[cause];
     had[cause] = true;
   }
   for (std::size_t cause = 0; cause < kCauses; ++cause) machines_with_[cause] += had[cause] ? 1 : 0;
+}
+
+void Page::add(const GradedMachine& graded, const std::vector<std::string>& pictures) {
+  const PreparedMachine& machine = *graded.machine;
+  const std::string name = as_markup(on_one_line(machine.name()));
+  ++machines_;
+  std::string line = R"(<tr><th scope="row">)";
+  if (const auto feedback = link_to(feedback_file(machine.name()).generic_string()))
+    line += R"(<a href=")" + as_markup_attribute(*feedback) + R"(">)" + name + "</a>";
+  else
+    line += name;
+  // The machine's own columns between its name and its cases, each headed in grid_section(): its
+  // passes, and where points are given its score.
+  line += R"(</th><td class="count">)" + std::to_string(graded.passes()) + " of " +
+          std::to_string(graded.runs.size()) + "</td>";
+  count_causes(graded);
   if (machine.not_run()) {
     const std::string words = not_run(machine);
-    row += R"(<td class="run none" colspan=")" + std::to_string(graded.runs.size()) + R"(")" +
-           reason_parts(words) + R"( tabindex="0"><span aria-hidden="true">)" +
-           std::string(kNoneMark) + " not run</span>" + hidden_reason(words) + "</td>";
+    line += R"(<td class="run none" colspan=")" + std::to_string(graded.runs.size()) + R"(")" +
+            title_of(words) + R"( tabindex="0"><span aria-hidden="true">)" +
+            std::string(kNoneMark) + " not run</span>" + hidden_reason(words) + "</td>";
   } else {
     for (std::size_t run = 0; run < graded.runs.size(); ++run)
-      row += cell(graded, run, run < pictures.size() && !pictures[run].empty());
+      line += cell(graded, run, run < pictures.size() && !pictures[run].empty());
   }
-  rows_ += row + "</tr>\n";
+  rows_ += line + "</tr>\n";
 }
 
 std::string Page::causes_section() const {
@@ -195,7 +200,7 @@ std::string Page::causes_section() const {
   });
   if (machines_with_[order.front()] == 0) return text + "<p>No run failed.</p>\n</section>\n";
   text += "<table class=\"causes\" aria-labelledby=\"causes\">\n<thead><tr>";
-  text += "<th scope=\"col\">machines</th><th scope=\"col\">runs</th><th scope=\"col\">cause</th>";
+  text += R"(<th scope="col">machines</th><th scope="col">runs</th><th scope="col">cause</th>)";
   text += "</tr></thead>\n<tbody>\n";
   for (const std::size_t cause : order) {
     if (machines_with_[cause] == 0) break;
@@ -215,12 +220,12 @@ std::string Page::grid_section() const {
       " not run</span>.<span class=\"screen\"> Hover over a cell, or reach it with Tab, for "
       "why.</span></p>\n";
   text += "<table class=\"grid\" aria-labelledby=\"grid\">\n<thead><tr>";
-  text += "<th scope=\"col\">machine</th><th scope=\"col\">passed</th>";
+  text += R"(<th scope="col">machine</th><th scope="col">passed</th>)";
   if (cases_.empty()) text += "<th scope=\"col\">own tape</th>";
   for (std::size_t number = 1; number <= cases_.size(); ++number) {
     const std::string named =
         "case " + std::to_string(number) + " " + in_quotes(cases_[number - 1].input);
-    text += "<th scope=\"col\" title=\"" + as_markup_attribute(named) + "\">" +
+    text += R"(<th scope="col" title=")" + as_markup_attribute(named) + "\">" +
             std::to_string(number) + "</th>";
   }
   return text + "</tr></thead>\n<tbody>\n" + rows_ + "</tbody>\n</table>\n</section>\n";

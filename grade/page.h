@@ -32,6 +32,7 @@ class Page {
   // The link from the page to that file below the feedback folder; none without one.
   std::optional<std::string> link_to(const std::string& below) const;
   std::string cell(const GradedMachine& graded, std::size_t run, bool pictured) const;
+  void count_causes(const GradedMachine& graded);
   std::string causes_section() const;
   std::string grid_section() const;
 

@@ -109,6 +109,7 @@ TEST_F(GradeCopiesTest, TheGroupsAreInTheOrderOfTheMachines) {
   machine("gus", "00,a,>,01\n");
   std::deque<grade::PreparedMachine> machines;
   for (const char* name : {"ann", "ben", "cat", "dan", "eve", "fay", "gus"})
+    // cppcheck-suppress useStlAlgorithm ; a prepared machine never moves, so it is built in place
     machines.emplace_back((dir().path() / name).string(), false);
   const grade::CopyGroups groups = grade::copies_among(machines);
   ASSERT_EQ(groups.size(), 2U);
