@@ -131,6 +131,10 @@ Options parse_options(const std::vector<std::string>& arguments) {
       throw UsageError("unknown option \"" + std::string(argument) + "\"; see turing-grade --help");
     }
   }
+  if (options.html && (options.trace || options.picture))
+    throw UsageError(
+        "option --html draws the page of a grading, and goes with neither --trace nor "
+        "--picture");
   if (options.force && !options.feedback)
     throw UsageError("option --force writes over feedback files, and goes with --feedback");
   if (options.machines.empty() && options.machine_lists.empty() && !options.help &&

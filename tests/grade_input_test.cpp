@@ -135,6 +135,10 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"--force", "."}, "option --force writes over feedback files, and goes with --feedback"},
       {{"--no-leaps=no", "."}, R"(option --no-leaps takes no value, not "no")"},
       {{"--help=1"}, R"(option --help takes no value, not "1")"},
+      {{"--html", "page.html", "--trace", "1", "."},
+       "option --html draws the page of a grading, and goes with neither --trace nor --picture"},
+      {{"--picture=p.svg", "--html=page.html", "."},
+       "option --html draws the page of a grading, and goes with neither --trace nor --picture"},
   };
   for (const auto& c : cases) {
     try {
