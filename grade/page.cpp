@@ -36,7 +36,7 @@ td.run:focus .why, td.run:focus-within .why {
   left: 0; top: 100%; z-index: 2; width: 30rem; height: auto; padding: 0.4rem;
   background: #fff; color: #111; border: 1px solid #333; font-weight: 400; text-align: left;
   white-space: normal; }
-.key span { padding: 0 0.3rem; border: 1px solid #8a8a8a; }
+.key .pass, .key .fail, .key .none { padding: 0 0.3rem; border: 1px solid #8a8a8a; }
 .skip { position: absolute; left: -10000px; }
 .skip:focus { position: static; }
 @media print {
