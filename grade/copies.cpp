@@ -87,7 +87,8 @@ CopyGroups copies_among(const std::deque<PreparedMachine>& machines) {
   std::unordered_map<std::string, std::size_t> group_of_form;
   CopyGroups groups;
   for (const PreparedMachine& machine : machines) {
-    if (machine.not_run()) continue;
+    // Machines with nothing to copy are no copies of each other.
+    if (machine.not_run() || machine.commands().empty()) continue;
     const auto [at, added] =
         group_of_form.try_emplace(canonical_form(machine.commands()), groups.size());
     if (added) groups.emplace_back();

@@ -25,7 +25,8 @@ std::string canonical_form(const CommandList& commands);
 using CopyGroups = std::vector<std::vector<std::string>>;
 
 // The groups of two or more machines of one canonical form, each in the order of the machines,
-// the groups in the order of their first machines. Machines that are not run are in none.
+// the groups in the order of their first machines. Machines that are not run, or have no
+// commands, are in none.
 CopyGroups copies_among(const std::deque<PreparedMachine>& machines);
 
 // "ann, ben, jon: the same machine", the names on one line.

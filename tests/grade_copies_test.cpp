@@ -98,7 +98,7 @@ TEST_F(GradeCopiesTest, TheFirstOfTwoCommandsThatBothApplyCounts) {
 }
 
 // The groups come in the order of their first machines, each in the order of its machines; a
-// machine that is not run is in none, even beside one of the same text.
+// machine that is not run is in none, even beside one of the same text, nor one without commands.
 TEST_F(GradeCopiesTest, TheGroupsAreInTheOrderOfTheMachines) {
   machine("ann", kBase);
   machine("ben", "00,a,>,00\n");
@@ -107,8 +107,10 @@ TEST_F(GradeCopiesTest, TheGroupsAreInTheOrderOfTheMachines) {
   machine("eve", "00,a\n");
   machine("fay", "00,a\n");
   machine("gus", "00,a,>,01\n");
+  machine("hal", "");
+  machine("ivy", "// nothing yet\n");
   std::deque<grade::PreparedMachine> machines;
-  for (const char* name : {"ann", "ben", "cat", "dan", "eve", "fay", "gus"})
+  for (const char* name : {"ann", "ben", "cat", "dan", "eve", "fay", "gus", "hal", "ivy"})
     // cppcheck-suppress useStlAlgorithm ; a prepared machine never moves, so it is built in place
     machines.emplace_back((dir().path() / name).string(), false);
   const grade::CopyGroups groups = grade::copies_among(machines);
