@@ -82,12 +82,14 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-// A cell's reason, on hover as its title and in the cell as its text alternative.
+// A cell's reason as its title, shown on hover.
 std::string title_of(const std::string& words) {
   const std::string line = on_one_line(words);
   return R"( title=")" + as_markup_attribute(line) + R"(")";
 }
 
+// The same as the cell's text alternative, which a screen reader reads and the page shows where the
+// cell has the keyboard's focus.
 std::string hidden_reason(const std::string& words) {
   return R"(<span class="why">)" + as_markup(on_one_line(words)) + "</span>";
 }
