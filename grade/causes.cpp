@@ -38,8 +38,8 @@ Cause stuck_cause(const PreparedMachine& machine, const RunResult& result) {
 
 }  // namespace
 
-Cause cause_of(const PreparedMachine& machine, const Case* expected, const GradedRun& run) {
-  const RunResult& result = run.result;
+Cause cause_of(const PreparedMachine& machine, const Case* expected, const RunResult& result,
+               const Hints& hints) {
   const Outcome wanted = expected == nullptr ? Outcome::kHalt : expected->outcome;
   switch (result.outcome) {
     case Outcome::kUnreadable:
@@ -60,7 +60,6 @@ Cause cause_of(const PreparedMachine& machine, const Case* expected, const Grade
   }
   if (result.left_end) return Cause::kLeftEnd;
   if (result.outcome != wanted) return Cause::kOtherOutcome;
-  const Hints& hints = run.hints;
   if (hints.only_case) return Cause::kOnlyCase;
   if (hints.before + hints.after > 0) return Cause::kLettersAround;
   if (hints.stood) return Cause::kWentOn;

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "grade/cases.h"
+#include "grade/hints.h"
 #include "grade/prepared_machine.h"
-#include "grade/verdicts.h"
 
 namespace grade {
 
@@ -32,8 +32,9 @@ enum class Cause {
 inline constexpr std::size_t kCauses = static_cast<std::size_t>(Cause::kOtherResult) + 1;
 
 // The cause of a run that failed, from its result, its hints and its case (none: the machine's own
-// tape).
-Cause cause_of(const PreparedMachine& machine, const Case* expected, const GradedRun& run);
+// tape). Found once by the worker that grades the run, for every view to count and word.
+Cause cause_of(const PreparedMachine& machine, const Case* expected, const RunResult& result,
+               const Hints& hints);
 
 // The cause in words, as a count of machines introduces it: "no command for the blank in the
 // state the run was in".

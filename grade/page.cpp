@@ -156,10 +156,9 @@ std::string Page::cell(const GradedMachine& graded, std::size_t run, bool pictur
 
 void Page::count_causes(const GradedMachine& graded) {
   std::array<bool, kCauses> had{};
-  for (std::size_t run = 0; run < graded.runs.size(); ++run) {
-    if (graded.runs[run].passed) continue;
-    const auto cause =
-        static_cast<std::size_t>(cause_of(*graded.machine, case_of(cases_, run), graded.runs[run]));
+  for (const GradedRun& run : graded.runs) {
+    if (!run.cause) continue;
+    const auto cause = static_cast<std::size_t>(*run.cause);
     ++runs_with_[cause];
     had[cause] = true;
   }

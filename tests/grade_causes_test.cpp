@@ -30,7 +30,7 @@ class GradeCausesTest : public GradeFolderTest {
     EXPECT_FALSE(graded.passed) << case_line;
     if (!prepared.not_run())
       graded.hints = grade::hints_of(prepared, expected, bounds, graded.result);
-    return grade::cause_of(prepared, &expected, graded);
+    return grade::cause_of(prepared, &expected, graded.result, graded.hints);
   }
 
  private:
