@@ -17,10 +17,12 @@
 #include "console/platform.h"
 #include "diagnostics/quoting.h"
 #include "grade/cases.h"
+#include "grade/copies.h"
 #include "grade/feedback.h"
 #include "grade/gradescope.h"
 #include "grade/junit.h"
 #include "grade/options.h"
+#include "grade/page.h"
 #include "grade/picture.h"
 #include "grade/prepared_machine.h"
 #include "grade/progress.h"
@@ -80,6 +82,34 @@ bool same_file(const std::string& one, const std::string& other) {
   return std::filesystem::equivalent(one, other, ignored);
 }
 
+// A file that an option writes is never a machine's own file or the cases.
+void refuse_to_write_over(std::string_view option, const std::string& file,
+                          const Options& options) {
+  std::vector<std::string> kept = {options.cases.value_or("")};
+  for (const std::string& name : options.machines) {
+    const MachineFiles own = files_of(name);
+    kept.insert(kept.end(), {own.commands, own.tape});
+  }
+  const auto found = std::find_if(kept.begin(), kept.end(), [&file](const std::string& candidate) {
+    return same_file(file, candidate);
+  });
+  if (found != kept.end())
+    throw UsageError("option " + std::string(option) + ": " + file + " is " +
+                     (*found == options.cases        ? "the cases file"
+                      : options.machines.size() == 1 ? "a file of the machine"
+                                                     : "a file of a machine") +
+                     ", and is not written over");
+}
+
+// Writes the file whole, replacing the one there.
+void write_file(const std::string& file, const std::string& text) {
+  const std::filesystem::path path(file);
+  constexpr bool kReplace = true;
+  const auto failed = console::platform::write_whole_file(
+      path.has_parent_path() ? path.parent_path() : ".", path.filename(), text, kReplace);
+  if (failed) throw WriteError("cannot write " + file + ": " + failed->reason);
+}
+
 // The run on the case asked for (0: the machine's own tape), drawn into the file once whole; never
 // into the machine's own files or the cases.
 int draw(const Options& options, const std::vector<Case>& cases) {
@@ -89,27 +119,14 @@ int draw(const Options& options, const std::vector<Case>& cases) {
   const ShownCase shown = shown_case(cases, options.trace.value_or(0));
   const std::string& name = options.machines.front();
   const std::string& file = *options.picture;
-  const MachineFiles own = files_of(name);
-  const std::vector<std::string> kept = {own.commands, own.tape, options.cases.value_or("")};
-  const auto found = std::find_if(kept.begin(), kept.end(), [&file](const std::string& candidate) {
-    return same_file(file, candidate);
-  });
-  if (found != kept.end())
-    throw UsageError("option --picture: " + file + " is " +
-                     (*found == options.cases ? "the cases file" : "a file of the machine") +
-                     ", and is not written over");
+  refuse_to_write_over("--picture", file, options);
   console::platform::fail_writes_past_a_file_size_limit();
   const PreparedMachine machine(name, shown.number == 0);
   if (machine.not_run()) {
     say(name + ": " + not_run(machine));
     return kSomeFailed;
   }
-  const std::filesystem::path path(file);
-  constexpr bool kReplace = true;
-  const auto failed = console::platform::write_whole_file(
-      path.has_parent_path() ? path.parent_path() : ".", path.filename(),
-      picture(machine, shown.input, run_title(name, shown), options.bounds), kReplace);
-  if (failed) throw WriteError("cannot write " + file + ": " + failed->reason);
+  write_file(file, picture(machine, shown.input, run_title(name, shown), options.bounds));
   return kAllPassed;
 }
 
@@ -192,6 +209,7 @@ class Shown {
   struct Documents {
     Workbook* workbook;  // none: the results are written as they come
     Junit* junit;
+    Page* page;  // none without --html
   };
   Shown(const Options& options, const Report& report, const Roster& roster, Documents documents,
         Progress& progress)
@@ -224,6 +242,7 @@ class Shown {
         all_feedback_written_ = false;
       }
     }
+    if (documents_.page != nullptr) documents_.page->add(graded, pictures);
     tally_.add(graded);
   }
 
@@ -255,8 +274,11 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   const Roster roster = roster_of(options);
   const Report report(options.format, grading->cases, machines, roster, options.hidden_as);
   write(report.start());
+  std::optional<Page> page;
+  if (options.html) page.emplace(grading->cases, *options.html, options.feedback);
   Progress progress(machines, console::platform::error_is_terminal());
-  Shown shown(options, report, roster, {workbook ? &*workbook : nullptr, junit ? &*junit : nullptr},
+  Shown shown(options, report, roster,
+              {workbook ? &*workbook : nullptr, junit ? &*junit : nullptr, page ? &*page : nullptr},
               progress);
   Surroundings surroundings = kSurroundings;
   surroundings.waiting = [&progress](std::size_t done) { progress.update(done); };
@@ -278,7 +300,11 @@ int grade_all(const Options& options, std::vector<Case> cases) {
     workbook.reset();
   }
   if (junit) junit->finish(write);
-  write(report.finish(shown.tally()));
+  const bool copies_asked =
+      options.format == Format::kTable || options.format == Format::kCopies || page;
+  const CopyGroups copies = copies_asked ? copies_among(grading->machines) : CopyGroups();
+  write(report.finish(shown.tally(), copies));
+  if (page) write_file(*options.html, page->finish(shown.tally(), copies));
   if (const int late = console::platform::pending_signal())
     stopped_by(late, shown.tally().machines, shown.tally().machines);
   return shown.status();
@@ -289,6 +315,7 @@ int run(const Options& options) {
     check_gradescope(options.machines.size());
   if (options.format == Format::kJunit) Junit::check();
   std::vector<Case> cases = options.cases ? read_cases(*options.cases) : std::vector<Case>();
+  if (options.html) refuse_to_write_over("--html", *options.html, options);
   if (options.picture) return draw(options, cases);
   if (options.trace) return trace_all(options, cases);
   return grade_all(options, std::move(cases));

@@ -168,6 +168,31 @@ std::string as_field(std::string_view bytes) {
   return text;
 }
 
+namespace {
+
+std::string markup_escaped(std::string_view text, bool in_attribute) {
+  std::string escaped;
+  for (const char byte : text) {
+    if (byte == '&') {
+      escaped += "&amp;";
+    } else if (byte == '<') {
+      escaped += "&lt;";
+    } else if (byte == '>') {
+      escaped += "&gt;";
+    } else if (byte == '"' && in_attribute) {
+      escaped += "&quot;";
+    } else {
+      escaped.push_back(byte);
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+std::string as_markup(std::string_view text) { return markup_escaped(text, false); }
+std::string as_markup_attribute(std::string_view text) { return markup_escaped(text, true); }
+
 Unquoted from_quotes(std::string_view text) {
   Unquoted quote;
   if (text.empty() || text.front() != '"') {

@@ -30,6 +30,11 @@ std::string on_one_line(std::string_view bytes);
 // holds no tab, line end or byte that does not show, and reads back to the very bytes.
 std::string as_field(std::string_view bytes);
 
+// Text that shows only bytes that show (as on_one_line() and in_quotes() give it) for an XML or
+// HTML document: &, < and > escaped, and in an attribute's value the quote too.
+std::string as_markup(std::string_view text);
+std::string as_markup_attribute(std::string_view text);
+
 // Reads a quote from the front of the text as in_quotes() writes it uncut: the bytes and the text
 // after the closing quote, or what is wrong with the quote. A byte stands for itself, but for '"'
 // and '\', which are written \" and \\; \t, \r and \xNN (two hex digits) stand for their byte.

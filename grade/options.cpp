@@ -49,8 +49,10 @@ Format format_of(std::string_view text) {
   if (text == "xlsx") return Format::kXlsx;
   if (text == "gradescope") return Format::kGradescope;
   if (text == "junit") return Format::kJunit;
+  if (text == "copies") return Format::kCopies;
   throw UsageError(
-      "option --format takes table, tsv, csv, gradebook, tap, xlsx, gradescope or junit, not \"" +
+      "option --format takes table, tsv, csv, gradebook, tap, xlsx, gradescope, junit or copies, "
+      "not \"" +
       std::string(text) + "\"");
 }
 
@@ -132,6 +134,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
     } else if (option == "--steps") {
       options.bounds.steps = count_of(option, walk.value_of(option, attached));
       options.steps_given = true;
+    } else if (option == "--html") {
+      options.html = walk.value_of(option, attached);
     } else if (option == "--picture") {
       options.picture = walk.value_of(option, attached);
     } else if (option == "--trace") {
@@ -144,6 +148,10 @@ Options parse_options(const std::vector<std::string>& arguments) {
       throw UsageError("unknown option \"" + std::string(argument) + "\"; see turing-grade --help");
     }
   }
+  if (options.html && (options.trace || options.picture))
+    throw UsageError(
+        "option --html draws the page of a grading, and goes with neither --trace nor "
+        "--picture");
   if (options.force && !options.feedback)
     throw UsageError("option --force writes over feedback files, and goes with --feedback");
   if (hidden_as_given && options.format != Format::kGradescope)
@@ -209,7 +217,9 @@ Options:
                    spreadsheet, the csv rows as cells, a sheet of machines:
                    redirect it, as in > results.xlsx); gradescope (the
                    results.json of a Gradescope autograder, one machine);
-                   junit (JUnit XML, a testsuite per machine)
+                   junit (JUnit XML, a testsuite per machine); copies (only
+                   the groups of machines that are the same machine, one
+                   group a line, its names tab-separated)
   --roster FILE    name each folder's student in the gradebook and JUnit XML
                    by FILE, a line each: "FOLDER" => "STUDENT" (default: the
                    folder's name)
@@ -219,6 +229,8 @@ Options:
                    it (students/ann gets DIR/students/ann.txt): its verdict,
                    each failing case and why it failed, and its notes; an
                    existing file is not written over
+  --html FILE      write into FILE one page for the class: a grid of machines
+                   by cases, the most common causes of failing, the copies
   --force          with --feedback, write over the files a run writes, and
                    remove the machine's pictures of cases that no longer fail
   --trace N        show the run on case N (0: on the machine's own input.txt)

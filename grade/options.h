@@ -10,7 +10,7 @@
 
 namespace grade {
 
-enum class Format { kTable, kTsv, kCsv, kGradebook, kTap, kXlsx, kGradescope, kJunit };
+enum class Format { kTable, kTsv, kCsv, kGradebook, kTap, kXlsx, kGradescope, kJunit, kCopies };
 
 // How an autograder's results show a hidden case's test to the student: only once the grades are
 // published, or never.
@@ -32,6 +32,7 @@ struct Options {
   std::optional<std::string> roster;    // the file that names each folder's student
   std::optional<std::size_t> trace;     // the case to show step by step; 0: the machine's own tape
   std::optional<std::string> picture;   // the file to draw that run into instead
+  std::optional<std::string> html;      // the file of the page for the class
   bool steps_given = false;
   bool force = false;  // feedback files and pictures written over, stale pictures removed
   Format format = Format::kTable;

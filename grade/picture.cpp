@@ -76,24 +76,6 @@ std::string colour(std::size_t index) {
   return "hsl(" + std::to_string(hue) + ",65%," + std::to_string(light) + "%)";
 }
 
-// Text for an SVG document: &, < and > escaped. The text holds only bytes that show (a machine's
-// name comes as a field, a tape in quotes), so no byte that XML forbids.
-std::string xml_text(std::string_view text) {
-  std::string escaped;
-  for (const char byte : text) {
-    if (byte == '&') {
-      escaped += "&amp;";
-    } else if (byte == '<') {
-      escaped += "&lt;";
-    } else if (byte == '>') {
-      escaped += "&gt;";
-    } else {
-      escaped.push_back(byte);
-    }
-  }
-  return escaped;
-}
-
 // "every 50th step", or nothing for every step.
 std::string sampled(std::size_t each, std::string_view what) {
   if (each == 1) return {};
@@ -152,7 +134,7 @@ std::string legend(int& y, std::string_view heading, const std::vector<Swatch>& 
             R"(" width=")" + std::to_string(kSwatch) + R"(" height=")" + std::to_string(kSwatch) +
             R"(" fill=")" + items[i].colour + R"(" stroke="#888"/><text x=")" +
             std::to_string(x + kSwatch + 4) + R"(" y=")" + std::to_string(y) + R"(">)" +
-            xml_text(items[i].name) + "</text>\n";
+            as_markup(items[i].name) + "</text>\n";
   }
   y += kTextLine;
   return text;
@@ -223,10 +205,10 @@ std::string svg(const Drawing& drawing, const std::string& title, const CommandL
   text += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + std::to_string(width) +
           R"(" height=")" + std::to_string(height) + R"(" viewBox="0 0 )" + std::to_string(width) +
           " " + std::to_string(height) + "\" font-family=\"sans-serif\" font-size=\"14\">\n";
-  text += "<title>" + xml_text(title) + "</title>\n";
+  text += "<title>" + as_markup(title) + "</title>\n";
   text += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   text +=
-      R"(<text x="4" y=")" + std::to_string(kTextLine) + R"(">)" + xml_text(title) + "</text>\n";
+      R"(<text x="4" y=")" + std::to_string(kTextLine) + R"(">)" + as_markup(title) + "</text>\n";
   std::vector<Swatch> letter_swatches = {{in_quotes(" "), "white"}};
   for (std::size_t i = 0; i < letters.size(); ++i)
     letter_swatches.push_back({in_quotes(std::string_view(&letters[i], 1)), colour(i)});

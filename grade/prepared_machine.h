@@ -51,6 +51,8 @@ class PreparedMachine {
   const std::vector<std::string>& notes() const { return notes_; }
   // Its commands, as loaded.
   const CommandList& commands() const { return loaded_.command_lines(); }
+  // Whether the state, as a run ends in it, has any command; none for a machine not run.
+  bool has_commands(Run::Id state) const { return index_ && index_->has_commands(state); }
   // The machine on that tape (none: its own) before its run.
   TuringMashine on(const std::optional<std::string>& input) const;
 

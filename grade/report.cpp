@@ -61,6 +61,7 @@ std::string Report::start() const {
     case Format::kXlsx:
     case Format::kGradescope:
     case Format::kJunit:
+    case Format::kCopies:
       return {};
     default:
       return header(format_);
@@ -83,6 +84,7 @@ std::string Report::machine(const GradedMachine& graded) const {
       return gradescope_results(graded, cases_, hidden_as_);
     case Format::kXlsx:
     case Format::kJunit:
+    case Format::kCopies:
       return {};
     case Format::kTable:
       break;
@@ -90,10 +92,22 @@ std::string Report::machine(const GradedMachine& graded) const {
   return table(graded);
 }
 
-std::string Report::finish(const Tally& tally) const {
-  if (format_ != Format::kTable || cases_.empty() || tally.machines < 2) return {};
-  return std::to_string(tally.passed) + " of " + notes::counted(tally.machines, "machine") +
-         " passed every case\n";
+std::string Report::finish(const Tally& tally, const CopyGroups& copies) const {
+  std::string text;
+  if (format_ == Format::kCopies) {
+    for (const std::vector<std::string>& group : copies) {
+      std::string line;
+      for (const std::string& name : group) line.append(line.empty() ? "" : "\t") += as_field(name);
+      text += line + "\n";
+    }
+    return text;
+  }
+  if (format_ != Format::kTable) return {};
+  if (!cases_.empty() && tally.machines >= 2)
+    text = std::to_string(tally.passed) + " of " + notes::counted(tally.machines, "machine") +
+           " passed every case\n";
+  for (const std::vector<std::string>& group : copies) text += copies_line(group) + "\n";
+  return text;
 }
 
 std::string Report::feedback(const GradedMachine& graded,

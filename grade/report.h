@@ -1,7 +1,8 @@
 // What turing-grade prints of each machine's runs: a table for people, values for scripts and
-// spreadsheets (tab- or comma-separated, or a gradebook of one row a machine), or the Test
-// Anything Protocol for CI systems and autograders; and the rows that a workbook lays out as cells.
-// Each is a view of the graded machines: it words and lays out their verdicts, and decides none.
+// spreadsheets (tab- or comma-separated, or a gradebook of one row a machine), the Test Anything
+// Protocol for CI systems and autograders, or the copies found; and the rows that a workbook lays
+// out as cells. Each is a view of the graded machines: it words and lays out their verdicts, and
+// decides none.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "grade/cases.h"
+#include "grade/copies.h"
 #include "grade/options.h"
 #include "grade/roster.h"
 #include "grade/values.h"
@@ -29,8 +31,9 @@ class Report {
   std::string start() const;
   // The text for one machine and its runs, in the order of the cases.
   std::string machine(const GradedMachine& graded) const;
-  // The text after the last machine's.
-  std::string finish(const Tally& tally) const;
+  // The text after the last machine's: in the table, how many passed and the copies found; for
+  // --format copies, a line a group of copies, its names as tab-separated fields.
+  std::string finish(const Tally& tally, const CopyGroups& copies) const;
   // The feedback for one machine, for a person: its verdict and score; each failing case, what it
   // expected and got, why it failed, and the file that pictures its run (named by pictured), but
   // a hidden case only as hidden_outcome() words it; what turing says of the machine before its

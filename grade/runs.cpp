@@ -131,6 +131,7 @@ class Board {
       graded.result.reasons = machine.reasons(tape, grading_->bounds, graded.result);
     if (expected != nullptr && !graded.passed)
       graded.hints = hints_of(machine, *expected, grading_->bounds, graded.result);
+    if (!graded.passed) graded.cause = cause_of(machine, expected, graded.result, graded.hints);
     return graded;
   }
 

@@ -11,7 +11,7 @@ GradedRun judged(const Case* expected, RunResult result) {
                           ? result.outcome == Outcome::kHalt || result.outcome == Outcome::kStuck
                           : result.outcome == expected->outcome &&
                                 (!expected->result || result_of(result.tape) == *expected->result);
-  return {std::move(result), passed, {}};
+  return {std::move(result), passed, {}, std::nullopt};
 }
 
 bool wants_reasons(const Case* expected, const GradedRun& run) {

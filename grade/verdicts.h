@@ -1,21 +1,25 @@
 // What turing-grade decides of the runs, once, from their facts and the cases: whether each run
-// passed and whether each machine did. Every output words these verdicts; none decides one.
+// passed and whether each machine did, and the cause of each failing run. Every output words these
+// verdicts; none decides one.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "grade/cases.h"
+#include "grade/causes.h"
 #include "grade/hints.h"
 #include "grade/prepared_machine.h"
 
 namespace grade {
 
-// One run and its verdict, with the hints at a wrong result.
+// One run and its verdict, with the hints at a wrong result and the cause of a failing run.
 struct GradedRun {
   RunResult result;
   bool passed = false;
   Hints hints;
+  std::optional<Cause> cause;
 };
 
 // The verdict of a run: with a case, the outcome it expects and, where it gives one, the result;

@@ -45,7 +45,8 @@ const std::string kTable =
     "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n"
     "../x: 1 of 2 cases passed\n"
     "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n"
-    "0 of 3 machines passed every case\n";
+    "0 of 3 machines passed every case\n"
+    "../ann, ann, ../x: the same machine\n";
 
 // A name that climbs out of the folder is written inside it, ".." as "parent": "../x" gets
 // parent/x.txt, and "../ann" a file apart from "ann"'s.

@@ -121,7 +121,7 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{".", "--cases"}, "option --cases needs a value"},
       {{"--cases=", "cases.txt", "."}, R"(option --cases has an empty value after "=")"},
       {{"--format", "xml", "."},
-       R"(option --format takes table, tsv, csv, gradebook, tap, xlsx, gradescope or junit, not "xml")"},
+       R"(option --format takes table, tsv, csv, gradebook, tap, xlsx, gradescope, junit or copies, not "xml")"},
       {{"--steps", "0", "."}, R"(option --steps takes a whole number of at least 1, not "0")"},
       {{"--cells=1e6", "."}, R"(option --cells takes a whole number of at least 1, not "1e6")"},
       {{"-j", "-1", "."}, R"(option -j takes a whole number of at least 1, not "-1")"},
@@ -135,6 +135,10 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"--force", "."}, "option --force writes over feedback files, and goes with --feedback"},
       {{"--no-leaps=no", "."}, R"(option --no-leaps takes no value, not "no")"},
       {{"--help=1"}, R"(option --help takes no value, not "1")"},
+      {{"--html", "page.html", "--trace", "1", "."},
+       "option --html draws the page of a grading, and goes with neither --trace nor --picture"},
+      {{"--picture=p.svg", "--html=page.html", "."},
+       "option --html draws the page of a grading, and goes with neither --trace nor --picture"},
   };
   for (const auto& c : cases) {
     try {
