@@ -6,17 +6,14 @@ with the rightmost drawn and the head outlined in its own; 1,000 rows drawn whol
 Usage: tests/grade_picture_test.py BUILD_DIR
 """
 import os
-import re
 import subprocess
 import sys
 import tempfile
-import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from helpers import check  # noqa: E402
+from helpers import SVG, Picture, check  # noqa: E402
 
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
-SVG = "{http://www.w3.org/2000/svg}"
 
 
 def draw(directory, *arguments):
@@ -32,42 +29,7 @@ def draw(directory, *arguments):
         timeout=60,
     )
     check(run.returncode == 0, f"{arguments}: status {run.returncode}: {run.stderr!r}")
-    return ElementTree.parse(picture).getroot()
-
-
-def legend(root, heading):
-    """The labels of a legend ("letters" or "states") by the colour of their swatch."""
-    labels = {}
-    children = list(root)
-    section = None
-    for at, element in enumerate(children):
-        if element.tag == SVG + "text" and element.text in ("letters", "states"):
-            section = element.text
-        elif section == heading and element.tag == SVG + "rect" and element.get("width") == "12":
-            labels[element.get("fill")] = children[at + 1].text
-    return labels
-
-
-def cells(root):
-    """The rows as text (a letter a column, blanks where nothing is drawn) and the outlined column
-    of each row."""
-    letters = {fill: label[1:-1] for fill, label in legend(root, "letters").items()}
-    group = next(g for g in root if g.tag == SVG + "g")
-    rows, heads = {}, {}
-    for path in group:
-        for column, row, width in re.findall(r"M(\d+) (\d+)h(\d+)v1h-\d+z", path.get("d")):
-            column, row, width = int(column), int(row), int(width)
-            if path.get("fill") == "none":
-                check(row not in heads and width == 1, f"head outline {column} {row} {width}")
-                heads[row] = column
-            else:
-                for at in range(column, column + width):
-                    rows.setdefault(row, {})[at] = letters[path.get("fill")]
-    count = max(heads) + 1
-    check(sorted(heads) == list(range(count)), "a row without the head outlined")
-    width = max(max(row) + 1 for row in rows.values())
-    text = ["".join(rows.get(r, {}).get(c, " ") for c in range(width)) for r in range(count)]
-    return text, [heads[r] for r in range(count)]
+    return Picture(picture)
 
 
 def check_wide_tape(directory):
@@ -79,19 +41,20 @@ def check_wide_tape(directory):
         src.write("00, ,e,l\nl,e,<,l\n" + "".join(f"l,{digit},<,l\n" for digit in range(10)))
     with open(os.path.join(directory, "wide", "input.txt"), "w") as tape:
         tape.write(("0123456789" * 100)[:999] + "\n")
-    root = draw(directory, "--steps", "999", "wide")
-    title = root.find(SVG + "title").text
+    picture = draw(directory, "--steps", "999", "wide")
+    root, title = picture.root, picture.title
     check(
         title == 'wide: limit after 999 steps, tape "0123456789012345678901234567890123456789012345'
         '67890123456789"... (1000 bytes), every 3rd cell',
         f"title {title!r}",
     )
-    # 334 columns of 2 pixels between margins of 12; 1,000 rows of 2 below the legend.
+    # 334 columns of 2 pixels after 36 for the steps' numbers, then 6, the states' band of 8, 4 and
+    # 200 for their names; 1,000 rows of 2 below the legend, and 30 below them.
     size = (root.get("width"), root.get("height"), root.get("viewBox"))
-    check(size == ("692", "2111", "0 0 692 2111"), f"size {size}")
-    group = next(g for g in root if g.tag == SVG + "g")
-    check(group.get("transform") == "translate(12 99) scale(2 2)", group.get("transform"))
-    rows, heads = cells(root)
+    check(size == ("922", "2129", "0 0 922 2129"), f"size {size}")
+    group = root.find(SVG + "g[@class='cells']")
+    check(group.get("transform") == "translate(36 99) scale(2 2)", group.get("transform"))
+    rows, heads = picture.rows, picture.heads
     sampled = "".join(str(column * 3 % 10) for column in range(333))
     check(len(rows) == 1000, f"{len(rows)} rows")
     check(rows[0] == sampled + " ", f"row 0: {rows[0]!r}")
@@ -103,14 +66,14 @@ def check_wide_tape(directory):
         check(heads[step] == (1000 - step) // 3, f"head {heads[step]} after step {step}")
 
     # One row more, and they are every 2nd step: before the first, then after steps 2, 4, ... 1000.
-    root = draw(directory, "--steps", "1000", "wide")
-    title = root.find(SVG + "title").text
+    picture = draw(directory, "--steps", "1000", "wide")
+    title = picture.title
     check(
         title == 'wide: limit after 1000 steps, tape "012345678901234567890123456789012345678901234'
         '567890123456789"... (1000 bytes), every 2nd step, every 3rd cell',
         f"title {title!r}",
     )
-    rows, heads = cells(root)
+    rows, heads = picture.rows, picture.heads
     check(len(rows) == 501, f"{len(rows)} rows")
     check(heads == [333] + [(1000 - 2 * row) // 3 for row in range(1, 501)], f"heads {heads}")
     check(rows[500] == sampled + "e", f"row 500: {rows[500]!r}")
@@ -123,14 +86,15 @@ def check_ampersands(directory):
         src.write("00, ,<,q&r\nq&r,x,#,h\n")
     with open(os.path.join(directory, "a&b", "input.txt"), "w") as tape:
         tape.write("x\n")
-    root = draw(directory, "a&b")
+    picture = draw(directory, "a&b")
     title = 'a&b: halt after 2 steps, tape "x"'
-    check(root.find(SVG + "title").text == title, root.find(SVG + "title").text)
-    check(root.find(SVG + "text").text == title, root.find(SVG + "text").text)
-    states = sorted(legend(root, "states").values())
+    check(picture.title == title, picture.title)
+    check(picture.title_lines == [title], f"{picture.title_lines}")
+    states = sorted(name for name, _ in picture.states)
     check(states == ['"00"', '"h"', '"q&r"'], f"states {states}")
-    rows, heads = cells(root)
-    check((rows, heads) == (["x", "x", "x"], [1, 0, 0]), f"{rows} {heads}")
+    check((picture.rows, picture.heads) == (["x", "x", "x"], [1, 0, 0]), f"{picture.rows}")
+    names = {row: name for row, (name, _) in picture.names.items()}
+    check(names == {0: '"00"', 1: '"q&r"', 2: '"h"'}, f"names {names}")
 
 
 def main():
