@@ -189,9 +189,9 @@ struct Swatch {
 };
 
 // One group of the legend at line y and below: its heading, then its swatches, as many a line as
-// the widest name lets fit in the width.
+// the widest name lets fit in the width, then a line of what more there is, if any.
 std::string legend(int& y, std::string_view heading, const std::vector<Swatch>& items, int width,
-                   bool circles) {
+                   bool circles, std::string_view more = {}) {
   std::size_t widest = 0;
   for (const Swatch& item : items) widest = std::max(widest, item.name.size());
   const int spacing = kSwatchGap + static_cast<int>(widest) * kCharWidth + kSwatch;
@@ -217,11 +217,15 @@ std::string legend(int& y, std::string_view heading, const std::vector<Swatch>& 
               std::to_string(kSwatch) + R"x(" fill="url(#legend-stripes)"/>)x" + "\n";
   }
   y += kTextLine;
+  if (!more.empty()) {
+    text += text_at(kLegendLeft, y, more);
+    y += kTextLine;
+  }
   return text + "</g>\n";
 }
 
 std::string legends(int& y, const Drawing& drawing, int width) {
-  std::vector<Swatch> letters = {{in_quotes(" "), "white"}};
+  std::vector<Swatch> letters = {{in_quotes(" "), "#FFFFFF"}};
   for (const char letter : drawing.letters) {
     const Fill fill = letter_fill(letter);
     letters.push_back({in_quotes(std::string_view(&letter, 1)), fill.colour, fill.striped});
@@ -232,12 +236,9 @@ std::string legends(int& y, const Drawing& drawing, int width) {
     states.push_back({in_quotes(drawing.states[i], kShownStateName), state_colour(i)});
   std::string text = stripes("legend-stripes", "");
   text += legend(y, "letters", letters, width, false);
-  text += legend(y, "states", states, width, true);
-  if (named < drawing.states.size()) {
-    text += text_at(kLegendLeft, y, "and " + notes::counted(drawing.states.size() - named, "more state"));
-    y += kTextLine;
-  }
-  return text;
+  const std::size_t more = drawing.states.size() - named;
+  return text + legend(y, "states", states, width, true,
+                       more == 0 ? "" : "and " + notes::counted(more, "more state"));
 }
 
 // The cells from the top at top: each letter's runs in every row as one path (named by the byte,

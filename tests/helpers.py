@@ -69,7 +69,7 @@ class Picture:
         items = list(self._group("states-legend"))[1:]
         self.states = [(items[at + 1].text, items[at].get("fill"))
                        for at in range(0, len(items), 2) if items[at].tag == SVG + "circle"]
-        self.more_states = [t.text for t in items if t.tag == SVG + "text" and t.text.startswith("and ")]
+        self.more_states = [t.text for t in items[len(self.states) * 2 :]]
         cells = self._group("cells")
         self.left, self.top, self.cell_width, self.cell_height = _numbers(cells.get("transform"))
         rows = {}
