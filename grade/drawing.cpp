@@ -61,7 +61,8 @@ constexpr std::size_t kLetterFills = 2 * kLetterColours.size();
 // "()X", "1+=", "YNab", "01|", ...), and different colours to all but 7 of them; "0" and "1" get
 // the first two colours. Other bytes take their fill by their value.
 constexpr std::string_view kFillOfLetter =
-    "dlffgpabafgfedlabeknjhplonkfddamnpoadmgoalbappollcmkfcfndimidknemklhnjoahdbceklgngnoniahgckknm";
+    "dlffgpabafgfedlabeknjhplonkfddamnpoadmgoalbappollcmkfcfndimidknemklhnjoahdbceklgngnoniahgckkn"
+    "m";
 constexpr std::array<std::string_view, 5> kStateColours = {"#332288", "#117733", "#882255",
                                                            "#996600", "#555555"};
 // The colour of the ring around the cell where a run got stuck.
@@ -197,7 +198,8 @@ std::string legend(int& y, std::string_view heading, const std::vector<Swatch>& 
   const int spacing = kSwatchGap + static_cast<int>(widest) * kCharWidth + kSwatch;
   const std::size_t per_line =
       static_cast<std::size_t>(std::max(1, (width - kLegendLeft - kMargin) / spacing));
-  std::string text = R"(<g class=")" + std::string(heading) + "-legend\">\n" + text_at(4, y, heading);
+  std::string text =
+      R"(<g class=")" + std::string(heading) + "-legend\">\n" + text_at(4, y, heading);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0 && i % per_line == 0) y += kTextLine;
     const int x = kLegendLeft + static_cast<int>(i % per_line) * spacing;
@@ -207,14 +209,14 @@ std::string legend(int& y, std::string_view heading, const std::vector<Swatch>& 
               std::to_string(y - kSwatch / 2 + 1) + R"(" r=")" + std::to_string(kSwatch / 2) + fill;
     } else {
       text += R"(<rect x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y - kSwatch + 1) +
-              R"(" width=")" + std::to_string(kSwatch) + R"(" height=")" +
-              std::to_string(kSwatch) + fill;
+              R"(" width=")" + std::to_string(kSwatch) + R"(" height=")" + std::to_string(kSwatch) +
+              fill;
     }
     text += text_at(x + kSwatch + 4, y, items[i].name);
     if (items[i].striped)
       text += R"(<rect x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y - kSwatch + 1) +
-              R"(" width=")" + std::to_string(kSwatch) + R"(" height=")" +
-              std::to_string(kSwatch) + R"x(" fill="url(#legend-stripes)"/>)x" + "\n";
+              R"(" width=")" + std::to_string(kSwatch) + R"(" height=")" + std::to_string(kSwatch) +
+              R"x(" fill="url(#legend-stripes)"/>)x" + "\n";
   }
   y += kTextLine;
   if (!more.empty()) {
@@ -245,11 +247,14 @@ std::string legends(int& y, const Drawing& drawing, int width) {
 // drawn again with the stripes where they are striped); where cells are large, each one's letter
 // (a byte that shows as itself) written in it.
 std::string cells(const Drawing& drawing, const Layout& layout, int top) {
-  std::string text = stripes("stripes", "scale(" + std::to_string(1.0 / layout.cell_width) + " " +
-                                            std::to_string(1.0 / layout.cell_height) + ") ");
+  const auto inverse = [](std::size_t size) {
+    return std::to_string(1.0 / static_cast<double>(size));
+  };
+  std::string text = stripes(
+      "stripes", "scale(" + inverse(layout.cell_width) + " " + inverse(layout.cell_height) + ") ");
   text += R"(<g class="cells" transform="translate()" + std::to_string(layout.cells_left) + " " +
-                     std::to_string(top) + ") scale(" + std::to_string(layout.cell_width) + " " +
-                     std::to_string(layout.cell_height) + ")\">\n";
+          std::to_string(top) + ") scale(" + std::to_string(layout.cell_width) + " " +
+          std::to_string(layout.cell_height) + ")\">\n";
   std::map<char, std::string> paths;
   for (std::size_t r = 0; r < drawing.rows.size(); ++r) {
     const std::string& row = drawing.rows[r].cells;
@@ -263,13 +268,11 @@ std::string cells(const Drawing& drawing, const Layout& layout, int top) {
   for (const auto& [letter, path] : paths) {
     const Fill fill = letter_fill(letter);
     const std::string id = "cells-" + std::to_string(static_cast<unsigned char>(letter));
-    const std::string cells = R"(<path id=")" + id + R"(" d=")" + path + "\"/>";
-    if (!fill.striped) {
-      text += "<g fill=\"" + std::string(fill.colour) + "\">" + cells + "</g>\n";
-    } else {
-      text += "<g fill=\"" + std::string(fill.colour) + "\">" + cells + R"(<use href="#)" + id +
-              R"x(" fill="url(#stripes)"/></g>)x" + "\n";
-    }
+    text.append("<g fill=\"").append(fill.colour).append("\">");
+    text.append(R"(<path id=")").append(id).append(R"(" d=")").append(path).append("\"/>");
+    if (fill.striped)
+      text.append(R"(<use href="#)").append(id).append(R"x(" fill="url(#stripes)"/>)x");
+    text.append("</g>\n");
   }
   text += "</g>\n";
   const std::size_t size = std::min(layout.cell_width, layout.cell_height);
@@ -282,15 +285,16 @@ std::string cells(const Drawing& drawing, const Layout& layout, int top) {
     std::string letters;
     const std::string& row = drawing.rows[r].cells;
     for (std::size_t c = 0; c < row.size(); ++c) {
-      if (row[c] <= step::kBlank || row[c] > '~') continue;  // a blank, or a byte that does not show
+      if (row[c] <= step::kBlank || row[c] > '~')
+        continue;  // a blank, or a byte that does not show
       if (!xs.empty()) xs.push_back(' ');
       xs += std::to_string(layout.cells_left +
                            static_cast<int>(c * layout.cell_width + layout.cell_width / 2));
       letters.push_back(row[c]);
     }
     if (letters.empty()) continue;
-    const int y = top + static_cast<int>(r * layout.cell_height + layout.cell_height / 2) +
-                  font * 7 / 20;
+    const int y =
+        top + static_cast<int>(r * layout.cell_height + layout.cell_height / 2) + font * 7 / 20;
     text += R"(<text x=")" + xs + R"(" y=")" + std::to_string(y) + "\">" + xml_text(letters) +
             "</text>\n";
   }
@@ -300,8 +304,7 @@ std::string cells(const Drawing& drawing, const Layout& layout, int top) {
 // The head in every row: its cell outlined, or where cells are small a line down its cell's middle.
 std::string heads(const Drawing& drawing, const Layout& layout, int top) {
   std::string path;
-  const bool outlined =
-      layout.cell_width >= kOutlinedCell && layout.cell_height >= kOutlinedCell;
+  const bool outlined = layout.cell_width >= kOutlinedCell && layout.cell_height >= kOutlinedCell;
   for (std::size_t r = 0; r < drawing.rows.size(); ++r) {
     const std::size_t head = drawing.rows[r].head;
     if (outlined) {
@@ -327,8 +330,9 @@ class Labels {
   std::optional<int> place(std::size_t row) {
     const int y = top_ + static_cast<int>(row * cell_height_) +
                   std::min(static_cast<int>(cell_height_), kLabelLine) / 2 + 4;
-    for (const int taken : taken_)
-      if (std::abs(taken - y) < kLabelLine) return std::nullopt;
+    if (std::any_of(taken_.begin(), taken_.end(),
+                    [y](int taken) { return std::abs(taken - y) < kLabelLine; }))
+      return std::nullopt;
     taken_.push_back(y);
     return y;
   }
@@ -350,7 +354,8 @@ std::string step_numbers(const Drawing& drawing, const Layout& layout, int top) 
     for (const std::size_t factor : {1, 2, 5})
       if (too_close(each)) each = scale * factor;
   Labels labels(top, layout.cell_height);
-  std::string text = R"(<g class="steps" font-size="11" text-anchor="end" fill="#444">)" "\n";
+  std::string text = R"(<g class="steps" font-size="11" text-anchor="end" fill="#444">)"
+                     "\n";
   const auto label = [&](std::size_t row) {
     if (const auto y = labels.place(row))
       text += text_at(layout.cells_left - 4, *y, std::to_string(drawing.rows[row].step));
@@ -368,7 +373,8 @@ std::string state_band(const Drawing& drawing, const Layout& layout, int top) {
   };
   std::map<std::string_view, std::string> bands;
   Labels labels(top, layout.cell_height);
-  std::string names = R"(<g class="states" font-size="11">)" "\n";
+  std::string names = R"(<g class="states" font-size="11">)"
+                      "\n";
   for (std::size_t r = 0; r < drawing.rows.size();) {
     const std::string_view state = drawing.rows[r].state;
     std::size_t end = r + 1;
@@ -379,8 +385,8 @@ std::string state_band(const Drawing& drawing, const Layout& layout, int top) {
                        R"( fill=")" + std::string(colour_of(state)) + "\"");
     r = end;
   }
-  std::string text = R"(<g class="band" transform="translate()" + std::to_string(layout.band_left) + " " +
-                     std::to_string(top) + ") scale(" + std::to_string(kBandWidth) + " " +
+  std::string text = R"(<g class="band" transform="translate()" + std::to_string(layout.band_left) +
+                     " " + std::to_string(top) + ") scale(" + std::to_string(kBandWidth) + " " +
                      std::to_string(layout.cell_height) + ")\">\n";
   for (const auto& [state, band] : bands)
     text += R"(<path fill=")" + std::string(colour_of(state)) + R"(" d=")" + band + "\"/>\n";
@@ -408,7 +414,8 @@ std::string proof_line(const Drawing& drawing, const Layout& layout, int top, in
   return R"(<path class="proof" stroke="black" stroke-width="1.5" stroke-dasharray="6 3" d="M)" +
          std::to_string(layout.cells_left - 4) + " " + std::to_string(at) + "H" +
          std::to_string(layout.names_left) + "\"/>\n" +
-         text_lines("below", "the dashed line: after step " + std::to_string(*drawing.proof) +
+         text_lines("below",
+                    "the dashed line: after step " + std::to_string(*drawing.proof) +
                         " it is proven never to halt; the rows below it show its loop going on",
                     layout, y);
 }
@@ -418,17 +425,19 @@ std::string proof_line(const Drawing& drawing, const Layout& layout, int top, in
 std::string stuck_mark(const Drawing& drawing, const Layout& layout, int top, int& y) {
   if (!drawing.stuck) return {};
   const Row& last = drawing.rows.back();
-  const int cx = layout.cells_left +
-                 static_cast<int>(last.head * layout.cell_width + layout.cell_width / 2);
+  const int cx =
+      layout.cells_left + static_cast<int>(last.head * layout.cell_width + layout.cell_width / 2);
   const int cy = top + static_cast<int>((drawing.rows.size() - 1) * layout.cell_height +
                                         layout.cell_height / 2);
   const int radius =
       std::max(7, static_cast<int>(std::max(layout.cell_width, layout.cell_height)) / 2 + 3);
-  return R"(<circle class="stuck" cx=")" + std::to_string(cx) + R"(" cy=")" + std::to_string(cy) + R"(" r=")" +
-         std::to_string(radius) + R"(" fill="none" stroke=")" + std::string(kStuckColour) +
-         R"(" stroke-width="2.5"/>)" + "\n" +
-         text_lines("below", "the ring: after step " + std::to_string(last.step) + " it got stuck, in the state " +
-                        in_quotes(last.state) + ", which has no command for the letter " +
+  return R"(<circle class="stuck" cx=")" + std::to_string(cx) + R"(" cy=")" + std::to_string(cy) +
+         R"(" r=")" + std::to_string(radius) + R"(" fill="none" stroke=")" +
+         std::string(kStuckColour) + R"(" stroke-width="2.5"/>)" + "\n" +
+         text_lines("below",
+                    "the ring: after step " + std::to_string(last.step) +
+                        " it got stuck, in the state " + in_quotes(last.state) +
+                        ", which has no command for the letter " +
                         notes::shown_letter(drawing.stuck->letter),
                     layout, y);
 }

@@ -30,7 +30,7 @@ struct Drawing {
   std::vector<Row> rows;
   std::size_t every_step;
   std::size_t every_cell;
-  std::string letters;                  // every letter the commands or the rows name, no blank
+  std::string letters;                   // every letter the commands or the rows name, no blank
   std::vector<std::string_view> states;  // every state of the machine, in the commands' order
   std::optional<Stuck> stuck;
   std::optional<std::size_t> proof;  // the step at which a loop was proven, where drawn past it

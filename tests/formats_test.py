@@ -237,6 +237,17 @@ def check_pictures(directory):
     grade(SOURCE, "--picture", drawn, "examples/copy_string")
     with open(drawn, "rb") as now, open(os.path.join(SOURCE, "doc", "copy_string.svg"), "rb") as kept:
         check(now.read() == kept.read(), "doc/copy_string.svg is not what the program draws now")
+    # And the guide's picture of a stuck run: the palindrome without its command "first_a, ,Y,verdict".
+    os.makedirs(os.path.join(directory, "students", "bob"))
+    with open(os.path.join(SOURCE, "examples", "palindrome", "src.txt")) as src:
+        commands = [line for line in src if line != "first_a, ,Y,verdict\n"]
+    with open(os.path.join(directory, "students", "bob", "src.txt"), "w") as src:
+        src.write("".join(commands))
+    drawn = os.path.join(directory, "bob_case3.svg")
+    cases = os.path.join(SOURCE, "examples", "palindrome", "cases.txt")
+    grade(directory, "--cases", cases, "--trace", "3", "--picture", drawn, "students/bob")
+    with open(drawn, "rb") as now, open(os.path.join(SOURCE, "doc", "bob_case3.svg"), "rb") as kept:
+        check(now.read() == kept.read(), "doc/bob_case3.svg is not what the program draws now")
 
 
 main()
