@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
@@ -365,26 +366,35 @@ std::string step_numbers(const Drawing& drawing, const Layout& layout, int top) 
   return text + "</g>\n";
 }
 
-// At the right, a band in each row's state's colour, and its name where it changes.
+// At the right, a band in each row's state's colour, and its name where it changes: first where
+// each state first comes, then at the other changes, where there is room.
 std::string state_band(const Drawing& drawing, const Layout& layout, int top) {
-  const auto colour_of = [&](std::string_view state) {
-    const auto at = std::find(drawing.states.begin(), drawing.states.end(), state);
-    return state_colour(static_cast<std::size_t>(at - drawing.states.begin()));
-  };
+  std::map<std::string_view, std::size_t> order;
+  for (std::size_t i = 0; i < drawing.states.size(); ++i) order.emplace(drawing.states[i], i);
+  const auto colour_of = [&](std::string_view state) { return state_colour(order.at(state)); };
   std::map<std::string_view, std::string> bands;
-  Labels labels(top, layout.cell_height);
-  std::string names = R"(<g class="states" font-size="11">)"
-                      "\n";
+  std::vector<std::size_t> changes;
   for (std::size_t r = 0; r < drawing.rows.size();) {
     const std::string_view state = drawing.rows[r].state;
     std::size_t end = r + 1;
     while (end < drawing.rows.size() && drawing.rows[end].state == state) ++end;
     bands[state] += cells_path(0, r, 1, end - r);
-    if (const auto y = labels.place(r))
-      names += text_at(layout.names_left, *y, in_quotes(state, kShownStateName),
-                       R"( fill=")" + std::string(colour_of(state)) + "\"");
+    changes.push_back(r);
     r = end;
   }
+  Labels labels(top, layout.cell_height);
+  std::string names = R"(<g class="states" font-size="11">)"
+                      "\n";
+  const auto name = [&](std::size_t row) {
+    const std::string_view state = drawing.rows[row].state;
+    if (const auto y = labels.place(row))
+      names += text_at(layout.names_left, *y, in_quotes(state, kShownStateName),
+                       R"( fill=")" + std::string(colour_of(state)) + "\"");
+  };
+  std::set<std::string_view> named;
+  for (const std::size_t row : changes)
+    if (named.insert(drawing.rows[row].state).second) name(row);
+  for (const std::size_t row : changes) name(row);
   std::string text = R"(<g class="band" transform="translate()" + std::to_string(layout.band_left) +
                      " " + std::to_string(top) + ") scale(" + std::to_string(kBandWidth) + " " +
                      std::to_string(layout.cell_height) + ")\">\n";

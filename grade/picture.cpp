@@ -3,6 +3,7 @@
 #include "grade/picture.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "grade/drawing.h"
@@ -55,8 +56,9 @@ std::string letters_of(const CommandList& commands, const std::vector<Row>& rows
 // The start state, then every state that a command is in or goes to, in the commands' order.
 std::vector<std::string_view> states_of(const CommandList& commands) {
   std::vector<std::string_view> states{fields::kStartState};
-  const auto add = [&states](std::string_view state) {
-    if (std::find(states.begin(), states.end(), state) == states.end()) states.push_back(state);
+  std::set<std::string_view> seen{fields::kStartState};
+  const auto add = [&](std::string_view state) {
+    if (seen.insert(state).second) states.push_back(state);
   };
   for (const std::string_view command : commands) {
     const fields::Fields split = fields::split(command).fields;

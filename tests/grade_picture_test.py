@@ -154,6 +154,9 @@ def check_sizes_of_cells(directory):
         labelled = sorted(picture.steps)
         check(labelled[:3] == [0, each, 2 * each], f"{steps}: steps numbered at {labelled[:3]}")
         check(all(picture.steps[row][0] == str(row) for row in labelled), f"{steps}: numbers")
+        # The states change nearly every row: each is named at least once all the same.
+        named = {name for name, _ in picture.names.values()}
+        check(named == {'"00"', '"ret"', '"inc"', '"c"'}, f"{steps}: states named {named}")
     # The line down the head's cell, a row long, in each row; where the head is at cell 0 (the "x"),
     # the line is down the middle of that cell, its letter in view on both sides.
     line = picture.root.find(SVG + "g[@class='head']/" + SVG + "path").get("d")
