@@ -329,8 +329,9 @@ class Labels {
   Labels(int top, std::size_t cell_height) : top_(top), cell_height_(cell_height) {}
   // The baseline of a label for the row, or none where another stands too close to it.
   std::optional<int> place(std::size_t row) {
+    // In the middle of a row tall enough, else from the row's top down.
     const int y = top_ + static_cast<int>(row * cell_height_) +
-                  std::min(static_cast<int>(cell_height_), kLabelLine) / 2 + 4;
+                  std::max(static_cast<int>(cell_height_) / 2 + 4, 9);
     if (std::any_of(taken_.begin(), taken_.end(),
                     [y](int taken) { return std::abs(taken - y) < kLabelLine; }))
       return std::nullopt;
@@ -344,16 +345,36 @@ class Labels {
   std::vector<int> taken_;
 };
 
-// At the left, the steps' numbers: every m-th row for the smallest m of 1, 2, 5, 10, 20, 50... that
-// leaves a label's line between them, and the last row where there is room.
-std::string step_numbers(const Drawing& drawing, const Layout& layout, int top) {
-  const auto too_close = [&](std::size_t each) {
-    return each * layout.cell_height < static_cast<std::size_t>(kLabelLine);
-  };
+// The least m of 1, 2, 5, 10, 20, 50... for which m rows or columns of that size take room enough.
+std::size_t every_so_many(std::size_t size, std::size_t room) {
+  const auto too_close = [&](std::size_t each) { return each * size < room; };
   std::size_t each = 1;
   for (std::size_t scale = 1; too_close(each); scale *= 10)
     for (const std::size_t factor : {1, 2, 5})
       if (too_close(each)) each = scale * factor;
+  return each;
+}
+
+// Above the cells, the cells' numbers from the left end (as the notes count them, from 0): every
+// m-th column, so that the widest number fits between them.
+std::string cell_numbers(const Drawing& drawing, const Layout& layout, int y) {
+  const std::size_t widest = std::to_string((layout.columns - 1) * drawing.every_cell).size();
+  const std::size_t each =
+      every_so_many(layout.cell_width, widest * static_cast<std::size_t>(kLabelCharWidth) + 4);
+  std::string text = R"(<g class="cell-numbers" font-size="11" text-anchor="middle" fill="#444">)"
+                     "\n";
+  for (std::size_t column = 0; column < layout.columns; column += each) {
+    const int x =
+        layout.cells_left + static_cast<int>(column * layout.cell_width + layout.cell_width / 2);
+    text += text_at(x, y, std::to_string(column * drawing.every_cell));
+  }
+  return text + "</g>\n";
+}
+
+// At the left, the steps' numbers: every m-th row that leaves a label's line between them, and the
+// last row where there is room.
+std::string step_numbers(const Drawing& drawing, const Layout& layout, int top) {
+  const std::size_t each = every_so_many(layout.cell_height, static_cast<std::size_t>(kLabelLine));
   Labels labels(top, layout.cell_height);
   std::string text = R"(<g class="steps" font-size="11" text-anchor="end" fill="#444">)"
                      "\n";
@@ -461,9 +482,14 @@ std::string svg(const Drawing& drawing, std::string_view title) {
   int y = kTextLine;
   body += text_lines("title", title, layout, y);
   body += legends(y, drawing, layout.width);
-  body += text_at(layout.cells_left - 4, y, "step", R"( font-size="11" text-anchor="end")");
+  // Above the cells their numbers, after the heading "cell"; below it "step", over the steps'.
+  const std::string_view small = R"( font-size="11" text-anchor="end")";
+  body += text_at(layout.cells_left - 4, y, "cell", small);
+  body += cell_numbers(drawing, layout, y);
   body += text_at(layout.names_left, y, "state", R"( font-size="11")");
-  const int top = y + kTextLine / 2;
+  y += kLabelLine;
+  body += text_at(layout.cells_left - 4, y, "step", small);
+  const int top = y + kLabelLine / 2 + 2;
   body += cells(drawing, layout, top);
   body += heads(drawing, layout, top);
   body += step_numbers(drawing, layout, top);

@@ -53,11 +53,19 @@ def check_wide_tape(directory):
         f"title {title!r}",
     )
     # 334 columns of 2 pixels after 36 for the steps' numbers, then 6, the states' band of 8, 4 and
-    # 200 for their names; 1,000 rows of 2 below the legend, and 30 below them.
+    # 200 for their names; 1,000 rows of 2 below the legend and the lines of the cells' and the
+    # steps' numbers, and 30 below them.
     size = (root.get("width"), root.get("height"), root.get("viewBox"))
-    check(size == ("922", "2129", "0 0 922 2129"), f"size {size}")
+    check(size == ("922", "2141", "0 0 922 2141"), f"size {size}")
     group = root.find(SVG + "g[@class='cells']")
-    check(group.get("transform") == "translate(36 99) scale(2 2)", group.get("transform"))
+    check(group.get("transform") == "translate(36 111) scale(2 2)", group.get("transform"))
+    # The cells numbered from the left end, every 20th column (40 pixels, room for "999"): the
+    # columns are every 3rd cell.
+    numbers = {column: str(column * 3) for column in range(0, 334, 20)}
+    check(picture.cell_numbers == numbers, f"cells numbered {picture.cell_numbers}")
+    # The steps every 10th row (20 pixels, room for a label), and the last.
+    numbers = {row: str(row) for row in [*range(0, 1000, 10), 999]}
+    check({row: n for row, (n, _) in picture.steps.items()} == numbers, f"{picture.steps}")
     rows, heads = picture.rows, picture.heads
     sampled = "".join(str(column * 3 % 10) for column in range(333))
     check(len(rows) == 1000, f"{len(rows)} rows")
@@ -120,6 +128,7 @@ def check_cells_and_labels(directory):
         shown = {column: letter for column, letter in enumerate(text) if letter != " "}
         check(picture.written.get(row) == shown, f"row {row}: {picture.written.get(row)}")
     check(picture.steps == {0: ("0", None), 1: ("1", None), 2: ("2", None)}, f"{picture.steps}")
+    check(picture.cell_numbers == {c: str(c) for c in range(9)}, f"{picture.cell_numbers}")
     colours = dict(picture.states)
     check(list(colours) == ['"00"', '"s"', '"t"'], f"states {picture.states}")
     names = {0: ('"00"', colours['"00"']), 1: ('"s"', colours['"s"'])}

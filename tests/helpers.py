@@ -50,7 +50,7 @@ def _numbers(transform):
 class Picture:
     """A picture that turing-grade draws, read back from its SVG: the title; the legend's letters
     (their bytes as latin-1 text, each with its colour and whether it is striped) and states (their
-    labels in order, each with its colour); each row as text (a letter a cell, blanks where none is
+    labels in order, each with its colour); the cells' numbers above them, by column; each row as text (a letter a cell, blanks where none is
     drawn), the head's column, the letters written in the cells, the step number and the state name
     shown beside it (where one is), the colour of the band; the lines below the cells; whether the
     stuck ring and the proof line are drawn."""
@@ -99,6 +99,11 @@ class Picture:
                 columns = [int((int(x) - self.left - self.cell_width // 2) // self.cell_width)
                            for x in text.get("x").split()]
                 self.written[int(row // self.cell_height)] = dict(zip(columns, text.text))
+        self.cell_numbers = {}
+        for text in self._group("cell-numbers"):
+            column = (int(text.get("x")) - self.left - self.cell_width // 2) / self.cell_width
+            check(column == int(column), f"a cell's number at x {text.get('x')}")
+            self.cell_numbers[int(column)] = text.text
         self.steps = self._labels("steps")
         self.names = self._labels("states")
         band = self._group("band")
@@ -118,7 +123,7 @@ class Picture:
         """The labels of a column beside the cells, by the row they stand at."""
         labels = {}
         for text in self._group(kind):
-            row = int(text.get("y")) - self.top - min(self.cell_height, 13) // 2 - 4
+            row = int(text.get("y")) - self.top - max(self.cell_height // 2 + 4, 9)
             check(row % self.cell_height == 0, f"{kind} label at y {text.get('y')}")
             labels[int(row // self.cell_height)] = (text.text, text.get("fill"))
         return labels
