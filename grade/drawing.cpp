@@ -1,6 +1,7 @@
-// A picture's SVG document: from the top, the title, the legend, then the steps' numbers, the cells
-// (each letter's cells of all rows one path, runs of a letter in a row one rectangle each), and at
-// their right the states as a band, named where they change. Each kind of text a size of its own.
+// A picture's SVG document: from the top, the title, the legend, the cells' numbers, then the
+// steps' numbers, the cells (each letter's cells of all rows one path, runs of a letter in a row
+// one rectangle each), at their right the states as a band, named where they change, and below
+// them what a ring or a dashed line marks.
 #include "grade/drawing.h"
 
 #include <algorithm>
@@ -62,8 +63,8 @@ constexpr std::size_t kLetterFills = 2 * kLetterColours.size();
 // "()X", "1+=", "YNab", "01|", ...), and different colours to all but 7 of them; "0" and "1" get
 // the first two colours. Other bytes take their fill by their value.
 constexpr std::string_view kFillOfLetter =
-    "dlffgpabafgfedlabeknjhplonkfddamnpoadmgoalbappollcmkfcfndimidknemklhnjoahdbceklgngnoniahgckkn"
-    "m";
+    "dlffgpabafgfedlabeknjhplonkfddamnpoadmgoalbappo"   // ! to O
+    "llcmkfcfndimidknemklhnjoahdbceklgngnoniahgckknm";  // P to ~
 constexpr std::array<std::string_view, 5> kStateColours = {"#332288", "#117733", "#882255",
                                                            "#996600", "#555555"};
 // The colour of the ring around the cell where a run got stuck.
