@@ -33,10 +33,6 @@ std::string where(const Place& place) {
          std::to_string(place.position + 1);
 }
 
-std::string shown_letter(char letter) {
-  return in_quotes(std::string_view(&letter, 1)) + (letter == ' ' ? " (the blank)" : "");
-}
-
 std::string letter_problem(std::string_view which, std::string_view letter) {
   std::string problem = std::string("the ") + std::string(which) + " letter " + in_quotes(letter) +
                         " is " + std::to_string(letter.size()) +
@@ -71,6 +67,10 @@ std::string missing_field(std::string_view field) {
 }
 
 }  // namespace
+
+std::string shown_letter(char letter) {
+  return in_quotes(std::string_view(&letter, 1)) + (letter == ' ' ? " (the blank)" : "");
+}
 
 std::string malformed(Malformation what, std::string_view letter, std::size_t field_count) {
   switch (what) {

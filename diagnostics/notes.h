@@ -16,6 +16,8 @@ namespace notes {
 
 // "1 cell", "3 cells".
 std::string counted(std::size_t count, std::string_view thing);
+// A letter as the notes name it: quoted, the blank said to be one ("\" \" (the blank)").
+std::string shown_letter(char letter);
 
 // A command: its file, the line of the file it stands on and its 0-based place among the commands.
 struct Place {

@@ -9,20 +9,17 @@ Usage: tests/formats_test.py BUILD_DIR SOURCE_DIR
 import csv
 import io
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from helpers import check, unescaped  # noqa: E402
+from helpers import Picture, check, unescaped  # noqa: E402
 
 GRADE = os.path.join(os.path.abspath(sys.argv[1]), "turing-grade")
 TURING = os.path.join(os.path.abspath(sys.argv[1]), "turing")
 SOURCE = os.path.abspath(sys.argv[2])
-SVG = "{http://www.w3.org/2000/svg}"
 
 # Tapes that a spreadsheet or a naive split would break: quotes, commas, tabs, backslashes, blanks
 # at the ends, bytes above 127 (a UTF-8 letter, and a byte that begins none), a control byte.
@@ -178,29 +175,8 @@ def check_formulas_and_terminals(directory):
 def drawn_rows(path):
     """The rows of a picture as text (a letter a cell, blanks where nothing is drawn), the head's
     cell in each, and the picture's title."""
-    root = ElementTree.parse(path).getroot()
-    children = list(root)
-    letters = {}
-    for at, element in enumerate(children):
-        if element.tag == SVG + "rect" and element.get("width") == "12":
-            label = children[at + 1].text
-            letters[element.get("fill")] = unescaped(label[1:-1]).decode("latin-1")
-    cells = next(g for g in children if g.tag == SVG + "g")
-    rows = {}
-    heads = {}
-    for path_element in cells:
-        for column, row, width in re.findall(r"M(\d+) (\d+)h(\d+)v1h-\d+z", path_element.get("d")):
-            column, row, width = int(column), int(row), int(width)
-            if path_element.get("fill") == "none":
-                heads[row] = column
-            else:
-                rows.setdefault(row, {}).update(
-                    {c: letters[path_element.get("fill")] for c in range(column, column + width)}
-                )
-    count = max(heads) + 1
-    width = max((max(r) + 1 for r in rows.values()), default=0)
-    text = ["".join(rows.get(r, {}).get(c, " ") for c in range(width)) for r in range(count)]
-    return text, [heads[r] for r in range(count)], root.find(SVG + "title").text
+    picture = Picture(path)
+    return picture.rows, picture.heads, picture.title
 
 
 def check_pictures(directory):
@@ -264,6 +240,17 @@ def check_pictures(directory):
     grade(SOURCE, "--picture", drawn, "examples/copy_string")
     with open(drawn, "rb") as now, open(os.path.join(SOURCE, "doc", "copy_string.svg"), "rb") as kept:
         check(now.read() == kept.read(), "doc/copy_string.svg is not what the program draws now")
+    # And the guide's picture of a stuck run: the palindrome without its command "first_a, ,Y,verdict".
+    os.makedirs(os.path.join(directory, "students", "bob"))
+    with open(os.path.join(SOURCE, "examples", "palindrome", "src.txt")) as src:
+        commands = [line for line in src if line != "first_a, ,Y,verdict\n"]
+    with open(os.path.join(directory, "students", "bob", "src.txt"), "w") as src:
+        src.write("".join(commands))
+    drawn = os.path.join(directory, "bob_case3.svg")
+    cases = os.path.join(SOURCE, "examples", "palindrome", "cases.txt")
+    grade(directory, "--cases", cases, "--trace", "3", "--picture", drawn, "students/bob")
+    with open(drawn, "rb") as now, open(os.path.join(SOURCE, "doc", "bob_case3.svg"), "rb") as kept:
+        check(now.read() == kept.read(), "doc/bob_case3.svg is not what the program draws now")
 
 
 main()
