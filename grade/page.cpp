@@ -178,6 +178,11 @@ void Page::add(const GradedMachine& graded, const std::vector<std::string>& pict
   // passes, and where points are given its score.
   line += R"(</th><td class="count">)" + std::to_string(graded.passes()) + " of " +
           std::to_string(graded.runs.size()) + "</td>";
+  if (weighted(cases_)) {
+    const Score score = score_of(graded, cases_);
+    line += R"(<td class="count">)" + std::to_string(score.earned) + " of " +
+            std::to_string(score.possible) + "</td>";
+  }
   count_causes(graded);
   if (machine.not_run()) {
     const std::string words = not_run(machine);
@@ -222,10 +227,12 @@ std::string Page::grid_section() const {
       "why.</span></p>\n";
   text += "<table class=\"grid\" aria-labelledby=\"grid\">\n<thead><tr>";
   text += R"(<th scope="col">machine</th><th scope="col">passed</th>)";
+  if (weighted(cases_)) text += R"(<th scope="col">points</th>)";
   if (cases_.empty()) text += "<th scope=\"col\">own tape</th>";
   for (std::size_t number = 1; number <= cases_.size(); ++number) {
-    const std::string named =
-        "case " + std::to_string(number) + " " + in_quotes(cases_[number - 1].input);
+    const Case& each = cases_[number - 1];
+    std::string named = "case " + std::to_string(number) + " " + in_quotes(each.input);
+    if (!each.name.empty()) named += ": " + on_one_line(each.name);
     text += R"(<th scope="col" title=")" + as_markup_attribute(named) + "\">" +
             std::to_string(number) + "</th>";
   }

@@ -217,6 +217,18 @@ with tempfile.TemporaryDirectory() as work:
     check("pass" in class_of(rows[0].findall("td")[1]), "a halt passes")
     check(root.find(".//table[@class='causes']") is None, "no cause where none failed")
 
+    # Cases worth points: a column of the score, and a case's name in its heading's title.
+    with open(os.path.join(work, "weighted.txt"), "w", encoding="utf-8") as weighted:
+        weighted.write('"a" => "ab" name "one a" points 3\n"" => "b"\n')
+    status, _, _ = grade(work, "--html", "weighted.html", "--cases", "weighted.txt", "ann", "cy")
+    root = parsed(os.path.join(work, "weighted.html"))
+    rows, grid = grid_rows(root)
+    heads = grid.findall("./thead/tr/th")
+    check([text_of(th) for th in heads] == ["machine", "passed", "points", "1", "2"], "a score column")
+    check(heads[3].get("title") == 'case 1 "a": one a', f"a case's name: {heads[3].get('title')}")
+    scores = [text_of(row.findall("td")[1]) for row in rows]
+    check(scores == ["4 of 4", "0 of 4"], f"the scores: {scores}")
+
 with tempfile.TemporaryDirectory() as work:
     names = [f"s{number:03}" for number in range(200)]
     for number, name in enumerate(names):
