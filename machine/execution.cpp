@@ -16,6 +16,7 @@
 #include "machine/fields.h"
 #include "machine/run.h"
 #include "machine/step.h"
+#include "machine/stretch_memo.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
 #include "machine/warnings.h"
@@ -319,6 +320,50 @@ std::size_t steps_inside(const TransitionIndex::Lookup& index, std::span<char> c
              : steps_inside<false, kLeaps>(index, cells, head, state, steps, bound);
 }
 
+// The steps inside the tape in leaps, as steps_inside<true>, and where the state and the stretch of
+// cells around the head are as the memo has seen them, all the steps that followed then at once.
+// The stretch is centred on the head where the tape allows, so that a step leaves it only after
+// half its cells, and otherwise lies against an end of the tape; the steps kept for it are those
+// that stay inside it and write or move, so they are the same wherever it lies. A stretch whose
+// steps go past the bound is made step by step.
+std::size_t steps_in_stretches(const TransitionIndex::Lookup& index, StretchMemo& memo,
+                               std::span<char> cells, std::size_t& head, Run::Id& state,
+                               std::size_t steps, std::size_t bound) {
+  constexpr std::size_t kCells = StretchMemo::kCells;
+  if (cells.size() < kCells) return steps_inside<true>(index, cells, head, state, steps, bound);
+  while (steps < bound) {
+    if (memo.resting(steps)) {
+      const std::size_t until = std::min(bound, memo.rests_until());
+      steps = steps_inside<true>(index, cells, head, state, steps, until);
+      if (steps < until) break;
+      continue;
+    }
+    const std::size_t first = std::min(head - std::min(head, kCells / 2), cells.size() - kCells);
+    StretchMemo::Seen from{state, static_cast<std::uint32_t>(head - first), {}};
+    std::memcpy(from.cells.data(), &cells[first], kCells);
+    const StretchMemo::Made* kept = memo.find(from);
+    StretchMemo::Made made;
+    if (kept == nullptr) {
+      made.after = from;
+      std::size_t at = from.head;
+      made.steps = static_cast<std::uint32_t>(steps_inside<true>(
+          index, made.after.cells, at, made.after.state, 0, StretchMemo::kLongest));
+      if (made.steps == 0) break;  // a step that leaves the stretch or ends the run
+      made.after.head = static_cast<std::uint32_t>(at);
+      memo.keep(from, made);
+    }
+    const StretchMemo::Made& leapt = kept != nullptr ? *kept : made;
+    if (leapt.steps > bound - steps)
+      return steps_inside<true>(index, cells, head, state, steps, bound);
+    std::memcpy(&cells[first], leapt.after.cells.data(), kCells);
+    head = first + leapt.after.head;
+    state = leapt.after.state;
+    steps += leapt.steps;
+    memo.tally(steps, kept != nullptr ? leapt.steps : 0);
+  }
+  return steps;
+}
+
 }  // namespace
 
 // The plain loop, apart, so that its few variables stay in registers. A run that neither shows
@@ -336,9 +381,8 @@ template <Run::Mode kMode>
         const std::span<char> cells(tape_);
         std::size_t head = head_;
         Id state = at;
-        steps = kMode == Mode::kQuiet && leaps_
-                    ? steps_inside<true>(index, cells, head, state, steps, bound)
-                    : steps_inside<false>(index, cells, head, state, steps, bound);
+        steps = leaps_ ? steps_in_stretches(index, memo_, cells, head, state, steps, bound)
+                       : steps_inside<false>(index, cells, head, state, steps, bound);
         head_ = head;
         at = state;
         if (steps == bound) break;

@@ -13,6 +13,7 @@
 
 #include "machine/command_list.h"
 #include "machine/step.h"
+#include "machine/stretch_memo.h"
 #include "machine/transition_index.h"
 
 class TuringMashine;
@@ -135,6 +136,8 @@ class Run {
   std::size_t cell_limit_ = std::numeric_limits<std::size_t>::max();
   bool past_proofs_ = false;
   bool leaps_ = true;
+  // What the machine did inside stretches of the tape, for a quiet run's leaps.
+  StretchMemo memo_;
   // A move left from cell 0 that is yet to be explained, and whether one has been; and the tape
   // at the start, without the blank after it, where it is short enough to show in that note.
   bool stayed_at_left_end_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/output.h"
@@ -64,6 +65,19 @@ std::string random_tape(std::mt19937& random) {
     tape.append(std::uniform_int_distribution<std::size_t>(1, 60)(random),
                 kLetters[std::uniform_int_distribution<std::size_t>(0, 2)(random)]);
   return tape;
+}
+
+// Commands of states that a run never enters: past 64 states the index keeps no dense table.
+const std::string& unused_states() {
+  static const std::string unused = [] {
+    std::string commands;
+    for (int state = 0; state < 70; ++state) {
+      const std::string number = std::to_string(state);
+      commands.append("s").append(number).append(",a,a,s").append(number).append("\n");
+    }
+    return commands;
+  }();
+  return unused;
 }
 
 struct Ended {
@@ -136,12 +150,7 @@ TEST(LeapsTest, AQuietRunEndsAsItDoesStepByStep) {
 // Sweeps of each kind over hundreds of cells, to each end of the tape, end alike at every bound
 // on steps up to a step past their end.
 TEST(LeapsTest, EveryBoundWithinALongSweepEndsAlike) {
-  // Commands of states that the run never enters: past 64 states the index keeps no dense table.
-  std::string unused;
-  for (int state = 0; state < 70; ++state) {
-    const std::string number = std::to_string(state);
-    unused.append("s").append(number).append(",a,a,s").append(number).append("\n");
-  }
+  const std::string& unused = unused_states();
   const std::string rewrites =
       "00, ,<,l\nl,a,<,l\nl,x,>,w\nw,a,b,m\nm,b,>,w\nw, ,<,v\nv,b,a,n\nn,a,<,v\nv,x,#,h\n";
   const struct {
@@ -175,6 +184,86 @@ TEST(LeapsTest, EveryBoundWithinALongSweepEndsAlike) {
       if (testing::Test::HasFatalFailure()) return;
     }
   }
+}
+
+// Counters, whose low digits go round the same steps each time the carry has left them, so that a
+// run finds stretches of the tape it has seen: with leaps they end as step by step, quiet or with
+// their notes, to a far bound and at bounds within the stretches found.
+TEST(LeapsTest, ACounterThatGoesRoundItsLowDigitsEndsAsStepByStep) {
+  const std::string& unused = unused_states();
+  // The lowest digit last, the carry going left into the blanks in front.
+  const std::string carry_left =
+      "00, ,<,inc\ninc,1,0,l\nl,0,<,inc\ninc,0,1,r\ninc, ,1,r\nr,0,>,r\nr,1,>,r\nr, ,<,inc\n";
+  const std::string blanks(40, ' ');
+  const bool low_digits_right = true;
+  const struct {
+    const char* name;
+    std::string src;
+    std::string tape;
+    bool low_digits_right;
+  } kCounters[] = {
+      {"carry left, 20 digits", carry_left, std::string(blanks).append(20, '0'), low_digits_right},
+      {"carry left, 37 digits", carry_left, std::string(blanks).append(37, '0'), low_digits_right},
+      {"carry left, 37 digits, without the dense table", std::string(carry_left).append(unused),
+       std::string(blanks).append(37, '0'), low_digits_right},
+      {"carry left, halting as the carry runs past its 17 digits",
+       "00, ,<,inc\ninc,1,0,l\nl,0,<,inc\ninc,0,1,r\ninc, ,#,h\nr,0,>,r\nr,1,>,r\nr, ,<,inc\n",
+       std::string(" ").append(17, '0'), low_digits_right},
+      {"carry left in base 3, 25 digits",
+       "00, ,<,inc\ninc,2,0,l\nl,0,<,inc\ninc,0,1,r\ninc,1,2,r\ninc, ,1,r\nr,0,>,r\nr,1,>,r\n"
+       "r,2,>,r\nr, ,<,inc\n",
+       std::string(blanks).append(25, '0'), low_digits_right},
+      {"carry right, growing the tape", kCounter, kCounterTape, !low_digits_right},
+      {"carry right from 30 digits", kCounter, std::string("x").append(30, '0'), !low_digits_right},
+  };
+  std::mt19937 random(20270103);
+  const console::Capture capture;
+  std::size_t left_ends = 0;
+  std::size_t endings[4] = {};
+  for (const auto& counter : kCounters) {
+    SCOPED_TRACE(counter.name);
+    TuringMashine loaded = loaded_machine(counter.src, "");
+    const TransitionIndex index(loaded.command_lines());
+    constexpr std::size_t kFar = 1'500'000;
+    std::vector<Run::Bounds> bounds = {{.steps = kFar}};
+    for (int n = 0; n < 8; ++n)
+      bounds.push_back({.steps = std::uniform_int_distribution<std::size_t>(0, kFar)(random)});
+    // Where the carry leaves the stretch of the 16 lowest digits, which a stretch found again
+    // ends at or near: the bounds just before and after the first few times.
+    std::vector<std::size_t> carries;
+    bool beyond = false;
+    const Run::Watcher watcher = [&](const Run::Seen& seen) {
+      const std::size_t from_low_end =
+          counter.low_digits_right ? seen.tape.size() - 1 - seen.head : seen.head;
+      if (!beyond && from_low_end >= 16 && carries.size() < 6) carries.push_back(seen.step);
+      beyond = from_low_end >= 16;
+    };
+    TuringMashine watched = TuringMashine::on_tape(counter.tape);
+    watched.run_noted(index, {.steps = kFar, .leaps = false}, {loaded.command_lines(), "src.txt"},
+                      &watcher);
+    for (const std::size_t carry : carries)
+      for (std::size_t bound = carry - 2; bound <= carry + 2; ++bound)
+        bounds.push_back({.steps = bound});
+    for (const Run::Bounds& bound : bounds) {
+      expect_alike(index, counter.tape, bound, left_ends, endings);
+      if (testing::Test::HasFatalFailure()) return;
+      // With the notes, which are those of the plain run too.
+      const auto noted = [&](bool leaps) {
+        const console::Capture notes;
+        TuringMashine machine = TuringMashine::on_tape(counter.tape);
+        Run::Bounds with = bound;
+        with.leaps = leaps;
+        const Run::Result result =
+            machine.run_noted(index, with, {loaded.command_lines(), "src.txt"});
+        return std::tuple(result.ending, result.steps, result.state, machine.tape_cells(),
+                          machine.head_cell(), notes.notes());
+      };
+      ASSERT_EQ(noted(true), noted(false));
+    }
+  }
+  // Some ran to their bound and the one that can halted.
+  EXPECT_GT(endings[static_cast<int>(Run::Ending::kLimit)], 50U);
+  EXPECT_GT(endings[static_cast<int>(Run::Ending::kHalt)], 0U);
 }
 
 // Sweeps whose leaps meet each end of the tape and each bound, with what the run ends with.
