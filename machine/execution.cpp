@@ -82,7 +82,11 @@ Run::Result TuringMashine::ended(const Run::Result& result) {
 }
 
 Run::Run(TuringMashine& machine, const TransitionIndex& index)
-    : machine_(machine), index_(index), tape_(machine.tape), head_(machine.head) {}
+    : machine_(machine),
+      index_(index),
+      lookup_(index.lookup()),
+      tape_(machine.tape),
+      head_(machine.head) {}
 
 Run::Run(TuringMashine& machine, const TransitionIndex& index, const Source& source)
     : Run(machine, index) {
@@ -428,7 +432,9 @@ void Run::at_an_end(step::Effect effect) {
 template <Run::Mode kMode>
 const Transition* Run::step(Id& current) {
   assert(head_ < tape_.size());
-  const auto* command = index_.find(current, tape_[head_]);
+  // A quiet run never asks where the command stands.
+  const auto* command = kMode == Mode::kQuiet ? lookup_.find_fields(current, tape_[head_])
+                                              : lookup_.find(current, tape_[head_]);
   if (command == nullptr) {
     if (kMode != Mode::kQuiet) report_undefined_transition<kMode>(current);
     stop(Ending::kStuck);

@@ -124,6 +124,7 @@ class Run {
 
   TuringMashine& machine_;
   const TransitionIndex& index_;
+  const TransitionIndex::Lookup lookup_;
   // The machine's tape and head.
   std::string& tape_;
   std::size_t& head_;
