@@ -106,6 +106,8 @@ Run::Result Run::noted(const Bounds& bounds) { return run_within<Mode::kNoted>(b
 
 Run::Result Run::watched(const Bounds& bounds, const Watcher& watcher) {
   watcher_ = &watcher;
+  seen_every_ = std::max<std::size_t>(bounds.seen_every, 1);
+  seen_last_ = bounds.seen_last;
   return run_within<Mode::kWatched>(bounds);
 }
 
@@ -329,7 +331,8 @@ std::size_t steps_inside(const TransitionIndex::Lookup& index, std::span<char> c
 // The stretch is centred on the head where the tape allows, so that a step leaves it only after
 // half its cells, and otherwise lies against an end of the tape; the steps kept for it are those
 // that stay inside it and write or move, so they are the same wherever it lies. A stretch whose
-// steps go past the bound is made step by step.
+// steps go past the bound is made step by step, and one found only up to a bound is made anew
+// where there is more room.
 std::size_t steps_in_stretches(const TransitionIndex::Lookup& index, StretchMemo& memo,
                                std::span<char> cells, std::size_t& head, Run::Id& state,
                                std::size_t steps, std::size_t bound) {
@@ -345,15 +348,20 @@ std::size_t steps_in_stretches(const TransitionIndex::Lookup& index, StretchMemo
     const std::size_t first = std::min(head - std::min(head, kCells / 2), cells.size() - kCells);
     StretchMemo::Seen from{state, static_cast<std::uint32_t>(head - first), {}};
     std::memcpy(from.cells.data(), &cells[first], kCells);
+    const std::size_t room = bound - steps;
     const StretchMemo::Made* kept = memo.find(from);
+    if (kept != nullptr && kept->cut && kept->steps < room) kept = nullptr;  // it may go on now
     StretchMemo::Made made;
     if (kept == nullptr) {
+      // Never past the bound, so that no step made here is made again.
+      const std::size_t most = std::min<std::size_t>(room, StretchMemo::kLongest);
       made.after = from;
       std::size_t at = from.head;
-      made.steps = static_cast<std::uint32_t>(steps_inside<true>(
-          index, made.after.cells, at, made.after.state, 0, StretchMemo::kLongest));
+      made.steps = static_cast<std::uint32_t>(
+          steps_inside<true>(index, made.after.cells, at, made.after.state, 0, most));
       if (made.steps == 0) break;  // a step that leaves the stretch or ends the run
       made.after.head = static_cast<std::uint32_t>(at);
+      made.cut = made.steps == most && most < StretchMemo::kLongest;
       memo.keep(from, made);
     }
     const StretchMemo::Made& leapt = kept != nullptr ? *kept : made;
@@ -394,11 +402,35 @@ template <Run::Mode kMode>
       step<kMode>(at);
       ++steps;
     }
+  } else if (kMode == Mode::kWatched && seen_every_ > 1) {
+    // The steps that the watcher need not see are made as by a quiet run.
+    const TransitionIndex::Lookup index = index_.lookup();
+    while (!stopped_ && steps < bound) {
+      const std::size_t seen = next_seen(steps, bound);
+      if (at != TransitionIndex::kNoState && steps + 1 < seen) {
+        const std::span<char> cells(tape_);
+        std::size_t head = head_;
+        Id state = at;
+        steps = leaps_ ? steps_in_stretches(index, memo_, cells, head, state, steps, seen - 1)
+                       : steps_inside<false>(index, cells, head, state, steps, seen - 1);
+        head_ = head;
+        at = state;
+      }
+      seen_ = steps;
+      step<kMode>(at);
+      ++steps;
+    }
   } else {
     for (; !stopped_ && steps < bound; ++steps) step<kMode>(at);
   }
   current = at;
   return steps;
+}
+
+std::size_t Run::next_seen(std::size_t steps, std::size_t bound) const {
+  std::size_t next = std::min(bound, (steps / seen_every_ + 1) * seen_every_);
+  if (seen_last_ > steps) next = std::min(next, seen_last_);
+  return next;
 }
 
 // Writing and moving inside the tape are the common case, kept inline.

@@ -34,8 +34,14 @@ class Run {
     std::size_t cells = std::numeric_limits<std::size_t>::max();
     // A proof that the machine never halts does not end the run: for drawing it to its bound.
     bool past_proofs = false;
-    // A quiet run makes a sweep over a run of one letter at once: the same steps, tape and head.
+    // A run that is not shown makes a sweep over a run of one letter at once, and the steps inside
+    // a stretch of cells that comes back as it was (stretch_memo.h): the same steps, tape and head.
     bool leaps = true;
+    // The steps that a watched run's watcher must see: every seen_every-th one and the one
+    // numbered seen_last (none where 0), and it may see more; the others are made as by a quiet
+    // run. For a watcher that keeps only some of the steps.
+    std::size_t seen_every = 1;
+    std::size_t seen_last = 0;
   };
   struct Result {
     Ending ending;
@@ -145,7 +151,11 @@ class Run {
   bool left_end_told_ = false;
   bool met_left_end_ = false;
   std::optional<std::string> short_tape_line_;
-  // A watched run's watcher, and the steps it has seen.
+  // A watched run's watcher, the steps made when it last saw one, and those it must see.
   const Watcher* watcher_ = nullptr;
   std::size_t seen_ = 0;
+  std::size_t seen_every_ = 1;
+  std::size_t seen_last_ = 0;
+  // The next step after steps, and up to bound, that the watcher must see.
+  std::size_t next_seen(std::size_t steps, std::size_t bound) const;
 };

@@ -25,10 +25,12 @@ class StretchMemo {
     std::uint32_t head;
     Cells cells;
   };
-  // What the steps from there made: how many (never none), and where they left the machine.
+  // What the steps from there made: how many (never none), where they left the machine, and
+  // whether a bound on steps cut them short (so that a run with more room may make more).
   struct Made {
     std::uint32_t steps = 0;
     Seen after{};
+    bool cut = false;
   };
 
   // What is kept for that start, or nullptr.

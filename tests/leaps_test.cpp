@@ -266,6 +266,79 @@ TEST(LeapsTest, ACounterThatGoesRoundItsLowDigitsEndsAsStepByStep) {
   EXPECT_GT(endings[static_cast<int>(Run::Ending::kHalt)], 0U);
 }
 
+// A watched run whose watcher must see only every k-th step and the last makes the others as a
+// quiet run does: it sees those as a run that sees every step does, and ends alike, notes and all.
+TEST(LeapsTest, AWatcherThatKeepsSomeStepsSeesThemAsAmongAll) {
+  std::mt19937 random(20270104);
+  struct Watched {
+    std::vector<std::string> kept;
+    Run::Result result;
+    std::string tape;
+    std::size_t head;
+    std::string notes;
+  };
+  const auto watch = [](const TuringMashine& loaded, const TransitionIndex& index,
+                        const std::string& tape, Run::Bounds bounds, std::size_t every,
+                        std::size_t last) {
+    Watched watched;
+    const console::Capture notes;
+    TuringMashine machine = TuringMashine::on_tape(tape);
+    bounds.seen_last = last;
+    const Run::Watcher watcher = [&](const Run::Seen& seen) {
+      if (seen.step % every != 0 && seen.step != last) return;
+      watched.kept.push_back(std::to_string(seen.step) + " " + std::to_string(seen.command) + " " +
+                             std::string(seen.state) + " " + std::string(seen.next_state) + " " +
+                             seen.letter + seen.action + " " + std::to_string(seen.head) + " " +
+                             seen.tape);
+    };
+    watched.result =
+        machine.run_noted(index, bounds, {loaded.command_lines(), "src.txt"}, &watcher);
+    watched.tape = machine.tape_cells();
+    watched.head = machine.head_cell();
+    watched.notes = notes.notes();
+    return watched;
+  };
+  struct Machine {
+    std::string src;
+    std::string tape;
+    std::size_t steps;
+  };
+  std::vector<Machine> machines = {
+      {kCounter, kCounterTape, 1'500'000},
+      {"00, ,<,inc\ninc,1,0,l\nl,0,<,inc\ninc,0,1,r\ninc, ,1,r\nr,0,>,r\nr,1,>,r\nr, ,<,inc\n",
+       std::string(20, ' ').append(20, '0'), 1'500'000}};
+  for (int n = 0; n < 150; ++n)
+    machines.push_back(
+        {n % 2 == 0 ? random_leaper(random) : random_sweeper(random), random_tape(random), 20'000});
+  const console::Capture capture;
+  std::size_t sampled = 0;
+  for (const Machine& machine : machines) {
+    SCOPED_TRACE(machine.src + "tape \"" + machine.tape + "\"");
+    TuringMashine loaded = loaded_machine(machine.src, "");
+    if (loaded.is_stopped()) continue;
+    const TransitionIndex index(loaded.command_lines());
+    const Run::Bounds bounds{.steps = machine.steps, .cells = 1'000};
+    const std::size_t last = run_on(index, machine.tape, bounds, false).result.steps;
+    for (const std::size_t every : {std::size_t{7}, std::size_t{1000}, last + 1}) {
+      SCOPED_TRACE("every " + std::to_string(every));
+      Run::Bounds some = bounds;
+      some.seen_every = every;
+      const Watched all = watch(loaded, index, machine.tape, bounds, every, last);
+      const Watched kept = watch(loaded, index, machine.tape, some, every, last);
+      ASSERT_EQ(kept.kept, all.kept);
+      ASSERT_EQ(kept.result.ending, all.result.ending);
+      ASSERT_EQ(kept.result.steps, all.result.steps);
+      ASSERT_EQ(kept.result.state, all.result.state);
+      ASSERT_EQ(kept.result.left_end, all.result.left_end);
+      ASSERT_EQ(kept.tape, all.tape);
+      ASSERT_EQ(kept.head, all.head);
+      ASSERT_EQ(kept.notes, all.notes);
+      sampled += all.kept.size();
+    }
+  }
+  EXPECT_GT(sampled, 10'000U);
+}
+
 // Sweeps whose leaps meet each end of the tape and each bound, with what the run ends with.
 TEST(LeapsTest, ALeapStopsWhereAPlainStepMustBeMade) {
   using Ending = Run::Ending;
