@@ -365,8 +365,7 @@ std::size_t steps_in_stretches(const TransitionIndex::Lookup& index, StretchMemo
       memo.keep(from, made);
     }
     const StretchMemo::Made& leapt = kept != nullptr ? *kept : made;
-    if (leapt.steps > bound - steps)
-      return steps_inside<true>(index, cells, head, state, steps, bound);
+    if (leapt.steps > room) return steps_inside<true>(index, cells, head, state, steps, bound);
     std::memcpy(&cells[first], leapt.after.cells.data(), kCells);
     head = first + leapt.after.head;
     state = leapt.after.state;
@@ -380,14 +379,15 @@ std::size_t steps_in_stretches(const TransitionIndex::Lookup& index, StretchMemo
 
 // The plain loop, apart, so that its few variables stay in registers. A run that neither shows
 // nor watches its steps makes those that write or move inside the tape on locals; a step that does
-// anything else has changed nothing there, and is made again in full by step(). A quiet run makes
-// its sweeps in leaps here, between the checked windows, whose proofs see every step.
+// anything else has changed nothing there, and is made again in full by step(). Such a run makes
+// its leaps here (over sweeps and stretches), between the checked windows, whose proofs see every
+// step; so does a watched run between the steps that its watcher must see.
 template <Run::Mode kMode>
 [[gnu::noinline]] std::size_t Run::run_unchecked(Id& current, std::size_t steps,
                                                  std::size_t bound) {
   Id at = current;
   if constexpr (kMode == Mode::kQuiet || kMode == Mode::kNoted) {
-    const TransitionIndex::Lookup index = index_.lookup();
+    const TransitionIndex::Lookup index = lookup_;
     while (!stopped_ && steps < bound) {
       if (at != TransitionIndex::kNoState) {
         const std::span<char> cells(tape_);
@@ -404,7 +404,7 @@ template <Run::Mode kMode>
     }
   } else if (kMode == Mode::kWatched && seen_every_ > 1) {
     // The steps that the watcher need not see are made as by a quiet run.
-    const TransitionIndex::Lookup index = index_.lookup();
+    const TransitionIndex::Lookup index = lookup_;
     while (!stopped_ && steps < bound) {
       const std::size_t seen = next_seen(steps, bound);
       if (at != TransitionIndex::kNoState && steps + 1 < seen) {

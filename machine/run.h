@@ -83,7 +83,8 @@ class Run {
     std::size_t head;
   };
   using Watcher = std::function<void(const Seen&)>;
-  // As noted(), and the watcher sees every step: for a tool that shows or draws a run.
+  // As noted(), and the watcher sees every step, or those that the bounds say it must see: for a
+  // tool that shows or draws a run.
   Result watched(const Bounds& bounds, const Watcher& watcher);
   // Without the display and the notes, for tools that want only how it ended; a proof that the
   // machine never halts ends it.
@@ -143,7 +144,7 @@ class Run {
   std::size_t cell_limit_ = std::numeric_limits<std::size_t>::max();
   bool past_proofs_ = false;
   bool leaps_ = true;
-  // What the machine did inside stretches of the tape, for a quiet run's leaps.
+  // What the machine did inside stretches of the tape, for the leaps of a run not shown.
   StretchMemo memo_;
   // A move left from cell 0 that is yet to be explained, and whether one has been; and the tape
   // at the start, without the blank after it, where it is short enough to show in that note.
