@@ -428,7 +428,8 @@ template <Run::Mode kMode>
 }
 
 std::size_t Run::next_seen(std::size_t steps, std::size_t bound) const {
-  std::size_t next = std::min(bound, (steps / seen_every_ + 1) * seen_every_);
+  const std::size_t to_next = seen_every_ - steps % seen_every_;  // without overflow
+  std::size_t next = to_next > bound - steps ? bound : steps + to_next;
   if (seen_last_ > steps) next = std::min(next, seen_last_);
   return next;
 }
