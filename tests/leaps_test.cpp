@@ -94,6 +94,17 @@ Ended run_on(const TransitionIndex& index, const std::string& tape, Run::Bounds 
   return {result, machine.tape_cells(), machine.head_cell()};
 }
 
+// A run with the notes, which name the loaded machine's commands: how it ended, and the notes.
+auto noted_run(const TuringMashine& loaded, const TransitionIndex& index, const std::string& tape,
+               Run::Bounds bounds, bool leaps) {
+  const console::Capture notes;
+  TuringMashine machine = TuringMashine::on_tape(tape);
+  bounds.leaps = leaps;
+  const Run::Result result = machine.run_noted(index, bounds, {loaded.command_lines(), "src.txt"});
+  return std::tuple(result.ending, result.steps, result.state, result.left_end,
+                    machine.tape_cells(), machine.head_cell(), notes.notes());
+}
+
 // The plain run and the one with leaps end alike.
 void expect_alike(const TransitionIndex& index, const std::string& tape, const Run::Bounds& bound,
                   std::size_t& left_ends, std::size_t (&endings)[4]) {
@@ -130,6 +141,9 @@ TEST(LeapsTest, AQuietRunEndsAsItDoesStepByStep) {
       SCOPED_TRACE("tape \"" + tape + "\"");
       const Run::Bounds far{.steps = 20'000, .cells = 1'000};
       const std::size_t steps = run_on(index, tape, far, false).result.steps;
+      // With the notes, which are those of the plain run too.
+      ASSERT_EQ(noted_run(loaded, index, tape, far, true),
+                noted_run(loaded, index, tape, far, false));
       std::vector<Run::Bounds> bounds = {far, {.steps = 2'000'000}};
       const std::size_t from = std::uniform_int_distribution<std::size_t>(0, steps)(random);
       for (std::size_t limit = from; limit <= from + 300; ++limit)
@@ -248,17 +262,8 @@ TEST(LeapsTest, ACounterThatGoesRoundItsLowDigitsEndsAsStepByStep) {
       expect_alike(index, counter.tape, bound, left_ends, endings);
       if (testing::Test::HasFatalFailure()) return;
       // With the notes, which are those of the plain run too.
-      const auto noted = [&](bool leaps) {
-        const console::Capture notes;
-        TuringMashine machine = TuringMashine::on_tape(counter.tape);
-        Run::Bounds with = bound;
-        with.leaps = leaps;
-        const Run::Result result =
-            machine.run_noted(index, with, {loaded.command_lines(), "src.txt"});
-        return std::tuple(result.ending, result.steps, result.state, machine.tape_cells(),
-                          machine.head_cell(), notes.notes());
-      };
-      ASSERT_EQ(noted(true), noted(false));
+      ASSERT_EQ(noted_run(loaded, index, counter.tape, bound, true),
+                noted_run(loaded, index, counter.tape, bound, false));
     }
   }
   // Some ran to their bound and the one that can halted.
