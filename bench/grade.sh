@@ -7,12 +7,15 @@
 #    times (two processors needed);
 #  - the champion's peak memory;
 #  - a binary counter on a 1,000,000-letter tape, which comes back to the same state and head
-#    often, to its bound of 10 million steps, and with and without leaps to a bound of 300 million
-#    steps where a case expects it (so that no second run looks for the reasons of a failure);
+#    often, to the default bound of 100 million steps, and with and without leaps to a bound of
+#    1,000 million steps where a case expects it (so that no second run looks for the reasons of a
+#    failure);
 #  - the peak memory of 40 machines on a 10 MB case behind one slow run, on two threads, against
 #    what the runs themselves hold;
 #  - a class of 200 machines of 14 cases whose slowest case is each machine's last, on one thread
-#    and on four: the ratio of their times (four processors needed).
+#    and on four: the ratio of their times (four processors needed); and the same class where that
+#    last case fails (it runs to the bound where it should halt), on four threads with --feedback
+#    and without: the ratio of their times.
 # Prints the best of several rounds of each, and the ratios; ends with status 1 where a bound that it
 # prints is not met. A benchmark, not a test: ctest does not run it.
 #
@@ -92,6 +95,7 @@ done
   for _ in $(seq 13); do echo '"y" => stuck'; done
   echo '"x" => limit'
 } >"$work/class/cases.txt"
+sed 's/=> limit/=> halt/' "$work/class/cases.txt" >"$work/class/failing.txt"
 
 # Wall time of one command, in microseconds.
 took() {
@@ -118,9 +122,13 @@ for _ in $(seq "$rounds"); do
   cd "$work/class"
   keep class_one "$(took "$grade" -j 1 --steps 1000000 --cases cases.txt "${class[@]}")"
   keep class_four "$(took "$grade" -j 4 --steps 1000000 --cases cases.txt "${class[@]}")"
+  keep failing "$(took "$grade" -j 4 --steps 1000000 --cases failing.txt "${class[@]}" || true)"
+  rm -rf "$work/feedback"
+  keep feedback "$(took "$grade" -j 4 --steps 1000000 --cases failing.txt --feedback "$work/feedback" \
+    "${class[@]}" || true)"
   cd - >/dev/null
-  keep counter_far "$(took "$grade" --steps 300000000 --cases "$work/counter/cases.txt" "$work/counter")"
-  keep counter_far_plain "$(took "$grade" --no-leaps --steps 300000000 --cases "$work/counter/cases.txt" \
+  keep counter_far "$(took "$grade" --steps 1000000000 --cases "$work/counter/cases.txt" "$work/counter")"
+  keep counter_far_plain "$(took "$grade" --no-leaps --steps 1000000000 --cases "$work/counter/cases.txt" \
     "$work/counter")"
 done
 behind_peak=$( (cd "$work/behind" && /usr/bin/time -f %M "$grade" -j 2 --steps 30000000 \
@@ -136,23 +144,27 @@ awk -v g="${best[champion]}" -v m="${best[minimal]}" -v one="${best[one_thread]}
   -v far_plain="${best[counter_far_plain]}" \
   -v two="${best[two_threads]}" -v kib="$peak" -v counter="${best[counter]}" \
   -v behind="$behind_peak" -v processors="$(nproc)" -v class_one="${best[class_one]}" \
-  -v class_four="${best[class_four]}" 'BEGIN {
-  printf "champion: turing-grade %.3f s, minimal simulator %.3f s: %.2f times as long (at most 0.25)\n", g / 1e6, m / 1e6, g / m
-  if (g / m > 0.25) missed = missed "bound not met: the champion takes more than 0.25 times as long as the minimal simulator\n"
-  printf "champion without leaps: turing-grade %.3f s: %.2f times as long as the minimal simulator (at most 1.5)\n", plain / 1e6, plain / m
-  if (plain / m > 1.5) missed = missed "bound not met: the champion without leaps takes more than 1.5 times as long as the minimal simulator\n"
+  -v class_four="${best[class_four]}" -v failing="${best[failing]}" \
+  -v feedback="${best[feedback]}" 'BEGIN {
+  printf "champion: turing-grade %.3f s, minimal simulator %.3f s: %.2f times as long (at most 0.2)\n", g / 1e6, m / 1e6, g / m
+  if (g / m > 0.2) missed = missed "bound not met: the champion takes more than 0.2 times as long as the minimal simulator\n"
+  printf "champion without leaps: turing-grade %.3f s: %.2f times as long as the minimal simulator (at most 1.0)\n", plain / 1e6, plain / m
+  if (plain / m > 1.0) missed = missed "bound not met: the champion without leaps takes longer than the minimal simulator\n"
   printf "champion: peak memory %.1f MiB\n", kib / 1024
   printf "40 machines x 50 cases: -j 1 %.3f s, -j 2 %.3f s: %.2f times as fast (at least 1.6)\n", one / 1e6, two / 1e6, one / two
   if (processors >= 2 && one / two < 1.6) missed = missed "bound not met: two threads are less than 1.6 times as fast as one\n"
   if (processors < 2) print "(one processor: the ratio of threads is not checked)"
-  printf "counter on a 1,000,000-letter tape, 10 million steps: %.3f s\n", counter / 1e6
-  printf "counter on a 1,000,000-letter tape, 300 million steps: %.3f s, without leaps %.3f s\n", far / 1e6, far_plain / 1e6
+  printf "counter on a 1,000,000-letter tape, 100 million steps: %.3f s\n", counter / 1e6
+  printf "counter on a 1,000,000-letter tape, 1,000 million steps: %.3f s (at most 1), without leaps %.3f s\n", far / 1e6, far_plain / 1e6
+  if (far / 1e6 > 1) missed = missed "bound not met: the counter takes more than a second to 1,000 million steps\n"
   # The case and its copy as a tape, and for each thread a run and its result: 6 times it; and the
   # 32 MiB of results that may wait.
   printf "40 machines behind a slow run, 10 MB case, -j 2: peak %.1f MiB (at most %d)\n", behind / 1024, 8 * 10 + 32
   if (behind / 1024 > 8 * 10 + 32) missed = missed "bound not met: the results behind a slow run take more than 112 MiB\n"
   printf "a class of 200 x 14 cases, each slowest last: -j 1 %.3f s, -j 4 %.3f s: %.2f times as fast (at least 3)\n", class_one / 1e6, class_four / 1e6, class_one / class_four
   if (processors >= 4 && class_one / class_four < 3) missed = missed "bound not met: four threads are less than 3 times as fast as one on the class\n"
+  printf "the class, each last case failing, -j 4: %.3f s, with --feedback %.3f s: %.2f times as long (at most 1.5)\n", failing / 1e6, feedback / 1e6, feedback / failing
+  if (feedback / failing > 1.5) missed = missed "bound not met: --feedback takes more than 1.5 times as long as grading without it\n"
   if (missed != "") {
     fflush()
     printf "%s", missed > "/dev/stderr"

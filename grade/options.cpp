@@ -239,11 +239,12 @@ Options:
   --picture FILE   draw that run (without --trace, the run on the machine's
                    own input.txt) into FILE instead, as an SVG picture: a row
                    a step, a column a cell, a colour a letter; one machine
-  --steps N        end a run as "limit" after N steps (default 10000000)
+  --steps N        end a run as "limit" after N steps (default 100000000)
   --cells N        end a run as "limit" once its tape has N cells
                    (default 10000000)
-  --no-leaps       make every step of a sweep one by one (a run makes a sweep
-                   over a run of one letter at once, with the same outcome)
+  --no-leaps       make every step one by one (a run makes a sweep over a run
+                   of one letter at once, and the steps inside 16 cells that
+                   come back as they were, with the same outcome)
   -j, --jobs N     run on at most N threads, each running one run (a machine
                    on one case) at a time (default: one thread per processor)
   -h, --help       print this help and exit

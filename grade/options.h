@@ -17,7 +17,7 @@ enum class Format { kTable, kTsv, kCsv, kGradebook, kTap, kXlsx, kGradescope, kJ
 enum class HiddenAs { kAfterPublished, kHidden };
 
 // The bounds that keep a machine that never halts from holding a grading run for long.
-inline constexpr std::size_t kDefaultSteps = 10'000'000;
+inline constexpr std::size_t kDefaultSteps = 100'000'000;
 inline constexpr std::size_t kDefaultCells = 10'000'000;
 
 // Far more threads than any machine has processors, and few enough that their stacks and the

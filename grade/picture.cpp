@@ -102,6 +102,8 @@ std::string picture(const PreparedMachine& machine, const std::optional<std::str
   const std::size_t columns = every(whole.tape.size(), drawing.every_cell);
   drawing.rows.push_back(row_of(first.tape_cells(), first.head_cell(), fields::kStartState, 0,
                                 columns, drawing.every_cell));
+  drawn.seen_every = drawing.every_step;
+  drawn.seen_last = whole.steps;
   machine.watch(input, drawn, [&](const Run::Seen& seen) {
     if (seen.step % drawing.every_step == 0 || seen.step == whole.steps)
       drawing.rows.push_back(

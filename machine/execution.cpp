@@ -16,6 +16,7 @@
 #include "machine/fields.h"
 #include "machine/run.h"
 #include "machine/step.h"
+#include "machine/stretch_memo.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
 #include "machine/warnings.h"
@@ -81,7 +82,11 @@ Run::Result TuringMashine::ended(const Run::Result& result) {
 }
 
 Run::Run(TuringMashine& machine, const TransitionIndex& index)
-    : machine_(machine), index_(index), tape_(machine.tape), head_(machine.head) {}
+    : machine_(machine),
+      index_(index),
+      lookup_(index.lookup()),
+      tape_(machine.tape),
+      head_(machine.head) {}
 
 Run::Run(TuringMashine& machine, const TransitionIndex& index, const Source& source)
     : Run(machine, index) {
@@ -101,6 +106,8 @@ Run::Result Run::noted(const Bounds& bounds) { return run_within<Mode::kNoted>(b
 
 Run::Result Run::watched(const Bounds& bounds, const Watcher& watcher) {
   watcher_ = &watcher;
+  seen_every_ = std::max<std::size_t>(bounds.seen_every, 1);
+  seen_last_ = bounds.seen_last;
   return run_within<Mode::kWatched>(bounds);
 }
 
@@ -319,30 +326,97 @@ std::size_t steps_inside(const TransitionIndex::Lookup& index, std::span<char> c
              : steps_inside<false, kLeaps>(index, cells, head, state, steps, bound);
 }
 
+// The steps inside the tape in leaps, as steps_inside<true>, and where the state and the stretch of
+// cells around the head are as the memo has seen them, all the steps that followed then at once.
+// The stretch is centred on the head where the tape allows, so that a step leaves it only after
+// half its cells, and otherwise lies against an end of the tape; the steps kept for it are those
+// that stay inside it and write or move, so they are the same wherever it lies. A stretch whose
+// steps go past the bound is made step by step, and one found only up to a bound is made anew
+// where there is more room.
+std::size_t steps_in_stretches(const TransitionIndex::Lookup& index, StretchMemo& memo,
+                               std::span<char> cells, std::size_t& head, Run::Id& state,
+                               std::size_t steps, std::size_t bound) {
+  constexpr std::size_t kCells = StretchMemo::kCells;
+  if (cells.size() < kCells) return steps_inside<true>(index, cells, head, state, steps, bound);
+  while (steps < bound) {
+    if (memo.resting(steps)) {
+      const std::size_t until = std::min(bound, memo.rests_until());
+      steps = steps_inside<true>(index, cells, head, state, steps, until);
+      if (steps < until) break;
+      continue;
+    }
+    const std::size_t first = std::min(head - std::min(head, kCells / 2), cells.size() - kCells);
+    StretchMemo::Seen from{state, static_cast<std::uint32_t>(head - first), {}};
+    std::memcpy(from.cells.data(), &cells[first], kCells);
+    const std::size_t room = bound - steps;
+    const StretchMemo::Made* kept = memo.find(from);
+    if (kept != nullptr && kept->cut && kept->steps < room) kept = nullptr;  // it may go on now
+    StretchMemo::Made made;
+    if (kept == nullptr) {
+      // Never past the bound, so that no step made here is made again.
+      const std::size_t most = std::min<std::size_t>(room, StretchMemo::kLongest);
+      made.after = from;
+      std::size_t at = from.head;
+      made.steps = static_cast<std::uint32_t>(
+          steps_inside<true>(index, made.after.cells, at, made.after.state, 0, most));
+      if (made.steps == 0) break;  // a step that leaves the stretch or ends the run
+      made.after.head = static_cast<std::uint32_t>(at);
+      made.cut = made.steps == most && most < StretchMemo::kLongest;
+      memo.keep(from, made);
+    }
+    const StretchMemo::Made& leapt = kept != nullptr ? *kept : made;
+    if (leapt.steps > room) return steps_inside<true>(index, cells, head, state, steps, bound);
+    std::memcpy(&cells[first], leapt.after.cells.data(), kCells);
+    head = first + leapt.after.head;
+    state = leapt.after.state;
+    steps += leapt.steps;
+    memo.tally(steps, kept != nullptr ? leapt.steps : 0);
+  }
+  return steps;
+}
+
 }  // namespace
 
 // The plain loop, apart, so that its few variables stay in registers. A run that neither shows
 // nor watches its steps makes those that write or move inside the tape on locals; a step that does
-// anything else has changed nothing there, and is made again in full by step(). A quiet run makes
-// its sweeps in leaps here, between the checked windows, whose proofs see every step.
+// anything else has changed nothing there, and is made again in full by step(). Such a run makes
+// its leaps here (over sweeps and stretches), between the checked windows, whose proofs see every
+// step; so does a watched run between the steps that its watcher must see.
 template <Run::Mode kMode>
 [[gnu::noinline]] std::size_t Run::run_unchecked(Id& current, std::size_t steps,
                                                  std::size_t bound) {
   Id at = current;
   if constexpr (kMode == Mode::kQuiet || kMode == Mode::kNoted) {
-    const TransitionIndex::Lookup index = index_.lookup();
+    const TransitionIndex::Lookup index = lookup_;
     while (!stopped_ && steps < bound) {
       if (at != TransitionIndex::kNoState) {
         const std::span<char> cells(tape_);
         std::size_t head = head_;
         Id state = at;
-        steps = kMode == Mode::kQuiet && leaps_
-                    ? steps_inside<true>(index, cells, head, state, steps, bound)
-                    : steps_inside<false>(index, cells, head, state, steps, bound);
+        steps = leaps_ ? steps_in_stretches(index, memo_, cells, head, state, steps, bound)
+                       : steps_inside<false>(index, cells, head, state, steps, bound);
         head_ = head;
         at = state;
         if (steps == bound) break;
       }
+      step<kMode>(at);
+      ++steps;
+    }
+  } else if (kMode == Mode::kWatched && seen_every_ > 1) {
+    // The steps that the watcher need not see are made as by a quiet run.
+    const TransitionIndex::Lookup index = lookup_;
+    while (!stopped_ && steps < bound) {
+      const std::size_t seen = next_seen(steps, bound);
+      if (at != TransitionIndex::kNoState && steps + 1 < seen) {
+        const std::span<char> cells(tape_);
+        std::size_t head = head_;
+        Id state = at;
+        steps = leaps_ ? steps_in_stretches(index, memo_, cells, head, state, steps, seen - 1)
+                       : steps_inside<false>(index, cells, head, state, steps, seen - 1);
+        head_ = head;
+        at = state;
+      }
+      seen_ = steps;
       step<kMode>(at);
       ++steps;
     }
@@ -351,6 +425,13 @@ template <Run::Mode kMode>
   }
   current = at;
   return steps;
+}
+
+std::size_t Run::next_seen(std::size_t steps, std::size_t bound) const {
+  const std::size_t to_next = seen_every_ - steps % seen_every_;  // without overflow
+  std::size_t next = to_next > bound - steps ? bound : steps + to_next;
+  if (seen_last_ > steps) next = std::min(next, seen_last_);
+  return next;
 }
 
 // Writing and moving inside the tape are the common case, kept inline.
@@ -384,7 +465,9 @@ void Run::at_an_end(step::Effect effect) {
 template <Run::Mode kMode>
 const Transition* Run::step(Id& current) {
   assert(head_ < tape_.size());
-  const auto* command = index_.find(current, tape_[head_]);
+  // A quiet run never asks where the command stands.
+  const auto* command = kMode == Mode::kQuiet ? lookup_.find_fields(current, tape_[head_])
+                                              : lookup_.find(current, tape_[head_]);
   if (command == nullptr) {
     if (kMode != Mode::kQuiet) report_undefined_transition<kMode>(current);
     stop(Ending::kStuck);

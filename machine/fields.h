@@ -135,10 +135,45 @@ constexpr std::size_t slips_allowed(std::size_t shorter) {
 // theirs with "p" to "y"), which can only hide a difference.
 using Letters = std::uint64_t;
 
+// Eight bytes a round, then the rest straight through: every state's name comes here, and a loop
+// of a byte a round spends as many instructions on counting as on the letters.
 inline Letters letters_of(std::string_view name) {
+  const auto bit = [](char byte) { return Letters{1} << (static_cast<unsigned char>(byte) & 63U); };
   Letters letters = 0;
-  // cppcheck-suppress useStlAlgorithm ; as plain as a fold, and every state's name comes here
-  for (const char byte : name) letters |= Letters{1} << (static_cast<unsigned char>(byte) & 63U);
+  const char* at = name.data();
+  std::size_t left = name.size();
+  for (; left > 8; left -= 8, at += 8) {
+    letters |= bit(at[0]) | bit(at[1]) | bit(at[2]) | bit(at[3]) | bit(at[4]) | bit(at[5]) |
+               bit(at[6]) | bit(at[7]);
+  }
+  switch (left) {
+    case 8:
+      letters |= bit(at[7]);
+      [[fallthrough]];
+    case 7:
+      letters |= bit(at[6]);
+      [[fallthrough]];
+    case 6:
+      letters |= bit(at[5]);
+      [[fallthrough]];
+    case 5:
+      letters |= bit(at[4]);
+      [[fallthrough]];
+    case 4:
+      letters |= bit(at[3]);
+      [[fallthrough]];
+    case 3:
+      letters |= bit(at[2]);
+      [[fallthrough]];
+    case 2:
+      letters |= bit(at[1]);
+      [[fallthrough]];
+    case 1:
+      letters |= bit(at[0]);
+      break;
+    default:
+      break;
+  }
   return letters;
 }
 

@@ -13,6 +13,7 @@
 
 #include "machine/command_list.h"
 #include "machine/step.h"
+#include "machine/stretch_memo.h"
 #include "machine/transition_index.h"
 
 class TuringMashine;
@@ -33,8 +34,14 @@ class Run {
     std::size_t cells = std::numeric_limits<std::size_t>::max();
     // A proof that the machine never halts does not end the run: for drawing it to its bound.
     bool past_proofs = false;
-    // A quiet run makes a sweep over a run of one letter at once: the same steps, tape and head.
+    // A run that is not shown makes a sweep over a run of one letter at once, and the steps inside
+    // a stretch of cells that comes back as it was (stretch_memo.h): the same steps, tape and head.
     bool leaps = true;
+    // The steps that a watched run's watcher must see: every seen_every-th one and the one
+    // numbered seen_last (none where 0), and it may see more; the others are made as by a quiet
+    // run. For a watcher that keeps only some of the steps.
+    std::size_t seen_every = 1;
+    std::size_t seen_last = 0;
   };
   struct Result {
     Ending ending;
@@ -76,7 +83,8 @@ class Run {
     std::size_t head;
   };
   using Watcher = std::function<void(const Seen&)>;
-  // As noted(), and the watcher sees every step: for a tool that shows or draws a run.
+  // As noted(), and the watcher sees every step, or those that the bounds say it must see: for a
+  // tool that shows or draws a run.
   Result watched(const Bounds& bounds, const Watcher& watcher);
   // Without the display and the notes, for tools that want only how it ended; a proof that the
   // machine never halts ends it.
@@ -123,6 +131,7 @@ class Run {
 
   TuringMashine& machine_;
   const TransitionIndex& index_;
+  const TransitionIndex::Lookup lookup_;
   // The machine's tape and head.
   std::string& tape_;
   std::size_t& head_;
@@ -135,13 +144,19 @@ class Run {
   std::size_t cell_limit_ = std::numeric_limits<std::size_t>::max();
   bool past_proofs_ = false;
   bool leaps_ = true;
+  // What the machine did inside stretches of the tape, for the leaps of a run not shown.
+  StretchMemo memo_;
   // A move left from cell 0 that is yet to be explained, and whether one has been; and the tape
   // at the start, without the blank after it, where it is short enough to show in that note.
   bool stayed_at_left_end_ = false;
   bool left_end_told_ = false;
   bool met_left_end_ = false;
   std::optional<std::string> short_tape_line_;
-  // A watched run's watcher, and the steps it has seen.
+  // A watched run's watcher, the steps made when it last saw one, and those it must see.
   const Watcher* watcher_ = nullptr;
   std::size_t seen_ = 0;
+  std::size_t seen_every_ = 1;
+  std::size_t seen_last_ = 0;
+  // The next step after steps, and up to bound, that the watcher must see.
+  std::size_t next_seen(std::size_t steps, std::size_t bound) const;
 };

@@ -101,6 +101,14 @@ class TransitionIndex {
     Transition copy_of(Id state, char letter) const {
       return dense[(std::size_t{state} << 8U) | static_cast<unsigned char>(letter)];
     }
+    // What find() gives, or its copy in the dense table where there is one, found in one load: the
+    // same fields, for a caller that does not ask where the transition stands.
+    const Transition* find_fields(Id state, char letter) const {
+      if (dense == nullptr || state == kNoState) return find(state, letter);
+      const Transition* copy =
+          &dense[(std::size_t{state} << 8U) | static_cast<unsigned char>(letter)];
+      return copy->next_state == kNoState ? nullptr : copy;
+    }
   };
   // The states for which the dense table is kept: 128 KiB at most.
   static constexpr std::size_t kDenseStates = 64;

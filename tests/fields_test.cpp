@@ -114,6 +114,23 @@ TEST(FieldsTest, TheLookAtLettersNeverStopsANearMiss) {
   }
 }
 
+// A name's letters are the bits of the low 6 bits of each of its bytes, at every length (each of
+// the eight a round and each rest) and wherever the one letter that differs stands.
+TEST(FieldsTest, TheLettersOfANameAreThoseOfEachOfItsBytes) {
+  EXPECT_EQ(fields::letters_of(""), 0U);
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t odd = 0; odd < length; ++odd) {
+      std::string name(length, 'a');
+      name[odd] = '\xff';  // 63, as '?' is
+      const fields::Letters expected =
+          (fields::Letters{1} << ('a' & 63)) * (length > 1 ? 1 : 0) | fields::Letters{1} << 63U;
+      EXPECT_EQ(fields::letters_of(name), expected) << length << " " << odd;
+      EXPECT_EQ(fields::letters_of(name), fields::letters_of(std::string(length - 1, 'a') + "?"))
+          << length;
+    }
+  }
+}
+
 // The common letters of several names against one more: at most so many missing.
 TEST(FieldsTest, LacksAtMostCountsTheLettersMissing) {
   const fields::Letters done = fields::letters_of("done");

@@ -17,7 +17,7 @@ namespace {
 class GradeTraceTest : public GradeFolderTest {};
 
 // Without --steps, a run that goes on is shown for 200 steps, and the trace says how to see more;
-// it ends as the grade does, at the bound of 10 million steps, with the grade's reason.
+// it ends as the grade does, at the bound of 100 million steps, with the grade's reason.
 TEST_F(GradeTraceTest, ARunThatGoesOnIsShownFor200StepsUnlessTold) {
   machine("counter", kCounter, kCounterTape);
   const ProgramRun run = grade({"--trace", "0", "counter"});
@@ -30,8 +30,8 @@ TEST_F(GradeTraceTest, ARunThatGoesOnIsShownFor200StepsUnlessTold) {
             "step 198 (line 6): \"ret\" reads \"1\", moves left, stays in \"ret\": \"x[0]10001\"\n"
             "step 199 (line 7): \"ret\" reads \"0\", moves left, stays in \"ret\": \"[x]010001\"\n"
             "step 200 (line 8): \"ret\" reads \"x\", moves right, goes to \"inc\": \"x[0]10001\"\n"
-            "shown up to step 200 of 10000000; --steps N shows more\n"
-            "limit after 10000000 steps, tape \"x000011100111011010011\", head on cell 0\n"
+            "shown up to step 200 of 100000000; --steps N shows more\n"
+            "limit after 100000000 steps, tape \"x000011000000101001111111\", head on cell 0\n"
             "  counter/src.txt: the machine has made 69632 steps and goes on: the last 4096 "
             "carried out the commands on lines 2, 4, 5, 6, 7 and 8 (the states \"inc\", \"c\" and "
             "\"ret\"), and the tape has grown from 2 to 15 cells; if it should have halted by now, "

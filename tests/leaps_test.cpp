@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/output.h"
@@ -66,6 +67,19 @@ std::string random_tape(std::mt19937& random) {
   return tape;
 }
 
+// Commands of states that a run never enters: past 64 states the index keeps no dense table.
+const std::string& unused_states() {
+  static const std::string unused = [] {
+    std::string commands;
+    for (int state = 0; state < 70; ++state) {
+      const std::string number = std::to_string(state);
+      commands.append("s").append(number).append(",a,a,s").append(number).append("\n");
+    }
+    return commands;
+  }();
+  return unused;
+}
+
 struct Ended {
   Run::Result result;
   std::string tape;
@@ -78,6 +92,17 @@ Ended run_on(const TransitionIndex& index, const std::string& tape, Run::Bounds 
   bounds.leaps = leaps;
   const Run::Result result = machine.run_quietly(index, bounds);
   return {result, machine.tape_cells(), machine.head_cell()};
+}
+
+// A run with the notes, which name the loaded machine's commands: how it ended, and the notes.
+auto noted_run(const TuringMashine& loaded, const TransitionIndex& index, const std::string& tape,
+               Run::Bounds bounds, bool leaps) {
+  const console::Capture notes;
+  TuringMashine machine = TuringMashine::on_tape(tape);
+  bounds.leaps = leaps;
+  const Run::Result result = machine.run_noted(index, bounds, {loaded.command_lines(), "src.txt"});
+  return std::tuple(result.ending, result.steps, result.state, result.left_end,
+                    machine.tape_cells(), machine.head_cell(), notes.notes());
 }
 
 // The plain run and the one with leaps end alike.
@@ -116,6 +141,9 @@ TEST(LeapsTest, AQuietRunEndsAsItDoesStepByStep) {
       SCOPED_TRACE("tape \"" + tape + "\"");
       const Run::Bounds far{.steps = 20'000, .cells = 1'000};
       const std::size_t steps = run_on(index, tape, far, false).result.steps;
+      // With the notes, which are those of the plain run too.
+      ASSERT_EQ(noted_run(loaded, index, tape, far, true),
+                noted_run(loaded, index, tape, far, false));
       std::vector<Run::Bounds> bounds = {far, {.steps = 2'000'000}};
       const std::size_t from = std::uniform_int_distribution<std::size_t>(0, steps)(random);
       for (std::size_t limit = from; limit <= from + 300; ++limit)
@@ -136,12 +164,7 @@ TEST(LeapsTest, AQuietRunEndsAsItDoesStepByStep) {
 // Sweeps of each kind over hundreds of cells, to each end of the tape, end alike at every bound
 // on steps up to a step past their end.
 TEST(LeapsTest, EveryBoundWithinALongSweepEndsAlike) {
-  // Commands of states that the run never enters: past 64 states the index keeps no dense table.
-  std::string unused;
-  for (int state = 0; state < 70; ++state) {
-    const std::string number = std::to_string(state);
-    unused.append("s").append(number).append(",a,a,s").append(number).append("\n");
-  }
+  const std::string& unused = unused_states();
   const std::string rewrites =
       "00, ,<,l\nl,a,<,l\nl,x,>,w\nw,a,b,m\nm,b,>,w\nw, ,<,v\nv,b,a,n\nn,a,<,v\nv,x,#,h\n";
   const struct {
@@ -175,6 +198,150 @@ TEST(LeapsTest, EveryBoundWithinALongSweepEndsAlike) {
       if (testing::Test::HasFatalFailure()) return;
     }
   }
+}
+
+// Counters, whose low digits go round the same steps each time the carry has left them, so that a
+// run finds stretches of the tape it has seen: with leaps they end as step by step, quiet or with
+// their notes, to a far bound and at bounds within the stretches found.
+TEST(LeapsTest, ACounterThatGoesRoundItsLowDigitsEndsAsStepByStep) {
+  const std::string& unused = unused_states();
+  // The lowest digit last, the carry going left into the blanks in front.
+  const std::string carry_left =
+      "00, ,<,inc\ninc,1,0,l\nl,0,<,inc\ninc,0,1,r\ninc, ,1,r\nr,0,>,r\nr,1,>,r\nr, ,<,inc\n";
+  const std::string blanks(40, ' ');
+  const bool low_digits_right = true;
+  const struct {
+    const char* name;
+    std::string src;
+    std::string tape;
+    bool low_digits_right;
+  } kCounters[] = {
+      {"carry left, 20 digits", carry_left, std::string(blanks).append(20, '0'), low_digits_right},
+      {"carry left, 37 digits", carry_left, std::string(blanks).append(37, '0'), low_digits_right},
+      {"carry left, 37 digits, without the dense table", std::string(carry_left).append(unused),
+       std::string(blanks).append(37, '0'), low_digits_right},
+      {"carry left, halting as the carry runs past its 17 digits",
+       "00, ,<,inc\ninc,1,0,l\nl,0,<,inc\ninc,0,1,r\ninc, ,#,h\nr,0,>,r\nr,1,>,r\nr, ,<,inc\n",
+       std::string(" ").append(17, '0'), low_digits_right},
+      {"carry left in base 3, 25 digits",
+       "00, ,<,inc\ninc,2,0,l\nl,0,<,inc\ninc,0,1,r\ninc,1,2,r\ninc, ,1,r\nr,0,>,r\nr,1,>,r\n"
+       "r,2,>,r\nr, ,<,inc\n",
+       std::string(blanks).append(25, '0'), low_digits_right},
+      {"carry right, growing the tape", kCounter, kCounterTape, !low_digits_right},
+      {"carry right from 30 digits", kCounter, std::string("x").append(30, '0'), !low_digits_right},
+  };
+  std::mt19937 random(20270103);
+  const console::Capture capture;
+  std::size_t left_ends = 0;
+  std::size_t endings[4] = {};
+  for (const auto& counter : kCounters) {
+    SCOPED_TRACE(counter.name);
+    TuringMashine loaded = loaded_machine(counter.src, "");
+    const TransitionIndex index(loaded.command_lines());
+    constexpr std::size_t kFar = 1'500'000;
+    std::vector<Run::Bounds> bounds = {{.steps = kFar}};
+    for (int n = 0; n < 8; ++n)
+      bounds.push_back({.steps = std::uniform_int_distribution<std::size_t>(0, kFar)(random)});
+    // Where the carry leaves the stretch of the 16 lowest digits, which a stretch found again
+    // ends at or near: the bounds just before and after the first few times.
+    std::vector<std::size_t> carries;
+    bool beyond = false;
+    const Run::Watcher watcher = [&](const Run::Seen& seen) {
+      const std::size_t from_low_end =
+          counter.low_digits_right ? seen.tape.size() - 1 - seen.head : seen.head;
+      if (!beyond && from_low_end >= 16 && carries.size() < 6) carries.push_back(seen.step);
+      beyond = from_low_end >= 16;
+    };
+    TuringMashine watched = TuringMashine::on_tape(counter.tape);
+    watched.run_noted(index, {.steps = kFar, .leaps = false}, {loaded.command_lines(), "src.txt"},
+                      &watcher);
+    for (const std::size_t carry : carries)
+      for (std::size_t bound = carry - 2; bound <= carry + 2; ++bound)
+        bounds.push_back({.steps = bound});
+    for (const Run::Bounds& bound : bounds) {
+      expect_alike(index, counter.tape, bound, left_ends, endings);
+      if (testing::Test::HasFatalFailure()) return;
+      // With the notes, which are those of the plain run too.
+      ASSERT_EQ(noted_run(loaded, index, counter.tape, bound, true),
+                noted_run(loaded, index, counter.tape, bound, false));
+    }
+  }
+  // Some ran to their bound and the one that can halted.
+  EXPECT_GT(endings[static_cast<int>(Run::Ending::kLimit)], 50U);
+  EXPECT_GT(endings[static_cast<int>(Run::Ending::kHalt)], 0U);
+}
+
+// A watched run whose watcher must see only every k-th step and the last makes the others as a
+// quiet run does: it sees those as a run that sees every step does, and ends alike, notes and all.
+TEST(LeapsTest, AWatcherThatKeepsSomeStepsSeesThemAsAmongAll) {
+  std::mt19937 random(20270104);
+  struct Watched {
+    std::vector<std::string> kept;
+    Run::Result result;
+    std::string tape;
+    std::size_t head;
+    std::string notes;
+  };
+  const auto watch = [](const TuringMashine& loaded, const TransitionIndex& index,
+                        const std::string& tape, Run::Bounds bounds, std::size_t every,
+                        std::size_t last) {
+    Watched watched;
+    const console::Capture notes;
+    TuringMashine machine = TuringMashine::on_tape(tape);
+    bounds.seen_last = last;
+    const Run::Watcher watcher = [&](const Run::Seen& seen) {
+      if (seen.step % every != 0 && seen.step != last) return;
+      watched.kept.push_back(std::to_string(seen.step) + " " + std::to_string(seen.command) + " " +
+                             std::string(seen.state) + " " + std::string(seen.next_state) + " " +
+                             seen.letter + seen.action + " " + std::to_string(seen.head) + " " +
+                             seen.tape);
+    };
+    watched.result =
+        machine.run_noted(index, bounds, {loaded.command_lines(), "src.txt"}, &watcher);
+    watched.tape = machine.tape_cells();
+    watched.head = machine.head_cell();
+    watched.notes = notes.notes();
+    return watched;
+  };
+  struct Machine {
+    std::string src;
+    std::string tape;
+    std::size_t steps;
+  };
+  std::vector<Machine> machines = {
+      {kCounter, kCounterTape, 1'500'000},
+      {"00, ,<,inc\ninc,1,0,l\nl,0,<,inc\ninc,0,1,r\ninc, ,1,r\nr,0,>,r\nr,1,>,r\nr, ,<,inc\n",
+       std::string(20, ' ').append(20, '0'), 1'500'000}};
+  for (int n = 0; n < 150; ++n)
+    machines.push_back(
+        {n % 2 == 0 ? random_leaper(random) : random_sweeper(random), random_tape(random), 20'000});
+  const console::Capture capture;
+  std::size_t sampled = 0;
+  for (const Machine& machine : machines) {
+    SCOPED_TRACE(machine.src + "tape \"" + machine.tape + "\"");
+    TuringMashine loaded = loaded_machine(machine.src, "");
+    if (loaded.is_stopped()) continue;
+    const TransitionIndex index(loaded.command_lines());
+    const Run::Bounds bounds{.steps = machine.steps, .cells = 1'000};
+    const std::size_t last = run_on(index, machine.tape, bounds, false).result.steps;
+    for (const std::size_t every : {std::size_t{7}, std::size_t{1000}, last + 1}) {
+      SCOPED_TRACE("every " + std::to_string(every));
+      Run::Bounds some = bounds;
+      some.seen_every = every;
+      const Watched all = watch(loaded, index, machine.tape, bounds, every, last);
+      const Watched kept = watch(loaded, index, machine.tape, some, every, last);
+      ASSERT_EQ(kept.kept, all.kept);
+      ASSERT_EQ(kept.result.ending, all.result.ending);
+      ASSERT_EQ(kept.result.steps, all.result.steps);
+      ASSERT_EQ(kept.result.state, all.result.state);
+      ASSERT_EQ(kept.result.left_end, all.result.left_end);
+      ASSERT_EQ(kept.tape, all.tape);
+      ASSERT_EQ(kept.head, all.head);
+      ASSERT_EQ(kept.notes, all.notes);
+      sampled += all.kept.size();
+    }
+  }
+  EXPECT_GT(sampled, 10'000U);
 }
 
 // Sweeps whose leaps meet each end of the tape and each bound, with what the run ends with.

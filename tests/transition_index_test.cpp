@@ -145,6 +145,41 @@ TEST(TransitionIndexTest, TheDenseTableHoldsWhatFindGives) {
   EXPECT_NE(TransitionIndex(few.command_lines()).lookup().dense, nullptr);
 }
 
+// find_fields() gives what find() gives, from the dense table where there is one: none where no
+// command applies, for the start state that no command names too.
+TEST(TransitionIndexTest, TheFieldsFoundAreThoseOfFind) {
+  std::string unused;
+  for (std::size_t k = 0; k < 65; ++k) {
+    std::string state = "s";
+    state += std::to_string(k);
+    unused += command(state, 'a', 'b', "s0") + "\n";
+  }
+  const std::string src = "a,x,>,b\na,x,<,c\nb,\xff,#,a\nb, ,1,b\nc,\x01,<,d\na,\x80,x,a\n";
+  for (const bool dense : {true, false}) {
+    SCOPED_TRACE(dense ? "with the dense table" : "without it");
+    const TuringMashine machine = loaded_machine(dense ? src : src + unused, "");
+    const TransitionIndex index(machine.command_lines());
+    const TransitionIndex::Lookup lookup = index.lookup();
+    ASSERT_EQ(lookup.dense != nullptr, dense);
+    std::size_t found = 0;
+    for (const std::string state : {"a", "b", "c", "d", "00"}) {
+      const TransitionIndex::Id id = index.state_id(state);
+      for (int value = 0; value < 256; ++value) {
+        const auto letter = static_cast<char>(value);
+        const auto* fields = lookup.find_fields(id, letter);
+        const auto* transition = lookup.find(id, letter);
+        ASSERT_EQ(fields == nullptr, transition == nullptr) << state << " " << value;
+        if (transition == nullptr) continue;
+        ++found;
+        EXPECT_EQ(fields->next_state, transition->next_state);
+        EXPECT_EQ(fields->action, transition->action);
+        EXPECT_EQ(fields->sweep, transition->sweep);
+      }
+    }
+    EXPECT_EQ(found, 5U);
+  }
+}
+
 TEST(TransitionIndexTest, KnowsOnlyWholeNames) {
   const TuringMashine machine = loaded_machine("q,a,b,,x\nqq,a,b,q\n", "");
   const TransitionIndex index(machine.command_lines());
