@@ -253,7 +253,7 @@ def check_bounded_runs(directory):
     shutil.copytree(os.path.join(directory, "grows"), os.path.join(directory, "wide_grows"))
     with open(os.path.join(directory, "wide_grows", "input.txt"), "w") as tape:
         tape.write(" " * 470 + "|\n")
-    picture = draw(directory, "wide_grows")
+    picture = draw(directory, "--steps", "10000000", "wide_grows")
     check("fits" not in picture.title and picture.title.endswith("every 10th cell"), picture.title)
     check(picture.rows[0].rstrip() == " " * 47 + "|", f"{picture.rows[0]!r}")  # cell 470
 
