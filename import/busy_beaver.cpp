@@ -15,7 +15,9 @@ namespace {
 constexpr std::string_view kHalts = "---";
 constexpr std::size_t kTriple = 3;
 
-std::string state_named(std::size_t index) { return std::string(1, static_cast<char>('A' + index)); }
+std::string state_named(std::size_t index) {
+  return std::string(1, static_cast<char>('A' + index));
+}
 
 Rule rule_of(std::string_view triple, std::size_t state, std::size_t symbol, std::size_t line) {
   Rule rule;
@@ -29,8 +31,9 @@ Rule rule_of(std::string_view triple, std::size_t state, std::size_t symbol, std
   const std::string where = "the triple " + in_quotes(triple) + " of the state " + rule.state +
                             " for the symbol " + std::to_string(symbol);
   if (triple[0] < '0' || triple[0] > '9') {
-    throw FormatError(line, where + " writes no symbol: a triple is a digit, \"L\" or \"R\", and "
-                                    "a state's letter, or \"---\"");
+    throw FormatError(line, where +
+                                " writes no symbol: a triple is a digit, \"L\" or \"R\", and "
+                                "a state's letter, or \"---\"");
   }
   if (triple[1] != 'L' && triple[1] != 'R') {
     throw FormatError(line, where + ": the direction " + in_quotes(triple.substr(1, 1)) +

@@ -42,9 +42,10 @@ Rule rule_of(std::string_view text, std::size_t line) {
     words.back().remove_suffix(1);
   }
   if (words.size() != 5) {
-    throw FormatError(line, "a rule is five fields between blanks, \"state symbol new-symbol "
-                            "direction new-state\"; this line has " +
-                                std::to_string(words.size()));
+    throw FormatError(line,
+                      "a rule is five fields between blanks, \"state symbol new-symbol "
+                      "direction new-state\"; this line has " +
+                          std::to_string(words.size()));
   }
   Rule rule;
   rule.line = line;

@@ -78,7 +78,7 @@ class Translator {
   Alphabet alphabet_;
   StateNames names_;
   std::string src_;
-  std::size_t last_line_ = 0;  // of the rule that the last command came from
+  std::size_t last_line_ = 0;         // of the rule that the last command came from
   std::set<std::string> moved_left_;  // the foreign states that a move left enters
   std::set<std::string> moved_right_;
   std::set<std::pair<Move, std::string>> move_states_;  // the moves after a write, and their states
@@ -240,7 +240,8 @@ std::string ends_in_words(const Machine& machine) {
   std::string words;
   if (!accepting.empty()) words += "// Reaching " + accepting + " halts, accepting.\n";
   if (!rejecting.empty()) words += "// Reaching " + rejecting + " ends the run, rejecting.\n";
-  if (std::any_of(machine.rules.begin(), machine.rules.end(), [](const Rule& r) { return r.halts; })) {
+  if (std::any_of(machine.rules.begin(), machine.rules.end(),
+                  [](const Rule& r) { return r.halts; })) {
     words += "// A halting rule halts, accepting.\n";
   }
   std::string stuck;
@@ -260,10 +261,11 @@ void Translator::header() {
   src_ += ends_in_words(machine_);
   src_ += "// Here an accepting run halts (\"#\"); a rejecting one stops in \"" +
           std::string(kReject.last) + "\", where no command applies.\n";
-  src_ += "// There the tape is infinite both ways and the head starts on the input's first symbol.\n";
-  src_ += "// Here input.txt starts with " + left + ", and the part of the tape in use stays between " +
-          left + " and " + right + ":\n// a step onto " + right +
-          " makes room for a blank, a step onto " + left +
+  src_ +=
+      "// There the tape is infinite both ways and the head starts on the input's first symbol.\n";
+  src_ += "// Here input.txt starts with " + left +
+          ", and the part of the tape in use stays between " + left + " and " + right +
+          ":\n// a step onto " + right + " makes room for a blank, a step onto " + left +
           " shifts the part one cell right.\n";
   src_ += "// The blank " + quoted(machine_.blank) + " is written " + quoted(alphabet_.blank()) +
           " while the machine runs, and \" \" when it has ended.\n";
@@ -276,10 +278,12 @@ void Translator::header() {
           " one cell further right, and a blank before it.\n";
   src_ += "//   carryX~q, putX~q, back~q: q on " + left +
           ": each cell carried one cell right (X: the letter carried), then back.\n";
-  src_ += "//   accept~end, accept~clean, accept~halt: the end of an accepting run: the markers erased "
-          "and the blanks written \" \", then the halt.\n";
-  src_ += "//   reject~end, reject~clean, reject~stop: the same for a rejecting run, which stops in "
-          "reject~stop.\n";
+  src_ +=
+      "//   accept~end, accept~clean, accept~halt: the end of an accepting run: the markers erased "
+      "and the blanks written \" \", then the halt.\n";
+  src_ +=
+      "//   reject~end, reject~clean, reject~stop: the same for a rejecting run, which stops in "
+      "reject~stop.\n";
   src_ += "// Each rule's commands stand below its line's number.\n\n";
 }
 

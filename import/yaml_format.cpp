@@ -31,13 +31,33 @@ std::size_t line_of(const YAML::Node& node) {
   throw FormatError(line_of(node), what);
 }
 
-std::string scalar(const YAML::Node& node, const std::string& what) {
-  if (!node.IsScalar()) fail(node, "the " + what + " must be a plain value, not a list or a map");
+// A value, and the line of its key where it is empty: an empty value has no place of its own.
+struct Entry {
+  YAML::Node key;
+  YAML::Node value;
+
+  std::size_t line() const { return line_of(value.IsNull() ? key : value); }
+};
+
+std::string scalar(const YAML::Node& node, const std::string& what, std::size_t line) {
+  if (node.IsNull()) throw FormatError(line, "the " + what + " is empty");
+  if (!node.IsScalar()) {
+    throw FormatError(line, "the " + what + " must be a plain value, not a list or a map");
+  }
   return node.Scalar();
+}
+std::string scalar(const YAML::Node& node, const std::string& what) {
+  return scalar(node, what, line_of(node));
+}
+std::string scalar(const Entry& entry, const std::string& what) {
+  return scalar(entry.value, what, entry.line());
 }
 
 char symbol(const YAML::Node& node, std::string_view what) {
   return one_symbol(scalar(node, std::string(what)), what, line_of(node));
+}
+char symbol(const Entry& entry, std::string_view what) {
+  return one_symbol(scalar(entry, std::string(what)), what, entry.line());
 }
 
 // The symbols that a key of a state's entries stands for: one, or a list of them.
@@ -55,9 +75,10 @@ Move direction(const std::string& text, const YAML::Node& at) {
 
 // An action: L or R alone (a move in the same state), or a map with an optional write and one of
 // L and R, whose value is the next state (none: the same state).
-void read_action(const YAML::Node& action, Rule& rule) {
+void read_action(const Entry& entry, Rule& rule) {
+  const YAML::Node& action = entry.value;
   if (action.IsNull())
-    fail(action,
+    fail(entry.key,
          "a symbol without an action: give L, R or a map such as "
          "{write: 1, L: next}");
   if (action.IsScalar()) {
@@ -102,14 +123,14 @@ void read_state(const std::string& state, const YAML::Node& entries, Machine& ma
                        std::to_string(first->second) +
                        "): this format has one rule for each state and symbol");
       }
-      read_action(entry.second, rule);
+      read_action({node, entry.second}, rule);
       machine.rules.push_back(std::move(rule));
     }
   }
 }
 
 struct TopLevel {
-  std::optional<YAML::Node> input, blank, start, table;
+  std::optional<Entry> input, blank, start, table;
 };
 
 TopLevel top_level(const YAML::Node& root) {
@@ -120,31 +141,32 @@ TopLevel top_level(const YAML::Node& root) {
   TopLevel top;
   for (const auto& entry : root) {
     const std::string key = scalar(entry.first, "key");
-    std::optional<YAML::Node>* const slot = key == "input"         ? &top.input
-                                            : key == "blank"       ? &top.blank
-                                            : key == "start state" ? &top.start
-                                            : key == "table"       ? &top.table
-                                                                   : nullptr;
+    std::optional<Entry>* const slot = key == "input"         ? &top.input
+                                       : key == "blank"       ? &top.blank
+                                       : key == "start state" ? &top.start
+                                       : key == "table"       ? &top.table
+                                                              : nullptr;
     if (slot == nullptr) {
       fail(entry.first, "the key " + in_quotes(key) + " is not of this format, whose keys are " +
                             std::string(kKeys));
     }
     if (*slot) fail(entry.first, "the key " + in_quotes(key) + " is given twice");
-    *slot = entry.second;
+    *slot = Entry{entry.first, entry.second};
   }
   for (const auto& [node, key] :
        {std::pair{&top.blank, "blank"}, std::pair{&top.start, "start state"},
         std::pair{&top.table, "table"}}) {
-    if (!*node) throw FormatError(0, std::string("the file has no ") + key + ":");
+    if (!*node) throw FormatError(0, "the file has no " + in_quotes(std::string(key) + ":"));
   }
   return top;
 }
 
 // Every state that a rule enters, and the start, must be in the table.
 void check_states_known(const Machine& machine, const std::map<std::string, std::size_t>& states,
-                        const YAML::Node& start) {
+                        std::size_t start_line) {
   if (!states.contains(machine.start)) {
-    fail(start, "the start state " + in_quotes(machine.start) + " is not in the table");
+    throw FormatError(start_line,
+                      "the start state " + in_quotes(machine.start) + " is not in the table");
   }
   for (const Rule& rule : machine.rules) {
     if (rule.next && !states.contains(*rule.next)) {
@@ -158,11 +180,12 @@ Machine machine_of(const YAML::Node& root) {
   Machine machine;
   machine.blank = symbol(*top.blank, "blank");
   machine.start = scalar(*top.start, "start state");
-  if (top.input && !top.input->IsNull()) machine.input = scalar(*top.input, "input");
-  if (!top.table->IsMap())
-    fail(*top.table, "the table must map each state to its symbols' actions");
+  if (top.input && !top.input->value.IsNull()) machine.input = scalar(top.input->value, "input");
+  if (!top.table->value.IsMap()) {
+    throw FormatError(top.table->line(), "the table must map each state to its symbols' actions");
+  }
   std::map<std::string, std::size_t> states;  // each state's line
-  for (const auto& entry : *top.table) {
+  for (const auto& entry : top.table->value) {
     const std::string state = scalar(entry.first, "state");
     const auto [first, fresh] = states.emplace(state, line_of(entry.first));
     if (!fresh) {
@@ -179,7 +202,7 @@ Machine machine_of(const YAML::Node& root) {
     }
     read_state(state, entries, machine);
   }
-  check_states_known(machine, states, *top.start);
+  check_states_known(machine, states, top.start->line());
   return machine;
 }
 
