@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -28,15 +29,21 @@ const Format* format_of_ending(std::string_view file) {
   return nullptr;
 }
 
-// XML begins with "<"; the YAML format's files name their table at the start of a line.
+// An XML declaration or the root element of a .jff file.
 bool looks_like_xml(std::string_view text) {
   const std::size_t begin = text.find_first_not_of(" \t\r\n");
-  return begin != std::string_view::npos && text[begin] == '<';
+  if (begin == std::string_view::npos) return false;
+  text.remove_prefix(begin);
+  return text.starts_with("<?xml") || text.starts_with("<structure");
 }
-bool looks_like_yaml(std::string_view text) {
+
+// Whether a line, blanks at its start aside, starts with one of these.
+bool a_line_starts_with(std::string_view text, std::initializer_list<std::string_view> starts) {
   const std::vector<TextLine> lines = lines_of(text);
-  return std::any_of(lines.begin(), lines.end(), [](const TextLine& line) {
-    return line.text.starts_with("table:") || line.text.starts_with("start state:");
+  return std::any_of(lines.begin(), lines.end(), [&](const TextLine& line) {
+    const std::string_view kept = without_blanks(line.text);
+    return std::any_of(starts.begin(), starts.end(),
+                       [&](std::string_view start) { return kept.starts_with(start); });
   });
 }
 
@@ -54,11 +61,6 @@ bool looks_like_busy_beaver(std::string_view line) {
                                  std::string_view::npos;
 }
 
-bool looks_like_two_line(std::string_view line) {
-  return line.starts_with("name:") || line.starts_with("init:") || line.starts_with("accept:") ||
-         line.find(',') != std::string_view::npos;
-}
-
 }  // namespace
 
 std::span<const Format> formats() { return kFormats; }
@@ -72,10 +74,13 @@ const Format* format_named(std::string_view name) {
 const Format& guessed_format(std::string_view file, std::string_view text) {
   if (const Format* format = format_of_ending(file)) return *format;
   if (looks_like_xml(text)) return *format_named("jff");
-  if (looks_like_yaml(text)) return *format_named("yaml");
+  if (a_line_starts_with(text, {"table:", "start state:"})) return *format_named("yaml");
+  if (a_line_starts_with(text, {"name:", "init:", "accept:"})) return *format_named("two-line");
   const std::string_view line = first_line(text);
+  // Five fields between blanks, where a comma may be a symbol.
+  if (words_of(line).size() >= 4) return *format_named("five-field");
   if (looks_like_busy_beaver(line)) return *format_named("busy-beaver");
-  if (looks_like_two_line(line)) return *format_named("two-line");
+  if (line.find(',') != std::string_view::npos) return *format_named("two-line");
   return *format_named("five-field");
 }
 

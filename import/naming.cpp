@@ -124,10 +124,6 @@ StateNames state_names(const Machine& machine, std::vector<std::string>& notes) 
 
   std::set<std::string> taken{std::string(fields::kStartState)};
   names.names[machine.start] = std::string(fields::kStartState);
-  if (machine.start != fields::kStartState) {
-    notes.push_back("the start state " + in_quotes(machine.start) + " is named \"00\": every " +
-                    "machine here starts in \"00\"");
-  }
   for (const std::string& state : names.states) {
     if (state == machine.start) continue;
     auto [name, why] = spelled(state);

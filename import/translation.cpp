@@ -269,6 +269,7 @@ void Translator::header() {
           " shifts the part one cell right.\n";
   src_ += "// The blank " + quoted(machine_.blank) + " is written " + quoted(alphabet_.blank()) +
           " while the machine runs, and \" \" when it has ended.\n";
+  src_ += "// The start state " + in_quotes(machine_.start) + " is \"00\" here.\n";
   for (const std::string& note : notes_) src_ += "// Note: " + note + ".\n";
   src_ += "// The original's states keep their names; those that the import adds, for a state q:\n";
   src_ += "//   start~rewind: after the first step, walks left to " + left +
