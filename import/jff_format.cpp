@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
-#include <optional>
 #include <pugixml.hpp>
 #include <set>
 #include <string>
@@ -19,6 +18,10 @@
 
 namespace foreign {
 namespace {
+
+// The blank, which an empty <read> or <write> stands for. An element that holds only blanks is
+// empty to the parser, so no symbol of the file is a space.
+constexpr char kBlank = ' ';
 
 // The file's text, to tell the line of an offset into it.
 class Lines {
@@ -64,11 +67,6 @@ class Reader {
     read_states(automaton);
     for (const pugi::xml_node transition : automaton.children("transition")) {
       read_transition(transition);
-    }
-    machine_.blank = unused_symbol();
-    for (Rule& rule : machine_.rules) {
-      if (!rule.read) rule.read = machine_.blank;
-      if (!rule.write) rule.write = machine_.blank;
     }
     return std::move(machine_);
   }
@@ -144,13 +142,11 @@ class Reader {
     return found->second;
   }
 
-  // A symbol of a transition; none for the blank, which an empty element stands for.
-  std::optional<char> symbol(const pugi::xml_node& node, std::string_view what) {
+  // A symbol of a transition; an empty element stands for the blank.
+  char symbol(const pugi::xml_node& node, std::string_view what) const {
     const std::string text = text_of(node);
-    if (text.empty()) return std::nullopt;
-    const char symbol = one_symbol(text, what, lines_.of(node));
-    symbols_.insert(symbol);
-    return symbol;
+    if (text.empty()) return kBlank;
+    return one_symbol(text, what, lines_.of(node));
   }
 
   Move move(const pugi::xml_node& transition) const {
@@ -174,37 +170,28 @@ class Reader {
     rule.state = state(transition, "from").name;
     rule.line = lines_.of(transition);
     rule.next = state(transition, "to").name;
-    const std::optional<char> read = symbol(transition.child("read"), "symbol read");
+    rule.read = symbol(transition.child("read"), "symbol read");
     rule.write = symbol(transition.child("write"), "symbol written");
     rule.move = move(transition);
-    // The blank's symbol is chosen once every symbol is known: until then a key of its own.
-    const auto [first, fresh] = reads_.emplace(std::pair{rule.state, read}, rule.line);
+    const auto [first, fresh] = reads_.emplace(std::pair{rule.state, *rule.read}, rule.line);
     if (!fresh) {
       fail(transition, "a second transition from " + in_quotes(rule.state) + " reading " +
-                           (read ? in_quotes(std::string(1, *read)) : std::string("the blank")) +
+                           (*rule.read == kBlank ? std::string("the blank")
+                                                 : in_quotes(std::string(1, *rule.read))) +
                            " (the first is on line " + std::to_string(first->second) +
                            "): a nondeterministic machine cannot be imported");
     }
-    rule.read = read;
     machine_.rules.push_back(std::move(rule));
   }
 
-  // A symbol for the blank that no transition reads or writes: '_' where it is free.
-  char unused_symbol() const {
-    for (const char candidate : std::string_view("_ .-=+*~^$%&@")) {
-      if (!symbols_.contains(candidate)) return candidate;
-    }
-    for (int candidate = 1; candidate < 128; ++candidate) {
-      if (!symbols_.contains(static_cast<char>(candidate))) return static_cast<char>(candidate);
-    }
-    throw FormatError(0, "the machine uses every ASCII character, so none is left for the blank");
-  }
-
   Lines lines_;
-  Machine machine_;
-  std::map<std::string, State> states_;  // by id
-  std::set<char> symbols_;
-  std::map<std::pair<std::string, std::optional<char>>, std::size_t> reads_;  // each rule's line
+  Machine machine_ = [] {
+    Machine machine;
+    machine.blank = kBlank;
+    return machine;
+  }();
+  std::map<std::string, State> states_;                        // by id
+  std::map<std::pair<std::string, char>, std::size_t> reads_;  // each rule's line
 };
 
 }  // namespace
