@@ -30,8 +30,8 @@ class Lines {
 
   std::size_t at(std::ptrdiff_t offset) const {
     if (offset < 0) return 0;
-    const auto end = text_.begin() + std::min(static_cast<std::size_t>(offset), text_.size());
-    return static_cast<std::size_t>(std::count(text_.begin(), end, '\n')) + 1;
+    const std::string_view before = text_.substr(0, static_cast<std::size_t>(offset));
+    return static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
   }
   std::size_t of(const pugi::xml_node& node) const { return at(node.offset_debug()); }
 
@@ -42,7 +42,7 @@ class Lines {
 // A state of the file: its name in the machine, and its line.
 struct State {
   std::string name;
-  std::size_t line;
+  std::size_t line;  // cppcheck-suppress unusedStructMember ; told when a second state has its id
 };
 
 std::string text_of(const pugi::xml_node& node) { return node.text().get(); }
@@ -50,7 +50,7 @@ std::string text_of(const pugi::xml_node& node) { return node.text().get(); }
 // A tape that is not the first, on an element of a transition.
 bool on_another_tape(const pugi::xml_node& node) {
   const pugi::xml_attribute tape = node.attribute("tape");
-  return tape && std::string_view(tape.value()) != "1";
+  return !tape.empty() && std::string_view(tape.value()) != "1";
 }
 
 class Reader {
@@ -87,13 +87,14 @@ class Reader {
            "be imported");
     }
     if (kind != "turing") {
-      fail(type ? type : structure, "the file holds " +
-                                        (kind.empty() ? std::string("no <type>")
-                                                      : "an automaton of type " + in_quotes(kind)) +
-                                        ", not a Turing machine (<type>turing</type>)");
+      fail(type.empty() ? structure : type,
+           "the file holds " +
+               (kind.empty() ? std::string("no <type>")
+                             : "an automaton of type " + in_quotes(kind)) +
+               ", not a Turing machine (<type>turing</type>)");
     }
     const pugi::xml_node tapes = structure.child("tapes");
-    if (tapes && text_of(tapes) != "1") {
+    if (!tapes.empty() && text_of(tapes) != "1") {
       fail(tapes, "a machine of " + text_of(tapes) +
                       " tapes: only machines of one tape can be "
                       "imported");
@@ -125,16 +126,16 @@ class Reader {
         fail(state, "a second state with the id " + in_quotes(id) + " (the first is on line " +
                         std::to_string(first->second.line) + ")");
       }
-      if (state.child("initial")) {
+      if (!state.child("initial").empty()) {
         if (!machine_.start.empty()) fail(state, "a second initial state: a machine has one");
         machine_.start = name;
       }
-      if (state.child("final")) machine_.halting_states.push_back(HaltingState{name});
+      if (!state.child("final").empty()) machine_.halting_states.push_back(HaltingState{name});
     }
     if (machine_.start.empty()) throw FormatError(0, "the machine has no initial state");
   }
 
-  const State& state(const pugi::xml_node& transition, const char* end) const {
+  const State& state_at(const pugi::xml_node& transition, const char* end) const {
     const pugi::xml_node node = transition.child(end);
     if (!node) fail(transition, std::string("a transition without <") + end + ">");
     const auto found = states_.find(text_of(node));
@@ -167,9 +168,9 @@ class Reader {
       }
     }
     Rule rule;
-    rule.state = state(transition, "from").name;
+    rule.state = state_at(transition, "from").name;
     rule.line = lines_.of(transition);
-    rule.next = state(transition, "to").name;
+    rule.next = state_at(transition, "to").name;
     rule.read = symbol(transition.child("read"), "symbol read");
     rule.write = symbol(transition.child("write"), "symbol written");
     rule.move = move(transition);

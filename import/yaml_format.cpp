@@ -3,6 +3,7 @@
 // checked here, at its line.
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -35,9 +36,10 @@ std::size_t line_of(const YAML::Node& node) {
 struct Entry {
   YAML::Node key;
   YAML::Node value;
-
-  std::size_t line() const { return line_of(value.IsNull() ? key : value); }
 };
+std::size_t line_of(const Entry& entry) {
+  return line_of(entry.value.IsNull() ? entry.key : entry.value);
+}
 
 std::string scalar(const YAML::Node& node, const std::string& what, std::size_t line) {
   if (node.IsNull()) throw FormatError(line, "the " + what + " is empty");
@@ -50,14 +52,14 @@ std::string scalar(const YAML::Node& node, const std::string& what) {
   return scalar(node, what, line_of(node));
 }
 std::string scalar(const Entry& entry, const std::string& what) {
-  return scalar(entry.value, what, entry.line());
+  return scalar(entry.value, what, line_of(entry));
 }
 
 char symbol(const YAML::Node& node, std::string_view what) {
   return one_symbol(scalar(node, std::string(what)), what, line_of(node));
 }
 char symbol(const Entry& entry, std::string_view what) {
-  return one_symbol(scalar(entry, std::string(what)), what, entry.line());
+  return one_symbol(scalar(entry, std::string(what)), what, line_of(entry));
 }
 
 // The symbols that a key of a state's entries stands for: one, or a list of them.
@@ -87,22 +89,22 @@ void read_action(const Entry& entry, Rule& rule) {
   }
   if (!action.IsMap()) fail(action, "an action is L, R or a map such as {write: 1, L: next}");
   bool moves = false;
-  for (const auto& entry : action) {
-    const std::string key = scalar(entry.first, "key of an action");
+  for (const auto& part : action) {
+    const std::string key = scalar(part.first, "key of an action");
     if (key == "write") {
-      if (rule.write) fail(entry.first, "two writes in one action");
-      rule.write = symbol(entry.second, "symbol written");
+      if (rule.write) fail(part.first, "two writes in one action");
+      rule.write = symbol(part.second, "symbol written");
       continue;
     }
     if (key != "L" && key != "R") {
-      fail(entry.first, in_quotes(key) +
-                            " is not a direction: this format moves L or R (it has "
-                            "no stay move), and an action's keys are write, L and R");
+      fail(part.first, in_quotes(key) +
+                           " is not a direction: this format moves L or R (it has "
+                           "no stay move), and an action's keys are write, L and R");
     }
-    if (moves) fail(entry.first, "two moves in one action: an action moves L or R, once");
+    if (moves) fail(part.first, "two moves in one action: an action moves L or R, once");
     moves = true;
-    rule.move = direction(key, entry.first);
-    if (!entry.second.IsNull()) rule.next = scalar(entry.second, "next state");
+    rule.move = direction(key, part.first);
+    if (!part.second.IsNull()) rule.next = scalar(part.second, "next state");
   }
   if (!moves) fail(action, "an action without a move: this format moves L or R at every step");
 }
@@ -151,7 +153,7 @@ TopLevel top_level(const YAML::Node& root) {
                             std::string(kKeys));
     }
     if (*slot) fail(entry.first, "the key " + in_quotes(key) + " is given twice");
-    *slot = Entry{entry.first, entry.second};
+    slot->emplace(Entry{entry.first, entry.second});
   }
   for (const auto& [node, key] :
        {std::pair{&top.blank, "blank"}, std::pair{&top.start, "start state"},
@@ -168,10 +170,12 @@ void check_states_known(const Machine& machine, const std::map<std::string, std:
     throw FormatError(start_line,
                       "the start state " + in_quotes(machine.start) + " is not in the table");
   }
-  for (const Rule& rule : machine.rules) {
-    if (rule.next && !states.contains(*rule.next)) {
-      throw FormatError(rule.line, "the state " + in_quotes(*rule.next) + " is not in the table");
-    }
+  const auto unknown =
+      std::find_if(machine.rules.begin(), machine.rules.end(),
+                   [&](const Rule& rule) { return rule.next && !states.contains(*rule.next); });
+  if (unknown != machine.rules.end()) {
+    throw FormatError(unknown->line,
+                      "the state " + in_quotes(*unknown->next) + " is not in the table");
   }
 }
 
@@ -182,7 +186,7 @@ Machine machine_of(const YAML::Node& root) {
   machine.start = scalar(*top.start, "start state");
   if (top.input && !top.input->value.IsNull()) machine.input = scalar(top.input->value, "input");
   if (!top.table->value.IsMap()) {
-    throw FormatError(top.table->line(), "the table must map each state to its symbols' actions");
+    throw FormatError(line_of(*top.table), "the table must map each state to its symbols' actions");
   }
   std::map<std::string, std::size_t> states;  // each state's line
   for (const auto& entry : top.table->value) {
@@ -202,7 +206,7 @@ Machine machine_of(const YAML::Node& root) {
     }
     read_state(state, entries, machine);
   }
-  check_states_known(machine, states, top.start->line());
+  check_states_known(machine, states, line_of(*top.start));
   return machine;
 }
 
