@@ -29,8 +29,8 @@ expect() {  # a listing of files, then the paths it must hold
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(cd "$work/prefix" && find . -type f | sort)
-expect "$installed" ./bin/turing ./bin/turing-grade ./share/man/man1/turing.1.gz \
-  ./share/man/man1/turing-grade.1.gz ./share/doc/turing/README.md \
+expect "$installed" ./bin/turing ./bin/turing-grade ./bin/turing-import ./share/man/man1/turing.1.gz \
+  ./share/man/man1/turing-grade.1.gz ./share/man/man1/turing-import.1.gz ./share/doc/turing/README.md \
   ./share/doc/turing/copyright ./share/doc/turing/changelog.gz \
   ./share/doc/turing/examples/binary_increment/src.txt \
   ./share/doc/turing/examples/binary_increment/input.txt \
@@ -41,6 +41,8 @@ manual=$(gzip -dc "$work/prefix/share/man/man1/turing.1.gz")
 grep -q '^\.TH TURING 1' <<<"$manual" || { echo "the manual page does not read back"; exit 1; }
 manual=$(gzip -dc "$work/prefix/share/man/man1/turing-grade.1.gz")
 grep -q '^\.TH TURING-GRADE 1' <<<"$manual" || { echo "turing-grade's manual page does not read back"; exit 1; }
+manual=$(gzip -dc "$work/prefix/share/man/man1/turing-import.1.gz")
+grep -q '^\.TH TURING-IMPORT 1' <<<"$manual" || { echo "turing-import's manual page does not read back"; exit 1; }
 
 example=$work/prefix/share/doc/turing/examples/palindrome
 # Bounded in time and in size (ulimit -f counts blocks of 1,024 bytes in bash).
@@ -52,8 +54,9 @@ graded=$(timeout 60 "$work/prefix/bin/turing-grade" --cases "$example/cases.txt"
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
 package=$(ls "$work"/turing_*.deb)
 packaged=$(dpkg-deb -c "$package" | awk '{ print $NF }' | sort)
-expect "$packaged" ./usr/bin/turing ./usr/bin/turing-grade ./usr/share/man/man1/turing.1.gz \
-  ./usr/share/man/man1/turing-grade.1.gz \
+expect "$packaged" ./usr/bin/turing ./usr/bin/turing-grade ./usr/bin/turing-import \
+  ./usr/share/man/man1/turing.1.gz ./usr/share/man/man1/turing-grade.1.gz \
+  ./usr/share/man/man1/turing-import.1.gz \
   ./usr/share/doc/turing/copyright ./usr/share/doc/turing/changelog.gz \
   ./usr/share/doc/turing/examples/palindrome/src.txt
 fields=$(dpkg-deb -f "$package" Package Depends Description)

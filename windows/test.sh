@@ -34,7 +34,7 @@ TURING_RUNNER=$wine TURING_PROGRAM=$program TURING_GRADE_PROGRAM=$grade "$tests"
 (cd "$windows_build" && cpack >/dev/null)
 (cd "$unpacked" && cmake -E tar xf "$windows_build"/turing-*-windows-x86_64.zip)
 folder=$(echo "$unpacked"/turing-*-windows-x86_64)
-for file in turing.exe turing-grade.exe README.txt README.md LICENSE.txt \
+for file in turing.exe turing-grade.exe turing-import.exe README.txt README.md LICENSE.txt \
   examples/binary_increment/src.txt examples/binary_increment/run.bat; do
   [[ -f $folder/$file ]] || { echo "the zip has no $file"; exit 1; }
 done
@@ -65,7 +65,7 @@ done <"$example/run.bat" >"$own/run.bat"
 grep -qF "\"$absolute\"" "$own/run.bat" || { echo "no line of run.bat to change"; exit 1; }
 (cd "$unpacked" && ulimit -f 2048 && timeout 120 "$wine" cmd /c "$own/run.bat" </dev/null) >"$unpacked/trace"
 cmp "$unpacked/trace" "$example/expected_output.txt"
-for program in turing turing-grade; do
+for program in turing turing-grade turing-import; do
   # Read whole first: grep -q ends at the first match, which could kill strings in a pipe.
   text=$(strings -e l "$folder/$program.exe")
   grep -qx FileDescription <<<"$text" ||
