@@ -20,6 +20,7 @@ from import_test import (  # noqa: E402
     run,
 )
 
+SOURCE = os.path.abspath(sys.argv[2])
 MOVES = {-1: "L", 0: "S", 1: "R"}
 
 
@@ -179,6 +180,19 @@ def check_fixtures(directory):
         if outcome == "halt":
             shown = final_tape_by_turing(os.path.join(directory, name)).strip(" ")
             check(shown == result, f"{fixture} on {tape!r}: turing shows {shown!r}")
+
+
+def check_guide_example(directory):
+    """The guide's YAML machine imports and adds one to its own input."""
+    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as guide:
+        text = guide.read()
+    block = text[text.index("```yaml\n") + len("```yaml\n"):]
+    with open(os.path.join(directory, "guide.yaml"), "w", encoding="utf-8") as file:
+        file.write(block[: block.index("```\n")])
+    made = run([IMPORT, "guide.yaml"], directory)
+    check(made.returncode == 0, f"guide: {made.stderr!r}")
+    outcome = graded(directory, ["guide"], IMPORT_STEPS)["guide"]
+    check(outcome == ("halt", "1100"), f"guide: {outcome}")
 
 
 YAML_HEAD = "blank: ' '\nstart state: a\ntable:\n  a:\n"
@@ -341,6 +355,7 @@ def main():
         check_guesses(directory)
         check_jff_names(directory)
         check_fixtures(directory)
+        check_guide_example(directory)
         check_random_machines("yaml", random_yaml, 300, directory)
         check_random_machines("jff", random_jff, 300, directory)
     print("import of YAML and .jff: all checks passed")
