@@ -182,6 +182,26 @@ def check_fixtures(directory):
             check(shown == result, f"{fixture} on {tape!r}: turing shows {shown!r}")
 
 
+# Each fixture and the lines of its rules, which the commands of src.txt stand below.
+RULE_LINES = [
+    ("binary_increment.yaml", [8, 9, 12, 13]),
+    ("unary_adder.yaml", [7, 8, 10, 11, 13]),
+    ("binary_increment.jff", [20, 27, 34, 41, 48, 55]),
+    ("unary_adder.jff", [24, 31, 38, 45, 52]),
+]
+
+
+def check_rule_lines(directory):
+    for fixture, lines in RULE_LINES:
+        folder = "lines-" + fixture.replace(".", "-")
+        made = imported_file(directory, folder, fixture)
+        check(made.returncode == 0, f"{fixture}: {made.stderr!r}")
+        with open(os.path.join(directory, folder, "src.txt"), encoding="utf-8") as src:
+            said = sorted({int(line[len("// line "):]) for line in src.read().split("\n")
+                           if line.startswith("// line ")})
+        check(said == lines, f"{fixture}: the rules' lines are {said}, not {lines}")
+
+
 def check_guide_example(directory):
     """The guide's YAML machine imports and adds one to its own input."""
     with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as guide:
@@ -356,6 +376,7 @@ def main():
         check_jff_names(directory)
         check_fixtures(directory)
         check_guide_example(directory)
+        check_rule_lines(directory)
         check_random_machines("yaml", random_yaml, 300, directory)
         check_random_machines("jff", random_jff, 300, directory)
     print("import of YAML and .jff: all checks passed")
