@@ -23,6 +23,10 @@ namespace {
 // empty to the parser, so no symbol of the file is a space.
 constexpr char kBlank = ' ';
 
+// Why a file of several tapes, or of building blocks, is refused.
+constexpr std::string_view kOneTape = "only machines of one tape can be imported";
+constexpr std::string_view kPlain = "only machines of plain states and transitions can be imported";
+
 // The file's text, to tell the line of an offset into it.
 class Lines {
  public:
@@ -60,9 +64,7 @@ class Reader {
   Machine read(const pugi::xml_document& document) {
     const pugi::xml_node automaton = check_structure(document);
     if (const pugi::xml_node block = automaton.child("block")) {
-      fail(block,
-           "a building block: only machines of plain states and transitions can be "
-           "imported");
+      fail(block, "a building block: " + std::string(kPlain));
     }
     read_states(automaton);
     for (const pugi::xml_node transition : automaton.children("transition")) {
@@ -82,9 +84,7 @@ class Reader {
     const pugi::xml_node type = structure.child("type");
     const std::string kind = text_of(type);
     if (kind == "turingbb") {
-      fail(type,
-           "a machine of building blocks: only machines of plain states and transitions can "
-           "be imported");
+      fail(type, "a machine of building blocks: " + std::string(kPlain));
     }
     if (kind != "turing") {
       fail(type.empty() ? structure : type,
@@ -95,9 +95,7 @@ class Reader {
     }
     const pugi::xml_node tapes = structure.child("tapes");
     if (!tapes.empty() && text_of(tapes) != "1") {
-      fail(tapes, "a machine of " + text_of(tapes) +
-                      " tapes: only machines of one tape can be "
-                      "imported");
+      fail(tapes, "a machine of " + text_of(tapes) + " tapes: " + std::string(kOneTape));
     }
     const pugi::xml_node automaton = structure.child("automaton");
     if (!automaton) fail(structure, "the structure has no <automaton>");
@@ -116,6 +114,7 @@ class Reader {
     for (const pugi::xml_node state : automaton.children("state"))
       ++names[state.attribute("name").value()];
     std::set<std::string> taken;
+    std::string initial_id;
     for (const pugi::xml_node state : automaton.children("state")) {
       const std::string id = attribute(state, "id");
       std::string name = state.attribute("name").value();
@@ -127,8 +126,12 @@ class Reader {
                         std::to_string(first->second.line) + ")");
       }
       if (!state.child("initial").empty()) {
-        if (!machine_.start.empty()) fail(state, "a second initial state: a machine has one");
+        if (!machine_.start.empty()) {
+          fail(state, "a second initial state (the first is on line " +
+                          std::to_string(states_.at(initial_id).line) + "): a machine has one");
+        }
         machine_.start = name;
+        initial_id = id;
       }
       if (!state.child("final").empty()) machine_.halting_states.push_back(HaltingState{name});
     }
@@ -163,8 +166,8 @@ class Reader {
   void read_transition(const pugi::xml_node& transition) {
     for (const pugi::xml_node part : transition.children()) {
       if (on_another_tape(part)) {
-        fail(part, "a transition on tape " + std::string(part.attribute("tape").value()) +
-                       ": only machines of one tape can be imported");
+        fail(part, "a transition on tape " + std::string(part.attribute("tape").value()) + ": " +
+                       std::string(kOneTape));
       }
     }
     Rule rule;

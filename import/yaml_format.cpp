@@ -22,11 +22,11 @@ namespace {
 
 const char* const kKeys = "input, blank, start state and table";
 
-// yaml-cpp counts lines from 0, and gives -1 for a node that is not in the text.
-std::size_t line_of(const YAML::Node& node) {
-  const int line = node.Mark().line;
-  return line < 0 ? 0 : static_cast<std::size_t>(line) + 1;
+// yaml-cpp counts lines from 0, and gives -1 for a place that is not in the text.
+std::size_t line_at(const YAML::Mark& mark) {
+  return mark.line < 0 ? 0 : static_cast<std::size_t>(mark.line) + 1;
 }
+std::size_t line_of(const YAML::Node& node) { return line_at(node.Mark()); }
 
 [[noreturn]] void fail(const YAML::Node& node, const std::string& what) {
   throw FormatError(line_of(node), what);
@@ -79,10 +79,9 @@ Move direction(const std::string& text, const YAML::Node& at) {
 // L and R, whose value is the next state (none: the same state).
 void read_action(const Entry& entry, Rule& rule) {
   const YAML::Node& action = entry.value;
-  if (action.IsNull())
-    fail(entry.key,
-         "a symbol without an action: give L, R or a map such as "
-         "{write: 1, L: next}");
+  if (action.IsNull()) {
+    fail(entry.key, "a symbol without an action: give L, R or a map such as {write: 1, L: next}");
+  }
   if (action.IsScalar()) {
     rule.move = direction(action.Scalar(), action);
     return;
@@ -93,7 +92,7 @@ void read_action(const Entry& entry, Rule& rule) {
     const std::string key = scalar(part.first, "key of an action");
     if (key == "write") {
       if (rule.write) fail(part.first, "two writes in one action");
-      rule.write = symbol(part.second, "symbol written");
+      rule.write = symbol(Entry{part.first, part.second}, "symbol written");
       continue;
     }
     if (key != "L" && key != "R") {
@@ -210,17 +209,16 @@ Machine machine_of(const YAML::Node& root) {
   return machine;
 }
 
+YAML::Node parsed(std::string_view text) {
+  try {
+    return YAML::Load(std::string(text));
+  } catch (const YAML::Exception& error) {
+    throw FormatError(line_at(error.mark), "not YAML: " + error.msg);
+  }
+}
+
 }  // namespace
 
-Machine read_yaml(std::string_view text) {
-  YAML::Node root;
-  try {
-    root = YAML::Load(std::string(text));
-  } catch (const YAML::ParserException& error) {
-    throw FormatError(error.mark.line < 0 ? 0 : static_cast<std::size_t>(error.mark.line) + 1,
-                      "not YAML: " + error.msg);
-  }
-  return machine_of(root);
-}
+Machine read_yaml(std::string_view text) { return machine_of(parsed(text)); }
 
 }  // namespace foreign

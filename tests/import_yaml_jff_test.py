@@ -296,7 +296,7 @@ ERRORS = [
     ("jff", JFF_HEAD.replace("<initial/>", "") + JFF_TAIL, "bad.jff: the machine has no initial "
      "state"),
     ("jff", JFF_HEAD.replace("<final/>", "<initial/>") + JFF_TAIL,
-     "bad.jff:6: a second initial state: a machine has one"),
+     "bad.jff:6: a second initial state (the first is on line 5): a machine has one"),
     ("jff", JFF_HEAD + '<state id="1" name="c"/>\n' + JFF_TAIL,
      'bad.jff:7: a second state with the id "1" (the first is on line 6)'),
     ("jff", JFF_HEAD + '<state name="c"/>\n' + JFF_TAIL, 'bad.jff:7: a <state> without id="..."'),
