@@ -369,6 +369,43 @@ def check_jff_names(directory):
           f"names: {graded(directory, ['names'], IMPORT_STEPS)}")
 
 
+def check_mangled_files(directory):
+    """Files of the two formats with bytes deleted, doubled or changed: each is imported or said to
+    be wrong at a line of its own, and never ends the program otherwise."""
+    rng = random.Random("mangled")
+    folder = os.path.join(directory, "mangled")
+    os.makedirs(folder)
+    statuses = []
+    for fixture in ["binary_increment.yaml", "palindrome.yaml", "binary_increment.jff",
+                    "palindrome.jff"]:
+        with open(os.path.join(FIXTURES, fixture), "rb") as source:
+            original = source.read()
+        for n in range(150):
+            text = bytearray(original)
+            for _ in range(rng.randint(1, 4)):
+                at = rng.randrange(len(text))
+                change = rng.choice(["delete", "double", "byte", "special"])
+                if change == "delete":
+                    del text[at : at + rng.randint(1, 8)]
+                elif change == "double":
+                    text[at:at] = text[at : at + rng.randint(1, 8)]
+                elif change == "byte":
+                    text[at] = rng.randrange(256)
+                else:
+                    text[at:at] = rng.choice([b"[", b"{", b"&a ", b"*a", b"<", b"</", b"&lt;", b"\n"])
+            name = "%s-%d%s" % (fixture.replace(".", "-"), n, fixture[fixture.index("."):])
+            with open(os.path.join(folder, name), "wb") as file:
+                file.write(text)
+            result = run([IMPORT, name], folder)
+            err = result.stderr.decode(errors="replace")
+            statuses.append(result.returncode)
+            check(result.returncode == 0 or (result.returncode == 1 and err.startswith(
+                "turing-import: " + name) and err.count("\n") == 1),
+                f"{fixture} mangled: status {result.returncode}, {err!r}\n{bytes(text)!r}")
+    check(statuses.count(0) > 50 and statuses.count(1) > 50, f"mangled: {statuses.count(0)} "
+          f"imported, {statuses.count(1)} refused")
+
+
 def main():
     with tempfile.TemporaryDirectory() as directory:
         check_errors(directory)
@@ -377,6 +414,7 @@ def main():
         check_fixtures(directory)
         check_guide_example(directory)
         check_rule_lines(directory)
+        check_mangled_files(directory)
         check_random_machines("yaml", random_yaml, 300, directory)
         check_random_machines("jff", random_jff, 300, directory)
     print("import of YAML and .jff: all checks passed")
