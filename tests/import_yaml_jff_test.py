@@ -49,9 +49,10 @@ def random_yaml(rng):
     # Symbols that YAML quotes and that this program writes otherwise, among plain ones.
     symbols = [blank] + rng.sample([s for s in "01ax#<>,:-'\"[" if s != blank], 2)
     halting = set(rng.sample(states, rng.randint(0, (len(states) + 1) // 2)))
+    start = rng.choice(states)
     rules = []
     lines = ["# a random machine", "blank: " + yaml_scalar(rng, blank),
-             "start state: " + yaml_scalar(rng, rng.choice(states)), "table:"]
+             "start state: " + yaml_scalar(rng, start), "table:"]
     for state in states:
         if state in halting:
             lines.append("  %s:%s" % (yaml_scalar(rng, state), rng.choice(["", " {}"])))
@@ -73,14 +74,8 @@ def random_yaml(rng):
                 key = "[" + ", ".join(yaml_scalar(rng, read) for read in together) + "]"
             lines.append("    %s:%s" % (key, yaml_action(rng, write, move, next_state)))
     text = "\n".join(lines) + "\n"
-    machine = Machine(start_of_yaml(text), blank, rules, halting={state: True for state in halting})
+    machine = Machine(start, blank, rules, halting={state: True for state in halting})
     return machine, text, symbols
-
-
-def start_of_yaml(text):
-    line = next(line for line in text.split("\n") if line.startswith("start state: "))
-    spelled = line[len("start state: "):]
-    return json.loads(spelled) if spelled.startswith('"') else spelled.strip("'")
 
 
 def jff_text(states, transitions, initial, finals, rng):
