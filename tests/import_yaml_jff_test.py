@@ -6,12 +6,13 @@ the format is guessed from the file's ending or its text.
 
 Usage: tests/import_yaml_jff_test.py BUILD_DIR SOURCE_DIR
 """
-import json
 import os
 import random
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+import yaml
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from helpers import check  # noqa: E402
@@ -24,23 +25,29 @@ SOURCE = os.path.abspath(sys.argv[2])
 MOVES = {-1: "L", 0: "S", 1: "R"}
 
 
-def yaml_scalar(rng, text):
-    """A symbol or a state as a YAML file may spell it: plain where it can be, or quoted."""
-    if text.isalnum() and text.isascii() and rng.random() < 0.5:
-        return text
-    return json.dumps(text) if rng.random() < 0.5 else "'" + text.replace("'", "''") + "'"
+def yaml_text(rng, text):
+    """A symbol or a state, plain where the emitter may write it so, or quoted either way."""
+    return yaml.ScalarNode("tag:yaml.org,2002:str", text, style=rng.choice([None, "'", '"']))
+
+
+def yaml_none(rng, flow):
+    """An empty value: nothing at all, where no flow map holds it, or ~."""
+    return yaml.ScalarNode("tag:yaml.org,2002:null", "~" if flow or rng.random() < 0.5 else "")
+
+
+def yaml_map(pairs, flow):
+    return yaml.MappingNode("tag:yaml.org,2002:map", pairs, flow_style=flow)
 
 
 def yaml_action(rng, write, move, next_state):
     """An action in one of the format's spellings: L or R alone, or a map, in flow or block style."""
     if write is None and next_state is None and rng.random() < 0.7:
-        return " " + MOVES[move]
-    parts = [] if write is None else [("write", yaml_scalar(rng, write))]
-    move_part = (MOVES[move], "" if next_state is None else yaml_scalar(rng, next_state))
-    parts.insert(rng.randint(0, len(parts)), move_part)
-    if rng.random() < 0.5:
-        return " {" + ", ".join(key + (": " + value if value else "") for key, value in parts) + "}"
-    return "".join("\n      %s:%s" % (key, " " + value if value else "") for key, value in parts)
+        return yaml_text(rng, MOVES[move])
+    flow = rng.random() < 0.5
+    pairs = [] if write is None else [(yaml_text(rng, "write"), yaml_text(rng, write))]
+    target = yaml_none(rng, flow) if next_state is None else yaml_text(rng, next_state)
+    pairs.insert(rng.randint(0, len(pairs)), (yaml_text(rng, MOVES[move]), target))
+    return yaml_map(pairs, flow)
 
 
 def random_yaml(rng):
@@ -50,14 +57,13 @@ def random_yaml(rng):
     symbols = [blank] + rng.sample([s for s in "01ax#<>,:-'\"[" if s != blank], 2)
     halting = set(rng.sample(states, rng.randint(0, (len(states) + 1) // 2)))
     start = rng.choice(states)
-    rules = []
-    lines = ["# a random machine", "blank: " + yaml_scalar(rng, blank),
-             "start state: " + yaml_scalar(rng, start), "table:"]
+    rules, table = [], []
     for state in states:
         if state in halting:
-            lines.append("  %s:%s" % (yaml_scalar(rng, state), rng.choice(["", " {}"])))
+            table.append((yaml_text(rng, state), rng.choice([yaml_none(rng, False),
+                                                             yaml_map([], True)])))
             continue
-        lines.append("  %s:" % yaml_scalar(rng, state))
+        entries = []
         reads = rng.sample(symbols, rng.randint(1, len(symbols)))
         while reads:
             # Symbols with the same action share a key: a list of them.
@@ -69,11 +75,19 @@ def random_yaml(rng):
             for read in together:
                 rules.append((state, read, write, move, next_state, False))
             if len(together) == 1 and rng.random() < 0.5:
-                key = yaml_scalar(rng, together[0])
+                key = yaml_text(rng, together[0])
             else:
-                key = "[" + ", ".join(yaml_scalar(rng, read) for read in together) + "]"
-            lines.append("    %s:%s" % (key, yaml_action(rng, write, move, next_state)))
-    text = "\n".join(lines) + "\n"
+                key = yaml.SequenceNode("tag:yaml.org,2002:seq",
+                                        [yaml_text(rng, read) for read in together],
+                                        flow_style=rng.random() < 0.8)
+            entries.append((key, yaml_action(rng, write, move, next_state)))
+        table.append((yaml_text(rng, state), yaml_map(entries, False)))
+    # The keys at the top stand plain, as the format's files have them and its guess looks for.
+    key = lambda text: yaml.ScalarNode("tag:yaml.org,2002:str", text)  # noqa: E731
+    document = yaml_map([(key("blank"), yaml_text(rng, blank)),
+                         (key("start state"), yaml_text(rng, start)),
+                         (key("table"), yaml_map(table, False))], False)
+    text = "# a random machine\n" + yaml.serialize(document)
     machine = Machine(start, blank, rules, halting={state: True for state in halting})
     return machine, text, symbols
 
