@@ -102,8 +102,8 @@ std::optional<std::string> text_of(const std::string& file) {
 
 int written(const std::filesystem::path& folder, const foreign::Translation& translation,
             bool force) {
-  for (const auto& [name, bytes] : {std::pair{"src.txt", &translation.src},
-                                    std::pair{"input.txt", &translation.input}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{"src.txt", &translation.src}, std::pair{"input.txt", &translation.input}}) {
     const auto failure = console::platform::write_whole_file(folder, name, *bytes, force);
     if (!failure) continue;
     const std::string path = (folder / name).string();

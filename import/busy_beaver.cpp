@@ -15,9 +15,7 @@ namespace {
 constexpr std::string_view kHalts = "---";
 constexpr std::size_t kTriple = 3;
 
-std::string state_named(std::size_t index) {
-  return std::string(1, static_cast<char>('A' + index));
-}
+std::string state_named(std::size_t index) { return {static_cast<char>('A' + index)}; }
 
 Rule rule_of(std::string_view triple, std::size_t state, std::size_t symbol, std::size_t line) {
   Rule rule;
@@ -37,7 +35,7 @@ Rule rule_of(std::string_view triple, std::size_t state, std::size_t symbol, std
   }
   if (triple[1] != 'L' && triple[1] != 'R') {
     throw FormatError(line, where + ": the direction " + in_quotes(triple.substr(1, 1)) +
-                                " is not one; it is \"L\" or \"R\"");
+                                R"( is not one; it is "L" or "R")");
   }
   if (triple[2] < 'A' || triple[2] > 'Z') {
     throw FormatError(line, where + " names no state: a state is a letter from \"A\"");

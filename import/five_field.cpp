@@ -1,6 +1,7 @@
 // Five-field lines, "state symbol new-symbol direction new-state", as a widely used web simulator
 // reads them: ";" starts a comment, "_" is the blank, "*" a wildcard or "unchanged", a state whose
 // name begins with "halt" halts, the start is "0", and a trailing "!" marks a breakpoint.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,13 +23,15 @@ Move direction(std::string_view word, std::size_t line) {
   if (word == "r" || word == "R") return Move::kRight;
   if (word == kWildcard) return Move::kStay;
   throw FormatError(line, "the direction " + in_quotes(word) +
-                              " is not one; it is \"l\" (left), \"r\" (right) or \"*\" (no move)");
+                              R"( is not one; it is "l" (left), "r" (right) or "*" (no move))");
 }
 
 void add_halting(Machine& machine, const std::string& state) {
-  if (!state.starts_with(kHalt)) return;
-  for (const HaltingState& halting : machine.halting_states) {
-    if (halting.name == state) return;
+  const auto& halting = machine.halting_states;
+  if (!state.starts_with(kHalt) ||
+      std::any_of(halting.begin(), halting.end(),
+                  [&](const HaltingState& h) { return h.name == state; })) {
+    return;
   }
   machine.halting_states.push_back({state, !state.starts_with(kReject)});
 }

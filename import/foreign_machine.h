@@ -20,7 +20,7 @@ struct Rule {
   std::optional<char> write;  // the symbol written; none: the one under the head stays
   Move move = Move::kStay;
   std::optional<std::string> next;  // the state entered; none: the same state
-  bool halts = false;  // the machine halts, accepting, once this rule's write and move are done
+  bool halts = false;    // the machine halts, accepting, once this rule's write and move are done
   std::size_t line = 0;  // the rule's line in the file (1-based), for notes and errors
 };
 
@@ -37,8 +37,8 @@ struct HaltingState {
 };
 
 struct Machine {
-  std::string format;  // the format's name, said in the header comment ("five-field lines")
-  std::string file;    // the file it came from, as given on the command line
+  std::string format;       // the format's name, said in the header comment ("five-field lines")
+  std::string file;         // the file it came from, as given on the command line
   std::vector<Rule> rules;  // in file order
   Precedence precedence = Precedence::kFileOrder;
   std::string start;  // the start state

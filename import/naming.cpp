@@ -22,7 +22,7 @@ std::string_view unwritable(char symbol) {
   const auto byte = static_cast<unsigned char>(symbol);
   if (symbol == step::kBlank) return "the blank here is \" \", which the end of the run writes";
   if (symbol == step::kLeft || symbol == step::kRight || symbol == step::kHalt) {
-    return "\"<\", \">\" and \"#\" are moves and the halt here, never written";
+    return R"("<", ">" and "#" are moves and the halt here, never written)";
   }
   if (byte < 0x20 || byte == 0x7f) return "a control byte does not show in the trace";
   return {};
@@ -146,7 +146,7 @@ StateNames state_names(const Machine& machine, std::vector<std::string>& notes) 
 }
 
 std::string letter_tag(char letter) {
-  if (std::isalnum(static_cast<unsigned char>(letter)) != 0) return std::string(1, letter);
+  if (std::isalnum(static_cast<unsigned char>(letter)) != 0) return {letter};
   constexpr std::string_view kHex = "0123456789abcdef";
   const auto byte = static_cast<unsigned char>(letter);
   return std::string{'x', kHex[byte >> 4U], kHex[byte & 0xfU]};

@@ -4,6 +4,7 @@
 // right one grows the part by a blank, a step onto the left one shifts the part right by a cell,
 // and the end of the run erases both and writes the blanks as " ".
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -172,7 +173,8 @@ void Translator::shift(const std::string& state) {
     return "put" + (held == end ? std::string("end") : letter_tag(held)) + "~" + here;
   };
   std::vector<char> letters;
-  for (const char symbol : alphabet_.symbols) letters.push_back(letter(symbol));
+  std::transform(alphabet_.symbols.begin(), alphabet_.symbols.end(), std::back_inserter(letters),
+                 [&](char symbol) { return letter(symbol); });
   command(here, alphabet_.left_marker, step::kRight, carry(alphabet_.blank()));
   for (const char held : letters) {
     for (const char found : letters) {
@@ -185,11 +187,13 @@ void Translator::shift(const std::string& state) {
     command(carry(held), end, held, put(end));
   }
   for (const char held : letters) {
-    for (const char written : letters) command(put(held), written, step::kRight, carry(held));
+    for (const char under_head : letters) {
+      command(put(held), under_head, step::kRight, carry(held));
+    }
   }
-  for (const char written : letters) command(put(end), written, step::kRight, carry(end));
+  for (const char under_head : letters) command(put(end), under_head, step::kRight, carry(end));
   command(carry(end), step::kBlank, end, "back~" + here);
-  for (const char letter : letters) command("back~" + here, letter, step::kLeft, "back~" + here);
+  for (const char cell : letters) command("back~" + here, cell, step::kLeft, "back~" + here);
   command("back~" + here, end, step::kLeft, "back~" + here);
   command("back~" + here, alphabet_.left_marker, step::kRight, here);
 }
@@ -259,7 +263,7 @@ void Translator::header() {
   const std::string right = quoted(alphabet_.right_marker);
   src_ += "// Imported by turing-import from " + machine_.file + " (" + machine_.format + ").\n";
   src_ += ends_in_words(machine_);
-  src_ += "// Here an accepting run halts (\"#\"); a rejecting one stops in \"" +
+  src_ += R"(// Here an accepting run halts ("#"); a rejecting one stops in ")" +
           std::string(kReject.last) + "\", where no command applies.\n";
   src_ +=
       "// There the tape is infinite both ways and the head starts on the input's first symbol.\n";

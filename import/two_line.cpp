@@ -19,7 +19,7 @@ Move direction(std::string_view word, std::size_t line) {
   if (word == ">") return Move::kRight;
   if (word == "-") return Move::kStay;
   throw FormatError(line, "the move " + in_quotes(word) +
-                              " is not one; it is \"<\" (left), \">\" (right) or \"-\" (no move)");
+                              R"( is not one; it is "<" (left), ">" (right) or "-" (no move))");
 }
 
 // A rule's line of several reads or writes is a machine of several tapes.

@@ -23,7 +23,8 @@ BUILD = os.path.abspath(sys.argv[1])
 IMPORT = os.path.join(BUILD, "turing-import")
 GRADE = os.path.join(BUILD, "turing-grade")
 TURING = os.path.join(BUILD, "turing")
-FIXTURES = os.path.join(os.path.abspath(sys.argv[2]), "tests", "imports")
+SOURCE = os.path.abspath(sys.argv[2])
+FIXTURES = os.path.join(SOURCE, "tests", "imports")
 
 # The simulator's bound on steps: a run that has not ended by then is not compared but for this,
 # that the import has not ended within as many steps either.
@@ -97,8 +98,8 @@ def five_field_text(machine):
 def random_five_field(rng):
     states = ["0"] + ["q%d" % n for n in range(rng.randint(0, 4))]
     ends = ["halt", "halt-accept", "halt-reject"]
-    # Symbols that this program writes otherwise, and a comma, among plain ones.
-    symbols = ["_", "1", "x"] + rng.sample(["0", "#", "<", ">", ",", "/", "a"], 2)
+    # Symbols that this program writes otherwise, a comma, and the markers, among plain ones.
+    symbols = ["_", "1", "x"] + rng.sample(["0", "#", "<", ">", ",", "/", "a", "[", "]"], 2)
     rules = []
     for state in states:
         reads = rng.sample(symbols, rng.randint(1, len(symbols)))
@@ -400,8 +401,23 @@ def check_usage(directory):
         check(third.returncode == 0 and file.read() == "[11\n", "--force did not write")
 
 
+def check_the_guide(directory):
+    """The guide's example of turing-import prints what the guide says it prints."""
+    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as guide:
+        text = guide.read()
+    section = text[text.index("## Machines of other simulators"):]
+    commands = section[section.index("```sh\n") + 6 : section.index("```\n", section.index("```sh"))]
+    printed = section[section.index("which print:\n\n```\n") + 18 :]
+    printed = printed[: printed.index("```\n")]
+    os.symlink(BUILD, os.path.join(directory, "build"))
+    result = run(["bash", "-e", "-c", commands], directory)
+    check(result.returncode == 0 and result.stdout.decode() == printed,
+          f"the guide's example prints {result.stdout!r}, {result.stderr!r}")
+
+
 def main():
     with tempfile.TemporaryDirectory() as directory:
+        check_the_guide(directory)
         check_usage(directory)
         check_errors(directory)
         check_names_and_letters(directory)
