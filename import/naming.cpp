@@ -146,7 +146,7 @@ StateNames state_names(const Machine& machine, std::vector<std::string>& notes) 
 }
 
 std::string letter_tag(char letter) {
-  if (std::isalnum(static_cast<unsigned char>(letter)) != 0) return {letter};
+  if (std::isalnum(static_cast<unsigned char>(letter)) != 0 || letter == '_') return {letter};
   constexpr std::string_view kHex = "0123456789abcdef";
   const auto byte = static_cast<unsigned char>(letter);
   return std::string{'x', kHex[byte >> 4U], kHex[byte & 0xfU]};

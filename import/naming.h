@@ -32,7 +32,8 @@ struct StateNames {
 };
 StateNames state_names(const Machine& machine, std::vector<std::string>& notes);
 
-// A letter as part of a generated state's name: itself where it is a letter or a digit.
+// A letter as part of a generated state's name: itself where it is a letter, a digit or "_", else
+// its code in hexadecimal ("x2c" for a comma).
 std::string letter_tag(char letter);
 
 }  // namespace foreign

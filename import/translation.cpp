@@ -113,8 +113,10 @@ void Translator::symbol_in(const std::string& state, char symbol) {
   const char read = letter(symbol);
   const Rule* rule = rule_for(state, symbol);
   if (rule == nullptr) {
-    const Ending& end = accepts_when_stuck(state) ? kAccept : kReject;
-    command(name(state), read, step::kRight, end_with(end));
+    const bool accepts = accepts_when_stuck(state);
+    if (last_line_ != 0) comment(accepts ? "no rule: the run accepts" : "no rule: the run rejects");
+    last_line_ = 0;
+    command(name(state), read, step::kRight, end_with(accepts ? kAccept : kReject));
     return;
   }
   if (rule->line != last_line_ && rule->line != 0) comment("line " + std::to_string(rule->line));

@@ -84,12 +84,15 @@ class Machine:
         )
 
 
+FIVE_FIELD_MOVES = {-1: "l", 0: "*", 1: "r"}
+
+
 def five_field_text(machine):
     lines = ["; random machine"]
     for state, read, write, move, next_state, _ in machine.rules:
         lines.append(
             " ".join(
-                [state, read or "*", write or "*", {-1: "l", 0: "*", 1: "r"}[move], next_state or "*"]
+                [state, read or "*", write or "*", FIVE_FIELD_MOVES[move], next_state or "*"]
             )
         )
     return "\n".join(lines) + "\n"
@@ -128,9 +131,8 @@ def random_two_line(rng):
     rules = []
     for state in states:
         for read in rng.sample(symbols, rng.randint(0, len(symbols))):
-            rules.append(
-                (state, read, rng.choice(symbols), rng.choice([-1, 0, 1]), rng.choice(states), False)
-            )
+            write, move = rng.choice(symbols), rng.choice([-1, 0, 1])
+            rules.append((state, read, write, move, rng.choice(states), False))
     rng.shuffle(rules)
     accept = rng.sample(states, rng.randint(0, len(states)))
     machine = Machine(states[0], "_", rules, accepting=accept)
@@ -183,8 +185,9 @@ def letters_here(stderr):
     return letters
 
 
-def graded(directory, names, steps):
-    """Each machine's outcome and tape (without blanks at its ends), by turing-grade's TSV."""
+def graded(directory, names, steps, steps_too=False):
+    """Each machine's outcome and tape (without blanks at its ends), and the steps of its run where
+    asked, by turing-grade's TSV."""
     results = {}
     for start in range(0, len(names), 200):
         out = run(
@@ -192,7 +195,9 @@ def graded(directory, names, steps):
             directory,
         ).stdout.decode()
         for row in list(csv.reader(io.StringIO(out), delimiter="\t", quoting=csv.QUOTE_NONE))[1:]:
-            results[row[0]] = (row[2], unescaped(row[5]).decode().strip(" "))
+            results[row[0]] = (row[2], unescaped(row[5]).decode().strip(" ")) + (
+                (row[3],) if steps_too else ()
+            )
     return results
 
 
@@ -256,6 +261,8 @@ FIXTURES_CASES = [
     ("binary_increment.five", "1011", "halt", "1100"),
     ("binary_increment.five", "111", "halt", "1000"),
     ("binary_increment.five", "", "halt", "1"),
+    # A space in the tape is a blank: the head starts on it, and the carry goes left of it.
+    ("binary_increment.five", " 11", "halt", "1 11"),
     ("palindrome.five", "abba", "halt", ""),
     ("palindrome.five", "aba", "halt", ""),
     ("palindrome.five", "abb", "stuck", "bb"),
@@ -297,9 +304,13 @@ def check_fixtures(directory):
 def check_busy_beaver_champion(directory):
     made = imported(directory, "champion", "1RB1LC_1RC1RB_1RD0LE_1LA1LD_---0LA\n")
     check(made.returncode == 0, f"champion: {made.stderr!r}")
-    outcome, tape = graded(directory, ["champion"], 1_000_000_000)["champion"]
-    check(outcome == "halt" and tape.count("1") == 4097 and set(tape) <= {"1", "0", " "},
+    outcome, tape, steps = graded(directory, ["champion"], 10**9, steps_too=True)["champion"]
+    check(outcome == "halt" and tape.count("1") == 4097 and set(tape) <= {"1", " "},
           f"champion: {outcome}, {tape.count('1')} ones")
+    # The guide gives the cost of the import by this run.
+    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as guide:
+        said = "after %s steps" % format(int(steps), ",")
+        check(said in guide.read(), f"champion: {steps} steps")
 
 
 # A file, its format, and the start of what turing-import says of it on standard error.
@@ -330,6 +341,13 @@ ERRORS = [
 ]
 
 
+DESCRIPTIONS = {
+    "five-field": "five-field lines",
+    "two-line": "two-line rules",
+    "busy-beaver": "busy-beaver compact text",
+}
+
+
 def check_errors(directory):
     for n, (text, format, said) in enumerate(ERRORS):
         folder = os.path.join(directory, "error%d" % n)
@@ -341,9 +359,7 @@ def check_errors(directory):
             err = result.stderr.decode()
             check(result.returncode == 1 and err.startswith("turing-import: " + said),
                   f"{text!r} {options}: {result.returncode} {err!r}")
-            check(err.endswith("(read as %s)\n" % format.replace("-", " ").replace(
-                "busy beaver", "busy-beaver compact text").replace("five field", "five-field lines")
-                .replace("two line", "two-line rules")), f"{text!r}: {err!r}")
+            check(err.endswith("(read as %s)\n" % DESCRIPTIONS[format]), f"{text!r}: {err!r}")
             check(not os.path.exists(os.path.join(folder, "bad")), f"{text!r}: a folder written")
 
 
@@ -365,7 +381,12 @@ def check_names_and_letters(directory):
         commands = src.read()
     check(commands.startswith("// Imported by turing-import from names.txt (five-field lines).\n"),
           commands[:200])
-    for line in ["// line 3", '// The start state "0" is "00" here.', "// the state \"a,b\", here \"a.b\"", "// Note: the symbol \"#\""]:
+    for line in [
+        "// line 3",
+        '// The start state "0" is "00" here.',
+        '// the state "a,b", here "a.b"',
+        '// Note: the symbol "#"',
+    ]:
         check(line in commands, f"no {line!r} in src.txt")
     outcome = graded(directory, ["names"], IMPORT_STEPS)["names"]
     letters = letters_here(made.stderr)
@@ -377,7 +398,7 @@ def check_usage(directory):
         ([], 2, "turing-import: no FILE; try turing-import --help\n"),
         (["a", "b"], 2, "turing-import: one FILE only; b is a second; try turing-import --help\n"),
         (["a", "--format"], 2, "turing-import: --format needs a value; try turing-import --help\n"),
-        (["a", "--format", "yml"], 2, "turing-import: unknown format yml; try turing-import --help\n"),
+        (["a", "--format", "x"], 2, "turing-import: unknown format x; try turing-import --help\n"),
         (["a", "--bogus"], 2, "turing-import: unknown option --bogus; try turing-import --help\n"),
         (["missing.txt"], 1, "turing-import: cannot read missing.txt: No such file or directory\n"),
     ]:
@@ -406,7 +427,8 @@ def check_the_guide(directory):
     with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as guide:
         text = guide.read()
     section = text[text.index("## Machines of other simulators"):]
-    commands = section[section.index("```sh\n") + 6 : section.index("```\n", section.index("```sh"))]
+    begin = section.index("```sh\n") + len("```sh\n")
+    commands = section[begin : section.index("```\n", begin)]
     printed = section[section.index("which print:\n\n```\n") + 18 :]
     printed = printed[: printed.index("```\n")]
     os.symlink(BUILD, os.path.join(directory, "build"))
