@@ -144,7 +144,7 @@ int import(const Options& options) {
   try {
     foreign::Machine machine = format->read(*text);
     machine.format = format->description;
-    machine.file = std::filesystem::path(options.file).filename().string();
+    machine.file = options.file;
     if (options.tape) machine.input = options.tape;
     const foreign::Translation translation = foreign::translate(machine);
     for (const std::string& note : translation.notes) {
