@@ -21,10 +21,12 @@ for example in "$root"/examples/*/; do
   cp "$example/cases.txt" "$work/cases_fuzz/$(basename "$example")"
 done
 cp "$root"/fuzz/regressions/* "$work/machine_fuzz/"
-# The first byte chooses the format: 0 five-field lines, 1 two-line rules, 2 the busy-beaver text.
-for machine in "$root"/tests/imports/*.txt; do
+# The first byte chooses the format: 0 five-field lines, 1 two-line rules, 2 the busy-beaver text,
+# 3 YAML, 4 JFF (XML).
+for machine in "$root"/tests/imports/*.txt "$root"/tests/imports/*.yaml "$root"/tests/imports/*.jff; do
   case $machine in
-    *.five.txt) format='\x00' ;; *.two.txt) format='\x01' ;; *) format='\x02' ;;
+    *.five.txt) format='\x00' ;; *.two.txt) format='\x01' ;; *.yaml) format='\x03' ;;
+    *.jff) format='\x04' ;; *) format='\x02' ;;
   esac
   { printf "$format"; cat "$machine"; } > "$work/import_fuzz/$(basename "$machine")"
 done

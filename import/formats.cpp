@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "import/reading.h"
 
@@ -14,7 +17,36 @@ constexpr std::array kFormats{
     Format{"five-field", "five-field lines", read_five_field},
     Format{"two-line", "two-line rules", read_two_line},
     Format{"busy-beaver", "busy-beaver compact text", read_busy_beaver},
+    Format{"yaml", "YAML table", read_yaml},
+    Format{"jff", "JFF (XML) automaton", read_jff},
 };
+
+// The format that the file's name ends with, if any.
+const Format* format_of_ending(std::string_view file) {
+  for (const auto& [ending, format] : {std::pair{".yaml", "yaml"}, std::pair{".yml", "yaml"},
+                                       std::pair{".jff", "jff"}, std::pair{".xml", "jff"}}) {
+    if (file.ends_with(ending)) return format_named(format);
+  }
+  return nullptr;
+}
+
+// An XML declaration or the root element of a .jff file.
+bool looks_like_xml(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return false;
+  text.remove_prefix(begin);
+  return text.starts_with("<?xml") || text.starts_with("<structure");
+}
+
+// Whether a line, blanks at its start aside, starts with one of these.
+bool a_line_starts_with(std::string_view text, std::initializer_list<std::string_view> starts) {
+  const std::vector<TextLine> lines = lines_of(text);
+  return std::any_of(lines.begin(), lines.end(), [&](const TextLine& line) {
+    const std::string_view kept = without_blanks(line.text);
+    return std::any_of(starts.begin(), starts.end(),
+                       [&](std::string_view start) { return kept.starts_with(start); });
+  });
+}
 
 // The first line that holds more than a comment or blanks.
 std::string_view first_line(std::string_view text) {
@@ -30,14 +62,6 @@ bool looks_like_busy_beaver(std::string_view line) {
                                  std::string_view::npos;
 }
 
-bool has_two_line_header(std::string_view text) {
-  const std::vector<TextLine> lines = lines_of(text);
-  return std::any_of(lines.begin(), lines.end(), [](const TextLine& line) {
-    const std::string_view kept = without_blanks(line.text);
-    return kept.starts_with("name:") || kept.starts_with("init:") || kept.starts_with("accept:");
-  });
-}
-
 }  // namespace
 
 std::span<const Format> formats() { return kFormats; }
@@ -48,8 +72,11 @@ const Format* format_named(std::string_view name) {
   return found == kFormats.end() ? nullptr : std::to_address(found);
 }
 
-const Format& guessed_format(std::string_view /*file*/, std::string_view text) {
-  if (has_two_line_header(text)) return *format_named("two-line");
+const Format& guessed_format(std::string_view file, std::string_view text) {
+  if (const Format* format = format_of_ending(file)) return *format;
+  if (looks_like_xml(text)) return *format_named("jff");
+  if (a_line_starts_with(text, {"table:", "start state:"})) return *format_named("yaml");
+  if (a_line_starts_with(text, {"name:", "init:", "accept:"})) return *format_named("two-line");
   const std::string_view line = first_line(text);
   // Five fields between blanks, where a comma may be a symbol.
   if (words_of(line).size() >= 4) return *format_named("five-field");

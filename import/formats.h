@@ -25,5 +25,9 @@ const Format& guessed_format(std::string_view file, std::string_view text);
 Machine read_five_field(std::string_view text);
 Machine read_two_line(std::string_view text);
 Machine read_busy_beaver(std::string_view text);
+// Where turing-import is built without yaml-cpp or pugixml, as for Windows, these two throw
+// FormatError for any text.
+Machine read_yaml(std::string_view text);
+Machine read_jff(std::string_view text);
 
 }  // namespace foreign

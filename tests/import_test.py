@@ -178,8 +178,11 @@ def imported(directory, name, text, tape=None, *options):
 
 
 def letters_here(stderr):
-    """The letters that stand for symbols this program cannot write as they are, from the notes."""
-    return dict(re.findall(r'the symbol "(.)" is written "(.)"', stderr.decode()))
+    """The letters that stand for symbols this program cannot write as they are, from the notes.
+    A blank " " is written " " again when the run has ended."""
+    letters = dict(re.findall(r'the symbol "(.)" is written "(.)"', stderr.decode()))
+    letters.pop(" ", None)
+    return letters
 
 
 def graded(directory, names, steps, steps_too=False):
@@ -448,4 +451,5 @@ def main():
     print("import: all checks passed")
 
 
-main()
+if __name__ == "__main__":
+    main()

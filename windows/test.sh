@@ -4,7 +4,7 @@
 # turing-grade's tests against turing-grade.exe: the same bytes as on Linux. Then builds the
 # download for Windows (a zip), unpacks it, checks that its text files end their lines in CRLF,
 # runs an example from it with each program and by its run.bat, and checks that each program has
-# its version in its properties.
+# its version in its properties, and that the two formats this build cannot read are refused.
 # Left out are the tests of what only POSIX systems have: most signals, a pseudo-terminal.
 # Needs Debian's wine64, a Linux build with tests and a Windows build (windows/build.sh).
 # Usage: windows/test.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
@@ -90,4 +90,18 @@ said=$(cd "$example" && timeout 120 "$wine" "$folder/turing-grade.exe" --format 
   status=$?
 [[ $status == 2 && $said == 'turing-grade: this build of turing-grade has no workbook writer, so no --format xlsx; --format csv opens in a spreadsheet too' ]] ||
   { echo "turing-grade.exe --format xlsx: status $status, $said"; exit 1; }
+# This build reads no YAML and no .jff files: turing-import.exe says so, status 1, and writes nothing.
+for file in binary_increment.yaml binary_increment.jff; do
+  cp "$root/tests/imports/$file" "$unpacked/$file"
+  status=0
+  said=$(cd "$unpacked" && timeout 120 "$wine" "$folder/turing-import.exe" "$file" 2>&1 >/dev/null) ||
+    status=$?
+  case $file in
+    *.yaml) reads='no YAML files (it was built without yaml-cpp)' format='YAML table' ;;
+    *.jff) reads='no .jff files (it was built without pugixml)' format='JFF (XML) automaton' ;;
+  esac
+  [[ $status == 1 && ${said%$'\r'} == "turing-import: $file: this build of turing-import reads $reads; the Linux build reads them (read as $format)" &&
+    ! -e $unpacked/binary_increment ]] ||
+    { echo "turing-import.exe $file: status $status, $said"; exit 1; }
+done
 echo "the zip for Windows holds the program, the guide, the licence and the examples, and runs them"
