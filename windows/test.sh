@@ -28,8 +28,10 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$unpacked"' EX
 "$wineserver" -p
 "$wine" wineboot </dev/null >/dev/null 2>&1
 
+# Left out: what only a POSIX system has (a terminal, a process group in the background) or
+# allows (a tab in a folder's name).
 TURING_RUNNER=$wine TURING_PROGRAM=$program TURING_GRADE_PROGRAM=$grade "$tests" \
-  --gtest_filter='EndToEndTest.*:HostileInputTest.*:MisplacedTest.*:NotesTest.*:Examples/*:Grade*-EndToEndTest.OnATerminal*:EndToEndTest.InTheBackground*'
+  --gtest_filter='EndToEndTest.*:HostileInputTest.*:MisplacedTest.*:NotesTest.*:Examples/*:Grade*-EndToEndTest.OnATerminal*:EndToEndTest.InTheBackground*:GradeCopiesTest.TheTableAndTheListSayTheGroups'
 
 (cd "$windows_build" && cpack >/dev/null)
 (cd "$unpacked" && cmake -E tar xf "$windows_build"/turing-*-windows-x86_64.zip)
