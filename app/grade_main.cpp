@@ -131,12 +131,6 @@ std::shared_ptr<const Grading> prepared(const Options& options, std::vector<Case
     grading->machines.emplace_back(name, cases.empty());
   grading->cases = std::move(cases);
   grading->bounds = options.bounds;
-  if (options.feedback) {
-    grading->drawn = [](const Grading& graded, const PreparedMachine& machine, std::size_t run,
-                        const GradedRun& result) {
-      return feedback_picture(machine, case_of(graded.cases, run), run, result, graded.bounds);
-    };
-  }
   return grading;
 }
 
@@ -167,8 +161,10 @@ std::optional<Workbook> workbook_if_asked(const Options& options, std::size_t ca
 // asked for (or its rows added to the workbook), its feedback; and what is counted of them.
 class Shown {
  public:
-  Shown(const Options& options, const Report& report, Workbook* workbook, Progress& progress)
+  Shown(const Options& options, const Grading& grading, const Report& report, Workbook* workbook,
+        Progress& progress)
       : options_(options),
+        grading_(grading),
         report_(report),
         workbook_(workbook),
         progress_(progress),
@@ -180,7 +176,7 @@ class Shown {
     say(line);
   }
 
-  void machine(const GradedMachine& graded, const std::vector<std::string>& pictures) {
+  void machine(const GradedMachine& graded) {
     for (const std::string& note : report_.notes_apart(*graded.machine)) say_apart(note);
     if (rows_on_a_terminal_) progress_.clear();
     if (workbook_ != nullptr)
@@ -189,7 +185,8 @@ class Shown {
       write(report_.machine(graded));
     if (options_.feedback) {
       for (const std::string& problem :
-           give_feedback(*options_.feedback, report_, graded, pictures, options_.force)) {
+           give_feedback(*options_.feedback, report_, grading_.cases, graded, grading_.bounds,
+                         options_.force)) {
         say_apart(problem);
         all_feedback_written_ = false;
       }
@@ -204,6 +201,7 @@ class Shown {
 
  private:
   const Options& options_;
+  const Grading& grading_;
   const Report& report_;
   Workbook* workbook_;  // none: the results are written as they come
   Progress& progress_;
@@ -223,14 +221,12 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   const Report report(options.format, grading->cases, machines);
   write(report.start());
   Progress progress(machines, console::platform::error_is_terminal());
-  Shown shown(options, report, workbook ? &*workbook : nullptr, progress);
+  Shown shown(options, *grading, report, workbook ? &*workbook : nullptr, progress);
   Surroundings surroundings = kSurroundings;
   surroundings.waiting = [&progress](std::size_t done) { progress.update(done); };
   const int signal = run_all(
       grading, jobs_of(options), surroundings,
-      [&shown](const GradedMachine& graded, const std::vector<std::string>& pictures) {
-        shown.machine(graded, pictures);
-      },
+      [&shown](const GradedMachine& graded) { shown.machine(graded); },
       [&shown](const std::string& line) { shown.say_apart(line); });
   progress.clear();
   if (signal != 0) {

@@ -125,6 +125,9 @@ void goes_nowhere(const Place& place, std::string_view next_state,
                   const std::optional<LookAlike>& look_alike, const std::vector<Place>& others = {},
                   std::size_t more = 0);
 
+// No command has the write letter that halts: the machine can only get stuck or run for ever.
+void no_halt(std::string_view file);
+
 // A state with commands that no run from the start gets to, at its first command; and a name
 // without commands, one or two slips from it, that commands go to instead.
 void never_reached(const Place& place, std::string_view state,

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "console/files.h"
+#include "grade/causes.h"
 #include "grade/picture.h"
+#include "grade/trace.h"
 #include "grade/wording.h"
 
 namespace grade {
@@ -87,35 +89,38 @@ std::string write_feedback(const std::filesystem::path& folder, const std::files
   return "cannot write " + failed->at.generic_string() + ": " + failed->reason;
 }
 
-std::string feedback_picture(const PreparedMachine& machine, const Case* expected, std::size_t run,
-                             const GradedRun& graded, const Run::Bounds& bounds) {
-  if (graded.passed || expected == nullptr || machine.not_run()) return {};
-  return picture(machine, expected->input, run_title(machine.name(), run + 1, expected->input),
-                 bounds);
-}
-
 std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
-                                       const GradedMachine& graded,
-                                       const std::vector<std::string>& pictures, bool replace) {
+                                       const std::vector<Case>& cases, const GradedMachine& graded,
+                                       const Run::Bounds& bounds, bool replace) {
   const PreparedMachine& machine = *graded.machine;
   const auto pictured = [&](std::size_t run) {
     return picture_file(machine.name(), run + 1).filename().string();
   };
+  const Causes causes = causes_of(graded, cases);
+  std::vector<std::string> steps;
+  if (!causes.failed_alike.empty()) {
+    const std::size_t first = causes.failed_alike.front().front();
+    steps = first_steps(machine, cases[first].input, bounds,
+                        std::min(kStepsInFeedback, graded.runs[first].result.steps));
+  }
   const std::filesystem::path file = feedback_file(machine.name());
   const std::string problem =
-      write_feedback(folder, file, report.feedback(graded, pictured), replace);
+      write_feedback(folder, file, report.feedback(graded, pictured, steps), replace);
   if (!problem.empty()) return {problem};
   std::vector<std::string> problems;
   std::set<std::string> drawn;
-  for (std::size_t run = 0; run < pictures.size(); ++run) {
-    if (pictures[run].empty()) continue;
+  for (const std::vector<std::size_t>& runs : causes.failed_alike) {
+    const std::size_t run = runs.front();
     drawn.insert(pictured(run));
-    const std::string failed =
-        write_feedback(folder, picture_file(machine.name(), run + 1), pictures[run], replace);
+    const std::string failed = write_feedback(
+        folder, picture_file(machine.name(), run + 1),
+        picture(machine, cases[run].input, run_title(machine.name(), run + 1, cases[run].input),
+                bounds),
+        replace);
     if (!failed.empty()) problems.push_back(failed);
   }
   if (replace) {
-    // The pictures of cases that failed in an earlier run and pass now.
+    // The pictures of cases that failed in an earlier run and pass now, or are not drawn now.
     const std::string stem = file.stem().string() + ".case";
     const auto stale = [&](std::string_view name) {
       if (name.size() <= stem.size() + 4 || name.substr(0, stem.size()) != stem ||

@@ -29,16 +29,12 @@ std::filesystem::path picture_file(const std::string& name, std::size_t case_num
 std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& file,
                            const std::string& text, bool replace);
 
-// The picture that the feedback shows of a graded run: a failing case's run, drawn up to the
-// bounds; nothing for any other run. Dear to make: the workers draw it.
-std::string feedback_picture(const PreparedMachine& machine, const Case* expected, std::size_t run,
-                             const GradedRun& graded, const Run::Bounds& bounds);
-
-// The machine's feedback file in the folder, and beside it the pictures of its runs (by their
-// numbers; an empty one is not written). Where replace is set, files there are written over and the
-// machine's pictures of cases that no longer fail are removed. Gives what went wrong, a line each.
+// The machine's feedback file in the folder, and beside it a picture of the first run of each
+// group of cases that failed alike, drawn up to the bounds. Where replace is set, files there are
+// written over and the machine's other pictures of cases are removed. Gives what went wrong, a
+// line each.
 std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
-                                       const GradedMachine& graded,
-                                       const std::vector<std::string>& pictures, bool replace);
+                                       const std::vector<Case>& cases, const GradedMachine& graded,
+                                       const Run::Bounds& bounds, bool replace);
 
 }  // namespace grade

@@ -7,6 +7,8 @@
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
+#include "grade/causes.h"
+#include "grade/trace.h"
 #include "grade/values.h"
 #include "grade/wording.h"
 
@@ -84,9 +86,11 @@ std::string Report::finish(const Tally& tally) const {
 }
 
 std::string Report::feedback(const GradedMachine& graded,
-                             const std::function<std::string(std::size_t run)>& pictured) const {
+                             const std::function<std::string(std::size_t run)>& pictured,
+                             const std::vector<std::string>& first_steps) const {
   const PreparedMachine& prepared = *graded.machine;
   std::string text = on_one_line(prepared.name()) + ": ";
+  std::vector<std::string> notes = prepared.notes();
   if (prepared.not_run()) {
     text += on_one_line(not_run(prepared)) + "\n";
   } else if (cases_.empty()) {
@@ -94,17 +98,36 @@ std::string Report::feedback(const GradedMachine& graded,
     text += ending_and_head(result) + "\n" + indented("  why: ", result.reasons);
   } else {
     text += passes_of(graded, cases_.size()) + "\n";
-    for (std::size_t run = 0; run < graded.runs.size(); ++run) {
-      const GradedRun& each = graded.runs[run];
-      if (each.passed) continue;
-      text.append("\n").append(failure(run, cases_[run], each.result)).append("\n");
-      text += indented("  why: ", why(each));
-      text.append("  picture: ").append(on_one_line(pictured(run))).append("\n");
+    const Causes causes = causes_of(graded, cases_);
+    if (!causes.causes.empty()) {
+      text += "\nWhat to fix:\n";
+      for (const Cause& cause : causes.causes) text += indented("  ", {cause_line(cause, cases_)});
+    }
+    if (!causes.failed_alike.empty()) text += "\nThe cases that failed:\n";
+    for (const std::vector<std::size_t>& runs : causes.failed_alike) {
+      text += indented("  ", {failed_alike_line(runs, cases_, graded)});
+      text.append("  picture: ").append(on_one_line(pictured(runs.front()))).append("\n");
+    }
+    // The notes told among the causes are not told again.
+    for (auto told = causes.notes_told.rbegin(); told != causes.notes_told.rend(); ++told)
+      notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(*told));
+    if (!notes.empty())
+      text += "\nWhat turing says of the machine before its run, besides:\n" +
+              indented("  ", notes);
+    notes.clear();
+    if (!causes.failed_alike.empty() && !first_steps.empty()) {
+      const std::size_t first = causes.failed_alike.front().front();
+      const std::size_t steps = graded.runs[first].result.steps;
+      text += "\nThe first steps of case " + std::to_string(first + 1) + " " +
+              in_quotes(cases_[first].input) +
+              (steps > kStepsInFeedback ? " (" + std::to_string(kStepsInFeedback) + " of its " +
+                                              std::to_string(steps) + " steps)"
+                                        : "") +
+              ":\n" + indented("  ", first_steps);
     }
   }
-  if (!prepared.notes().empty())
-    text +=
-        "\nWhat turing says of the machine before its run:\n" + indented("  ", prepared.notes());
+  if (!notes.empty())
+    text += "\nWhat turing says of the machine before its run:\n" + indented("  ", notes);
   return text;
 }
 
@@ -120,8 +143,8 @@ std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) con
   return lines;
 }
 
-// The machine's line; each failing case's; the reasons, each once, with the cases they are about;
-// and what turing says of the machine before its run.
+// The machine's line; its failing cases, grouped where they failed alike; their causes, each once,
+// with the cases they are about; and what turing says of the machine before its run.
 std::string Report::table(const GradedMachine& graded) const {
   const PreparedMachine& prepared = *graded.machine;
   std::string text = on_one_line(prepared.name()) + ": ";
@@ -132,13 +155,11 @@ std::string Report::table(const GradedMachine& graded) const {
     text += ending_and_head(result) + "\n" + indented("  ", result.reasons);
   } else {
     text += passes_of(graded, cases_.size()) + "\n";
-    for (std::size_t run = 0; run < graded.runs.size(); ++run)
-      if (!graded.runs[run].passed)
-        text += "  " + failure(run, cases_[run], graded.runs[run].result) + "\n";
-    for (const SharedReasons& shared : shared_hints(graded.runs))
-      text += indented("  " + cases_named(shared.runs) + ": ", shared.reasons);
-    for (const SharedReasons& shared : shared_reasons(graded.runs))
-      text += indented("  " + cases_named(shared.runs) + ": ", shared.reasons);
+    const Causes causes = causes_of(graded, cases_);
+    for (const std::vector<std::size_t>& runs : causes.failed_alike)
+      text += indented("  ", {failed_alike_line(runs, cases_, graded)});
+    for (const Cause& cause : causes.causes)
+      if (!cause.runs.empty()) text += indented("  ", {cause_line(cause, cases_)});
   }
   return text + indented("  ", prepared.notes());
 }

@@ -27,11 +27,13 @@ class Report {
   std::string machine(const GradedMachine& graded) const;
   // The text after the last machine's.
   std::string finish(const Tally& tally) const;
-  // The feedback for one machine, for a person: its verdict; each failing case, what it expected
-  // and got, why it failed, and the file that pictures its run (named by pictured); what turing
-  // says of the machine before its run.
+  // The feedback for one machine, for a person: its verdict; the causes of its failing cases, each
+  // once; the cases, grouped where they failed alike, each group with the file that pictures its
+  // first run (named by pictured); what turing says of the machine before its run that is not said
+  // yet; and first_steps, the first lines of the trace of its first failing case.
   std::string feedback(const GradedMachine& graded,
-                       const std::function<std::string(std::size_t run)>& pictured) const;
+                       const std::function<std::string(std::size_t run)>& pictured,
+                       const std::vector<std::string>& first_steps) const;
   // What goes to standard error for the machine instead, one line each.
   std::vector<std::string> notes_apart(const PreparedMachine& machine) const;
 

@@ -2,7 +2,6 @@
 #include "grade/wording.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
@@ -111,32 +110,22 @@ std::vector<std::string> why(const GradedRun& run) {
   return lines;
 }
 
-namespace {
-
-// The run joins the runs of the same lines, or starts them.
-void share(std::vector<SharedReasons>& shared, const std::vector<std::string>& lines,
-           std::size_t run) {
-  auto same = std::find_if(shared.begin(), shared.end(),
-                           [&lines](const SharedReasons& s) { return s.reasons == lines; });
-  if (same == shared.end()) same = shared.insert(shared.end(), {lines, {}});
-  same->runs.push_back(run);
+std::string cause_line(const Cause& cause, const std::vector<Case>& cases) {
+  if (cause.runs.empty()) return cause.line;
+  std::string named = cases_named(cause.runs);
+  if (cause.varies()) {
+    const std::size_t first = cause.runs.front();
+    named += ", shown for case " + std::to_string(first + 1) + " " + in_quotes(cases[first].input);
+  }
+  return named + ": " + cause.line;
 }
 
-}  // namespace
-
-std::vector<SharedReasons> shared_reasons(const std::vector<GradedRun>& runs) {
-  std::vector<SharedReasons> shared;
-  for (std::size_t run = 0; run < runs.size(); ++run)
-    if (!runs[run].result.reasons.empty()) share(shared, runs[run].result.reasons, run);
-  return shared;
-}
-
-std::vector<SharedReasons> shared_hints(const std::vector<GradedRun>& runs) {
-  std::vector<SharedReasons> shared;
-  for (std::size_t run = 0; run < runs.size(); ++run)
-    for (std::string& line : hint_lines(runs[run].hints, runs[run].result))
-      share(shared, {std::move(line)}, run);
-  return shared;
+std::string failed_alike_line(const std::vector<std::size_t>& runs, const std::vector<Case>& cases,
+                              const GradedMachine& graded) {
+  const std::size_t first = runs.front();
+  const std::string line = failure(first, cases[first], graded.runs[first].result);
+  if (runs.size() == 1) return line;
+  return cases_named(runs) + " failed alike, for example " + line;
 }
 
 }  // namespace grade

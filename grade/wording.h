@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grade/cases.h"
+#include "grade/causes.h"
 #include "grade/prepared_machine.h"
 #include "grade/verdicts.h"
 
@@ -33,13 +34,12 @@ std::string not_run(const PreparedMachine& machine);
 // Why a run failed, a line each: the hints at a wrong result, then the reasons.
 std::vector<std::string> why(const GradedRun& run);
 
-// The runs' reasons, each list once, with the runs it is about, in the order of their first run.
-struct SharedReasons {
-  std::vector<std::string> reasons;
-  std::vector<std::size_t> runs;
-};
-std::vector<SharedReasons> shared_reasons(const std::vector<GradedRun>& runs);
-// The runs' hints, each line once, with the runs it is about, in the order of their first run.
-std::vector<SharedReasons> shared_hints(const std::vector<GradedRun>& runs);
+// A cause: "case 3: ...", "cases 1-13: ..."; where its runs' lines differ in their numbers or tapes,
+// "cases 1-13, shown for case 1 " 0": ..."; a note before the run as it is.
+std::string cause_line(const Cause& cause, const std::vector<Case>& cases);
+// Runs that failed alike: one as failure words it; more as "cases 1-14 failed alike, for example
+// case 1 ...".
+std::string failed_alike_line(const std::vector<std::size_t>& runs, const std::vector<Case>& cases,
+                              const GradedMachine& graded);
 
 }  // namespace grade

@@ -47,7 +47,8 @@ const Case kCases[] = {
      "ab",
      "0 errors\nError! Undefined transition from state [00] and the letter [ ]\nab \n  ^\n\n"
      "Success!\n",
-     {R"(src.txt: the state "00" has commands only for the letter "a", none for " " (the blank))"}},
+     {kNoHaltNote,
+      R"(src.txt: the state "00" has commands only for the letter "a", none for " " (the blank))"}},
     {"no command for the start: the first command's state is named",
      "// a machine that starts in q0\nq0, ,#,done\n",
      "",
@@ -60,7 +61,8 @@ const Case kCases[] = {
      "c",
      "0 errors\nc \n^\n\nError! Undefined transition from state [q] and the letter [c]\nc \n^\n\n"
      "Success!\n",
-     {R"(src.txt: the state "q" has commands only for the letters "a", "b", none for "c")"}},
+     {kNoHaltNote,
+      R"(src.txt: the state "q" has commands only for the letters "a", "b", none for "c")"}},
     {"a command that is never used",
      "00, ,<,q\n// the same again\n00, ,#,q\nq,a,#,q\n",
      "a",
@@ -353,7 +355,7 @@ const Case kCases[] = {
      {kEmptyTape,
       R"(src.txt:1: command 1: the text after the next state "<" is ignored: ",flip"; a step )"
       "either writes or moves, so writing and moving take two commands",
-      R"(src.txt:1: command 1 goes to the state "<", which has no commands...)",
+      R"(src.txt:1: command 1 goes to the state "<", which has no commands...)", kNoHaltNote,
       R"(src.txt: no command has the state "<")"}},
     {"a halt written as a letter",
      "00, ,H,done\n",
@@ -363,6 +365,7 @@ const Case kCases[] = {
      {kEmptyTape,
       R"(src.txt:1: command 1 goes to the state "done", which has no commands: the machine would )"
       R"(stop there with an undefined transition, and only the write letter "#" halts it)",
+      kNoHaltNote,
       R"(src.txt: no command has the state "done")",
       R"(src.txt:1: command 1 writes the letter "H" on the tape, and no command reads it: to move, )"
       R"(the write letter is "<" or ">", and to halt it is "#")"}},
@@ -598,7 +601,7 @@ TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {
   EXPECT_EQ(run.out.substr(0, expected.size()), expected);
   EXPECT_EQ(
       run.err,
-      "turing: " + kEmptyTape +
+      "turing: " + kEmptyTape + "\nturing: " + kNoHaltNote +
           "\nturing: src.txt: the machine never halts: after step 3 it is in the same state as "
           "after step 2, with the head 1 cell further right on a blank just added to the tape, "
           "and it never went back left of where it was then, so it repeats that step further "

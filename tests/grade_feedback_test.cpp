@@ -58,11 +58,17 @@ TEST_F(GradeFeedbackTest, ANameOutsideTheFolderIsWrittenInsideIt) {
   const std::string failure =
       ": 1 of 2 cases passed\n"
       "\n"
-      "case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n";
+      "The cases that failed:\n"
+      "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n";
+  const std::string steps =
+      "\n"
+      "The first steps of case 2 \"b\":\n"
+      "  step 1 (line 1): \"00\" reads \" \", halts in \"h\": \"b[ ]\"\n";
   EXPECT_EQ(read_file(out / "parent" / "ann.txt"),
-            "../ann" + failure + "  picture: ann.case2.svg\n");
-  EXPECT_EQ(read_file(out / "ann.txt"), "ann" + failure + "  picture: ann.case2.svg\n");
-  EXPECT_EQ(read_file(out / "parent" / "x.txt"), "../x" + failure + "  picture: x.case2.svg\n");
+            "../ann" + failure + "  picture: ann.case2.svg\n" + steps);
+  EXPECT_EQ(read_file(out / "ann.txt"), "ann" + failure + "  picture: ann.case2.svg\n" + steps);
+  EXPECT_EQ(read_file(out / "parent" / "x.txt"),
+            "../x" + failure + "  picture: x.case2.svg\n" + steps);
   for (const fs::path picture : {"parent/ann.case2.svg", "ann.case2.svg", "parent/x.case2.svg"})
     EXPECT_EQ(read_file(out / picture).substr(0, 5), "<?xml") << picture;
   // Nothing else, and nothing beside the folder.

@@ -25,8 +25,8 @@ TEST_F(GradeFormatsTest, AReasonNamesTheCasesItIsAboutAsRanges) {
   } cases[] = {
       {"\"1\" => halt\n\"2\" => stuck\n\"3\" => halt\n",
        "stuck: 1 of 3 cases passed\n"
-       "  case 1 \"1\": expected halt, got stuck after 0 steps, tape \"1\"\n"
-       "  case 3 \"3\": expected halt, got stuck after 0 steps, tape \"3\"\n"
+       "  cases 1 and 3 failed alike, for example case 1 \"1\": expected halt, got stuck "
+       "after 0 steps, tape \"1\"\n"
        "  cases 1 and 3: stuck/src.txt: the state \"00\" has commands only for the letter \"a\", "
        "none for \" \" (the blank)\n"},
       {"\"1\" => stuck\n\"2\" => halt\n",
@@ -36,26 +36,21 @@ TEST_F(GradeFormatsTest, AReasonNamesTheCasesItIsAboutAsRanges) {
        "\" \" (the blank)\n"},
       {"\"1\" => halt\n\"2\" => halt\n\"3\" => stuck\n\"4\" => halt\n",
        "stuck: 1 of 4 cases passed\n"
-       "  case 1 \"1\": expected halt, got stuck after 0 steps, tape \"1\"\n"
-       "  case 2 \"2\": expected halt, got stuck after 0 steps, tape \"2\"\n"
-       "  case 4 \"4\": expected halt, got stuck after 0 steps, tape \"4\"\n"
+       "  cases 1-2 and 4 failed alike, for example case 1 \"1\": expected halt, got stuck "
+       "after 0 steps, tape \"1\"\n"
        "  cases 1-2 and 4: stuck/src.txt: the state \"00\" has commands only for the letter \"a\", "
        "none for \" \" (the blank)\n"},
       {"\"1\" => halt\n\"2\" => stuck\n\"3\" => halt\n\"4\" => stuck\n\"5\" => halt\n"
        "\"6\" => halt\n\"7\" => halt\n",
        "stuck: 2 of 7 cases passed\n"
-       "  case 1 \"1\": expected halt, got stuck after 0 steps, tape \"1\"\n"
-       "  case 3 \"3\": expected halt, got stuck after 0 steps, tape \"3\"\n"
-       "  case 5 \"5\": expected halt, got stuck after 0 steps, tape \"5\"\n"
-       "  case 6 \"6\": expected halt, got stuck after 0 steps, tape \"6\"\n"
-       "  case 7 \"7\": expected halt, got stuck after 0 steps, tape \"7\"\n"
+       "  cases 1, 3 and 5-7 failed alike, for example case 1 \"1\": expected halt, got stuck "
+       "after 0 steps, tape \"1\"\n"
        "  cases 1, 3 and 5-7: stuck/src.txt: the state \"00\" has commands only for the letter "
        "\"a\", none for \" \" (the blank)\n"},
       {"\"1\" => stuck\n\"2\" => halt\n\"3\" => halt\n\"4\" => halt\n",
        "stuck: 1 of 4 cases passed\n"
-       "  case 2 \"2\": expected halt, got stuck after 0 steps, tape \"2\"\n"
-       "  case 3 \"3\": expected halt, got stuck after 0 steps, tape \"3\"\n"
-       "  case 4 \"4\": expected halt, got stuck after 0 steps, tape \"4\"\n"
+       "  cases 2-4 failed alike, for example case 2 \"2\": expected halt, got stuck "
+       "after 0 steps, tape \"2\"\n"
        "  cases 2-4: stuck/src.txt: the state \"00\" has commands only for the letter \"a\", none "
        "for \" \" (the blank)\n"},
   };
@@ -68,13 +63,16 @@ TEST_F(GradeFormatsTest, AReasonNamesTheCasesItIsAboutAsRanges) {
   }
 }
 
-// Cases share their reasons only where every line is the same: two runs that hit the left end
-// alike but are proven never to halt after different steps are said apart.
-TEST_F(GradeFormatsTest, CasesShareReasonsOnlyWhenAllTheirLinesAreTheSame) {
+// Reasons of one kind that differ only in their numbers are one cause, shown for its first case:
+// runs that hit the left end alike but are proven never to halt after different steps, and that
+// failed alike, are said together.
+TEST_F(GradeFormatsTest, ReasonsThatDifferOnlyInTheirNumbersAreOneCause) {
   // Walks left to the mark at the left end (and past it: the note), then right to the "b", where it
   // steps to and fro for ever. The note quotes no tape of over 40 letters, so it reads the same for
-  // each of these, while the step where a proof is found differs.
-  machine("bounce", "00, ,<,l\nl,a,<,l\nl,b,<,l\nl,m,<,r\nr,m,>,r\nr,a,>,r\nr,b,<,q\nq,a,>,r\n");
+  // each of these, while the step where a proof is found differs. The last command, which halts,
+  // never applies.
+  machine("bounce",
+          "00, ,<,l\nl,a,<,l\nl,b,<,l\nl,m,<,r\nr,m,>,r\nr,a,>,r\nr,b,<,q\nq,a,>,r\nq,x,#,q\n");
   dir().write("cases.txt",
               "\"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\" => halt\n"
               "\"ab\" => never\n"
@@ -84,25 +82,17 @@ TEST_F(GradeFormatsTest, CasesShareReasonsOnlyWhenAllTheirLinesAreTheSame) {
       "bounce/src.txt:4: command 4 moves left from cell 0, the left end of the tape, so the head "
       "stays where it is (the tape never grows to the left); a tape that the machine reads "
       "leftwards needs a blank in front of it, as in \" 0110\"\n";
+  const std::string shown = "  cases 1 and 3-4, shown for case 1 \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\": ";
   const ProgramRun run = grade({"--cases", "cases.txt", "bounce"});
   EXPECT_EQ(run.out,
             "bounce: 1 of 4 cases passed\n"
-            "  case 1 \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\": expected halt, got never "
-            "after 99 steps, tape \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\"\n"
-            "  case 3 \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\": expected halt, got never "
-            "after 99 steps, tape \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\"\n"
-            "  case 4 \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\": expected halt, got "
-            "never after 130 steps, tape \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\"\n"
-            "  cases 1 and 3: " +
-                left_end +
-                "  cases 1 and 3: bounce/src.txt: the machine never halts: after step 99 it has "
-                "the same state, head and tape as after step 97, so it repeats those 2 steps for "
-                "ever, with the commands on lines 7 and 8 (the states \"r\" and \"q\")\n"
-                "  case 4: " +
-                left_end +
-                "  case 4: bounce/src.txt: the machine never halts: after step 130 it has the same "
-                "state, head and tape as after step 128, so it repeats those 2 steps for ever, "
-                "with the commands on lines 7 and 8 (the states \"r\" and \"q\")\n");
+            "  cases 1 and 3-4 failed alike, for example case 1 "
+            "\"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\": expected halt, got never after 99 "
+            "steps, tape \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\"\n" +
+                shown + left_end + shown +
+                "bounce/src.txt: the machine never halts: after step 99 it has the same state, "
+                "head and tape as after step 97, so it repeats those 2 steps for ever, with the "
+                "commands on lines 7 and 8 (the states \"r\" and \"q\")\n");
 }
 
 // 120 letters, each the last digit of its number from 0.

@@ -41,8 +41,8 @@ TEST_F(GradeHintsTest, AWrongResultIsSaidAsHowItDiffersFromTheExpectedOne) {
             "  case 2 \"aN\": expected halt \"N\", got halt after 1 step, tape \"aN\"\n"
             "  case 3 \"Nbc\": expected halt \"N\", got halt after 1 step, tape \"Nbc\"\n"
             "  case 4 \"aNb\": expected halt \"N\", got halt after 1 step, tape \"aNb\"\n"
-            "  case 5 \"xyz\": expected halt \"ab\", got halt after 1 step, tape \"xyz\"\n"
-            "  case 6 \"yes\": expected halt \"YE\", got halt after 1 step, tape \"yes\"\n"
+            "  cases 5-6 failed alike, for example case 5 \"xyz\": expected halt \"ab\", got halt "
+            "after 1 step, tape \"xyz\"\n"
             "  case 7 \"x\": expected halt \"abc\", got halt after 1 step, tape \"x\"\n"
             "  case 8 \"abc\": expected halt \"\", got halt after 1 step, tape \"abc\"\n"
             "  case 9 \"no\": expected halt \"on\", got halt after 1 step, tape \"no\"\n"
@@ -107,8 +107,8 @@ TEST_F(GradeHintsTest, TheStepAfterWhichTheExpectedResultStoodIsNamed) {
 // A run proven never to halt is watched again to its proof, not past it: the round of the loop
 // that the notes go on for to name it is no step of the graded run.
 TEST_F(GradeHintsTest, AStepAfterTheProofIsNotNamed) {
-  // Writes N over the letter, then Y and N in turn for ever.
-  machine("flicker", "00, ,<,s\ns,a,N,l\nl,N,Y,l\nl,Y,N,l\n");
+  // Writes N over the letter, then Y and N in turn for ever; its halt never applies.
+  machine("flicker", "00, ,<,s\ns,a,N,l\nl,N,Y,l\nl,Y,N,l\nl,x,#,l\n");
   dir().write("cases.txt", "\"a\" => never \"N\"\n");
   EXPECT_EQ(grade({"--cases", "cases.txt", "flicker"}).out,
             "flicker: 0 of 1 case passed\n"
@@ -121,7 +121,7 @@ TEST_F(GradeHintsTest, AStepAfterTheProofIsNotNamed) {
 }
 
 // Every format says the hints where it says the reasons: TSV and CSV in the reason column, the
-// gradebook beside the first failing case, TAP as comments, the feedback file as "why:".
+// gradebook beside the first failing case, TAP as comments, the feedback file among what to fix.
 TEST_F(GradeHintsTest, EveryFormatSaysTheHintsWhereTheReasonsGo) {
   machine("eager", "00, ,<,s\ns,a,Y,t\nt,Y,>,u\nu, ,N,v\nv,N,#,v\n");
   dir().write("cases.txt", "\"a\" => \"Y\"\n");
@@ -162,11 +162,21 @@ TEST_F(GradeHintsTest, EveryFormatSaysTheHintsWhereTheReasonsGo) {
   EXPECT_EQ(read_file(dir().path() / "out" / "eager.txt"),
             "eager: 0 of 1 case passed\n"
             "\n"
-            "case 1 \"a\": expected halt \"Y\", got halt after 5 steps, tape \"YN\"\n"
-            "  why: " +
-                after + "\n  why: " + stood +
+            "What to fix:\n"
+            "  case 1: " +
+                after + "\n  case 1: " + stood +
                 "\n"
-                "  picture: eager.case1.svg\n");
+                "\n"
+                "The cases that failed:\n"
+                "  case 1 \"a\": expected halt \"Y\", got halt after 5 steps, tape \"YN\"\n"
+                "  picture: eager.case1.svg\n"
+                "\n"
+                "The first steps of case 1 \"a\":\n"
+                "  step 1 (line 1): \"00\" reads \" \", moves left, goes to \"s\": \"[a] \"\n"
+                "  step 2 (line 2): \"s\" reads \"a\", writes \"Y\", goes to \"t\": \"[Y] \"\n"
+                "  step 3 (line 3): \"t\" reads \"Y\", moves right, goes to \"u\": \"Y[ ]\"\n"
+                "  step 4 (line 4): \"u\" reads \" \", writes \"N\", goes to \"v\": \"Y[N]\"\n"
+                "  step 5 (line 5): \"v\" reads \"N\", halts in \"v\": \"Y[N]\"\n");
 }
 
 }  // namespace

@@ -73,21 +73,18 @@ TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
   EXPECT_EQ(run.out,
             "flip: 4 of 4 cases passed\n"
             "lazy: 1 of 4 cases passed\n"
-            "  case 1 \" 0110\": expected halt \"1001\", got stuck after 3 steps, tape \"0111\"\n"
-            "  case 2 \" 1\": expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
+            "  cases 1-2 failed alike, for example case 1 \" 0110\": expected halt \"1001\", got "
+            "stuck after 3 steps, tape \"0111\"\n"
             "  case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
-            "  cases 1-2: " +
-                kLazyStuck +
-                "\n"
-                "  case 4: " +
+            "  case 4: " +
                 kLazyLeftEnd +
                 "\n"
-                "  case 4: " +
+                "  cases 1-2 and 4: " +
                 kLazyStuck +
                 "\n"
                 "idle: 1 of 4 cases passed\n"
-                "  case 1 \" 0110\": expected halt \"1001\", got halt after 1 step, tape \"0110\"\n"
-                "  case 2 \" 1\": expected halt \"0\", got halt after 1 step, tape \"1\"\n"
+                "  cases 1-2 failed alike, for example case 1 \" 0110\": expected halt \"1001\", "
+                "got halt after 1 step, tape \"0110\"\n"
                 "  case 4 \"0\": expected never, got halt after 1 step, tape \"0\"\n"
                 "broken: malformed, not run: " +
                 kBroken +
@@ -232,10 +229,15 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
   EXPECT_EQ(run.exit_code, 1);
   fs::create_directories(dir().path() / "loops");
   dir().write("loops/src.txt", "00, ,<,l\nl, ,>,00\n");
+  const std::string kLoopsNoHalt =
+      "loops/src.txt: no command has the write letter \"#\", and only \"#\" halts the machine: it "
+      "can never halt, only get stuck or run for ever";
   // Values for a program hold no notes: they go to standard error.
   EXPECT_EQ(
       grade({"--format", "tsv", "loops/src.txt"}).err,
-      "turing-grade: loops/src.txt: cannot open loops/input.txt: No such file or directory\n");
+      "turing-grade: loops/src.txt: cannot open loops/input.txt: No such file or directory\n"
+      "turing-grade: loops/src.txt: " +
+          kLoopsNoHalt + "\n");
   const ProgramRun loops = grade({"--format", "tap", "loops/src.txt", "flip"});
   EXPECT_EQ(
       loops.out,
@@ -250,7 +252,10 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
       "tape as after step 17, so it repeats those 2 steps for ever, with the commands on lines "
       "1 and 2 (the states \"00\" and \"l\")\n"
       "# cannot open loops/input.txt: No such file or directory\n"
-      "ok 2 - flip\n"
+      "# " +
+          kLoopsNoHalt +
+          "\n"
+          "ok 2 - flip\n"
       "# halt after 10 steps, tape \"1001\", head on cell 0\n");
 }
 
@@ -274,28 +279,29 @@ TEST_F(GradeTest, FeedbackIsAFilePerMachine) {
   EXPECT_EQ(read_file(dir().path() / "out" / "lazy.txt"),
             "lazy: 1 of 4 cases passed\n"
             "\n"
-            "case 1 \" 0110\": expected halt \"1001\", got stuck after 3 steps, tape \"0111\"\n"
-            "  why: " +
-                kLazyStuck +
-                "\n"
-                "  picture: lazy.case1.svg\n"
-                "\n"
-                "case 2 \" 1\": expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
-                "  why: " +
-                kLazyStuck +
-                "\n"
-                "  picture: lazy.case2.svg\n"
-                "\n"
-                "case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
-                "  why: " +
+            "What to fix:\n"
+            "  case 4: " +
                 kLazyLeftEnd +
                 "\n"
-                "  why: " +
+                "  cases 1-2 and 4: " +
                 kLazyStuck +
                 "\n"
-                "  picture: lazy.case4.svg\n");
-  for (const char* picture : {"lazy.case1.svg", "lazy.case2.svg", "lazy.case4.svg"})
+                "\n"
+                "The cases that failed:\n"
+                "  cases 1-2 failed alike, for example case 1 \" 0110\": expected halt \"1001\", "
+                "got stuck after 3 steps, tape \"0111\"\n"
+                "  picture: lazy.case1.svg\n"
+                "  case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
+                "  picture: lazy.case4.svg\n"
+                "\n"
+                "The first steps of case 1 \" 0110\":\n"
+                "  step 1 (line 1): \"00\" reads \" \", moves left, goes to \"flip\": \" 011[0] \"\n"
+                "  step 2 (line 2): \"flip\" reads \"0\", writes \"1\", goes to \"step\": \" 011[1] \"\n"
+                "  step 3 (line 3): \"step\" reads \"1\", moves left, goes to \"flip\": \" 01[1]1 \"\n");
+  // One picture for each way the cases failed, of its first case.
+  for (const char* picture : {"lazy.case1.svg", "lazy.case4.svg"})
     EXPECT_EQ(read_file(dir().path() / "out" / picture).substr(0, 5), "<?xml") << picture;
+  EXPECT_FALSE(fs::exists(dir().path() / "out" / "lazy.case2.svg"));
   EXPECT_FALSE(fs::exists(dir().path() / "out" / "lazy.case3.svg"));
   EXPECT_EQ(read_file(dir().path() / "out" / "broken.txt"),
             "broken: malformed, not run: " + kBroken + "\n");

@@ -146,7 +146,11 @@ TEST_F(GradeTraceTest, ARunProvenNeverToHaltEndsAtTheGradesStep) {
             "step 18 (line 4): \"l\" reads \"Y\", writes \"N\", stays in \"l\": \"[N] \"\n"
             "step 19 (line 3): \"l\" reads \"N\", writes \"Y\", stays in \"l\": \"[Y] \"\n" +
                 never);
-  EXPECT_EQ(grade({"flicker"}).out, "flicker: " + never);
+  // The table says too, among the notes before the run, that no command halts.
+  EXPECT_EQ(grade({"flicker"}).out,
+            "flicker: " + never +
+                "  flicker/src.txt: no command has the write letter \"#\", and only \"#\" halts the "
+                "machine: it can never halt, only get stuck or run for ever\n");
 }
 
 // Where the window of steps ends before the run, the trace says so and still ends with the
@@ -170,7 +174,10 @@ TEST_F(GradeTraceTest, AWindowThatEndsBeforeTheRunEndsWithTheGradesOutcome) {
                 "\n"
                 "shown up to step 200 of 257; --steps N shows more\n" +
                 never);
-  EXPECT_EQ(grade({"walk"}).out, "walk: " + never);
+  EXPECT_EQ(grade({"walk"}).out,
+            "walk: " + never +
+                "  walk/src.txt: no command has the write letter \"#\", and only \"#\" halts the "
+                "machine: it can never halt, only get stuck or run for ever\n");
   // A window that holds the whole run shows it all, and no more.
   const std::string whole = grade({"--trace", "0", "--steps", "300", "walk"}).out;
   EXPECT_EQ(whole.substr(whole.find("step 257 ")),
