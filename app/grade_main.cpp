@@ -184,9 +184,8 @@ class Shown {
     else
       write(report_.machine(graded));
     if (options_.feedback) {
-      for (const std::string& problem :
-           give_feedback(*options_.feedback, report_, grading_.cases, graded, grading_.bounds,
-                         options_.force)) {
+      for (const std::string& problem : give_feedback(*options_.feedback, report_, grading_.cases,
+                                                      graded, grading_.bounds, options_.force)) {
         say_apart(problem);
         all_feedback_written_ = false;
       }

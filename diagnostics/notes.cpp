@@ -169,14 +169,17 @@ void unreadable(std::string_view file, bool opened, std::string_view reason) {
 
 void not_plain_text(std::string_view file, std::string_view kind) {
   Exeption::note(std::string(file) + ": the file is " + std::string(kind) +
-                 ", not plain text, so it is not read; save it as plain text (\".txt\" in the "
-                 "editor's Save As), or write it in a plain text editor such as Notepad", {NoteKind::kFile, {}});
+                     ", not plain text, so it is not read; save it as plain text (\".txt\" in the "
+                     "editor's Save As), or write it in a plain text editor such as Notepad",
+                 {NoteKind::kFile, {}});
 }
 
 void an_archive(std::string_view file) {
-  Exeption::note(std::string(file) +
-                 ": the file is a zip archive, not plain text, so it is not read; unpack it, and "
-                 "run the machine in the folder that holds its src.txt", {NoteKind::kFile, {}});
+  Exeption::note(
+      std::string(file) +
+          ": the file is a zip archive, not plain text, so it is not read; unpack it, and "
+          "run the machine in the folder that holds its src.txt",
+      {NoteKind::kFile, {}});
 }
 
 void found_instead(std::string_view file, std::string_view found) {
@@ -201,26 +204,31 @@ void found_instead(std::string_view file, std::string_view found) {
 // Most likely an empty line added at the end by hand or by an editor.
 void empty_tape_line(std::string_view file, std::size_t line) {
   Exeption::note(std::string(file) + ":" + std::to_string(line) +
-                 ": the tape is the last line of the file, and that line is empty; the lines "
-                 "before it are not read, so the tape holds only the blank", {NoteKind::kFile, {}});
+                     ": the tape is the last line of the file, and that line is empty; the lines "
+                     "before it are not read, so the tape holds only the blank",
+                 {NoteKind::kFile, {}});
 }
 
 void tape_after_other_lines(std::string_view file, std::size_t line) {
-  Exeption::note(std::string(file) + ":" + std::to_string(line) +
-                 ": the tape is this line, the last of the file; the lines before it hold letters "
-                 "too, but they are not read", {NoteKind::kFile, {}});
+  Exeption::note(
+      std::string(file) + ":" + std::to_string(line) +
+          ": the tape is this line, the last of the file; the lines before it hold letters "
+          "too, but they are not read",
+      {NoteKind::kFile, {}});
 }
 
 void empty_tape(std::string_view file, bool file_is_empty) {
   Exeption::note(std::string(file) +
-                 (file_is_empty ? ": the file is empty, so the tape holds only the blank"
-                                : ": no letters on any line, so the tape holds only the blank"), {NoteKind::kFile, {}});
+                     (file_is_empty ? ": the file is empty, so the tape holds only the blank"
+                                    : ": no letters on any line, so the tape holds only the blank"),
+                 {NoteKind::kFile, {}});
 }
 
 void no_commands(std::string_view file, bool file_is_empty) {
-  Exeption::note(std::string(file) + (file_is_empty
-                                          ? ": the file is empty, so the machine has no commands"
-                                          : ": no commands: every line is empty or a comment"), {NoteKind::kFile, {}});
+  Exeption::note(
+      std::string(file) + (file_is_empty ? ": the file is empty, so the machine has no commands"
+                                         : ": no commands: every line is empty or a comment"),
+      {NoteKind::kFile, {}});
 }
 
 std::string too_large(std::string_view file) {
@@ -368,17 +376,19 @@ void no_command_for_letter(std::string_view file, std::string_view state, std::s
 
 void letter_meant_as_action(const Place& place, char letter) {
   Exeption::note(where(place) + " writes the letter " + shown_letter(letter) +
-                 " on the tape, and no command reads it: to move, the write letter is \"<\" or "
-                 "\">\", and to halt it is \"#\"", {NoteKind::kStuck, std::string(1, letter)});
+                     " on the tape, and no command reads it: to move, the write letter is \"<\" or "
+                     "\">\", and to halt it is \"#\"",
+                 {NoteKind::kStuck, std::string(1, letter)});
 }
 
 void never_halts(std::string_view file, std::size_t earlier, std::size_t later,
                  const std::optional<Loop>& loop, bool goes_on) {
   Exeption::lasting_note(
       std::string(file) + ": the machine never halts: after step " + std::to_string(later) +
-      " it has the same state, head and tape as after step " + std::to_string(earlier) +
-      ", so it repeats " + those_steps(later - earlier) + " for ever" + with_commands(loop) +
-      stop_it(goes_on), {NoteKind::kNeverHalts, {}});
+          " it has the same state, head and tape as after step " + std::to_string(earlier) +
+          ", so it repeats " + those_steps(later - earlier) + " for ever" + with_commands(loop) +
+          stop_it(goes_on),
+      {NoteKind::kNeverHalts, {}});
 }
 
 void never_halts_further_right(std::string_view file, std::size_t earlier, std::size_t later,
@@ -393,11 +403,12 @@ void never_halts_further_right(std::string_view file, std::size_t earlier, std::
                 " left of the head, as far as it went back in between, hold what those left of it "
                 "held then";
   Exeption::lasting_note(std::string(file) + ": the machine never halts: after step " +
-                         std::to_string(later) + " it is in the same state as after step " +
-                         std::to_string(earlier) + ", with the head " + counted(shift, "cell") +
-                         " further right on a blank just added to the tape, and " + behind +
-                         ", so it repeats " + those_steps(later - earlier) +
-                         " further right for ever" + with_commands(loop) + stop_it(goes_on), {NoteKind::kNeverHalts, {}});
+                             std::to_string(later) + " it is in the same state as after step " +
+                             std::to_string(earlier) + ", with the head " + counted(shift, "cell") +
+                             " further right on a blank just added to the tape, and " + behind +
+                             ", so it repeats " + those_steps(later - earlier) +
+                             " further right for ever" + with_commands(loop) + stop_it(goes_on),
+                         {NoteKind::kNeverHalts, {}});
 }
 
 void never_halts_bouncing(std::string_view file, std::size_t earlier, std::size_t later,
@@ -405,13 +416,15 @@ void never_halts_bouncing(std::string_view file, std::size_t earlier, std::size_
                           const std::optional<Loop>& loop, bool goes_on) {
   Exeption::lasting_note(
       std::string(file) + ": the machine never halts: after step " + std::to_string(later) +
-      " it is in the same state as after step " + std::to_string(earlier) +
-      ", on a blank just added to the tape, and the tape is what it was then with its row of " +
-      in_quotes(block) + " one longer (" + std::to_string(count + 1) + " instead of " +
-      std::to_string(count) +
-      "); every round crosses the row the same way and makes it one longer, so it sweeps to and "
-      "fro for ever" +
-      with_commands(loop) + stop_it(goes_on), {NoteKind::kNeverHalts, {}});
+          " it is in the same state as after step " + std::to_string(earlier) +
+          ", on a blank just added to the tape, and the tape is what it was then with its row of " +
+          in_quotes(block) + " one longer (" + std::to_string(count + 1) + " instead of " +
+          std::to_string(count) +
+          "); every round crosses the row the same way and makes it one longer, so it sweeps to "
+          "and "
+          "fro for ever" +
+          with_commands(loop) + stop_it(goes_on),
+      {NoteKind::kNeverHalts, {}});
 }
 
 void long_run(std::string_view file, const LongRun& run, bool goes_on) {
@@ -421,17 +434,20 @@ void long_run(std::string_view file, const LongRun& run, bool goes_on) {
                                      " to " + counted(run.cells, "cell");
   Exeption::lasting_note(
       std::string(file) + ": the machine has made " + counted(run.steps, "step") +
-      " and goes on: the last " + std::to_string(run.recent) + " carried out " +
-      commands_of(run.loop) + ", and " + tape +
-      "; if it should have halted by now, look at what those commands do" + stop_it(goes_on), {NoteKind::kLongRun, {}});
+          " and goes on: the last " + std::to_string(run.recent) + " carried out " +
+          commands_of(run.loop) + ", and " + tape +
+          "; if it should have halted by now, look at what those commands do" + stop_it(goes_on),
+      {NoteKind::kLongRun, {}});
 }
 
 void left_end(const Place& place, const std::optional<std::string_view>& tape_line) {
-  Exeption::note(where(place) +
-                 " moves left from cell 0, the left end of the tape, so the head stays where it "
-                 "is (the tape never grows to the left); a tape that the machine reads leftwards "
-                 "needs a blank in front of it, as in " +
-                 in_quotes(std::string(" ").append(tape_line.value_or("0110"))), {NoteKind::kLeftEnd, std::to_string(place.line)});
+  Exeption::note(
+      where(place) +
+          " moves left from cell 0, the left end of the tape, so the head stays where it "
+          "is (the tape never grows to the left); a tape that the machine reads leftwards "
+          "needs a blank in front of it, as in " +
+          in_quotes(std::string(" ").append(tape_line.value_or("0110"))),
+      {NoteKind::kLeftEnd, std::to_string(place.line)});
 }
 
 }  // namespace notes

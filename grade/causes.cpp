@@ -2,7 +2,7 @@
 #include "grade/causes.h"
 
 #include <algorithm>
-#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace grade {
@@ -59,15 +59,8 @@ void add(std::vector<Cause>& causes, std::vector<Key>& keys, Key key, std::strin
   }
 }
 
-// What runs that failed alike share.
-struct Alike {
-  Outcome outcome;
-  Outcome expected;
-  bool with_result;
-  std::vector<Key> keys;
-
-  bool operator==(const Alike&) const = default;
-};
+// What runs that failed alike share: how they ended, what their cases expected, their causes.
+using Alike = std::tuple<Outcome, Outcome, bool, std::vector<Key>>;
 
 }  // namespace
 

@@ -112,11 +112,11 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
   for (const std::vector<std::size_t>& runs : causes.failed_alike) {
     const std::size_t run = runs.front();
     drawn.insert(pictured(run));
-    const std::string failed = write_feedback(
-        folder, picture_file(machine.name(), run + 1),
-        picture(machine, cases[run].input, run_title(machine.name(), run + 1, cases[run].input),
-                bounds),
-        replace);
+    const std::string failed =
+        write_feedback(folder, picture_file(machine.name(), run + 1),
+                       picture(machine, cases[run].input,
+                               run_title(machine.name(), run + 1, cases[run].input), bounds),
+                       replace);
     if (!failed.empty()) problems.push_back(failed);
   }
   if (replace) {

@@ -87,7 +87,8 @@ std::vector<std::string> hint_lines(const Hints& hints, const RunResult& result)
 std::vector<HintSaid> hints_said(const Hints& hints, const RunResult& result) {
   std::vector<HintSaid> lines;
   if (hints.only_case)
-    lines.push_back({HintKind::kOnlyCase, {},
+    lines.push_back({HintKind::kOnlyCase,
+                     {},
                      "the result differs from the expected one only in upper and lower case"});
   if (hints.before + hints.after > 0) {
     const std::string_view got = result_of(result.tape);
@@ -98,9 +99,10 @@ std::vector<HintSaid> hints_said(const Hints& hints, const RunResult& result) {
       line += letters(got.substr(got.size() - hints.after)) +
               (hints.before > 0 ? " after it" : " left after it");
     // Letters before it and letters after it are told apart; which letters they are is not.
-    lines.push_back({HintKind::kAround,
-                     std::string(hints.before > 0 ? "before" : "") + (hints.after > 0 ? "after" : ""),
-                     std::move(line)});
+    lines.push_back(
+        {HintKind::kAround,
+         std::string(hints.before > 0 ? "before" : "") + (hints.after > 0 ? "after" : ""),
+         std::move(line)});
   }
   if (hints.more_letters != 0) {
     const auto count =
@@ -111,7 +113,8 @@ std::vector<HintSaid> hints_said(const Hints& hints, const RunResult& result) {
   }
   if (hints.stood)
     lines.push_back(
-        {HintKind::kStood, {},
+        {HintKind::kStood,
+         {},
          "the expected result was on the tape " +
              (hints.stood->step == 0 ? std::string("at the start")
                                      : "after step " + std::to_string(hints.stood->step)) +

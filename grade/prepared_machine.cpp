@@ -131,8 +131,14 @@ RunResult PreparedMachine::not_run_result() const {
 
 RunResult PreparedMachine::ended(const TuringMashine& machine, const Run::Result& result,
                                  KeptNotes* reasons) {
-  RunResult ended{outcome_of(result.ending), result.steps, machine.head_cell(),
-                  machine.tape_cells(),      result.left_end, result.state, {}, {}};
+  RunResult ended{outcome_of(result.ending),
+                  result.steps,
+                  machine.head_cell(),
+                  machine.tape_cells(),
+                  result.left_end,
+                  result.state,
+                  {},
+                  {}};
   if (reasons != nullptr) {
     ended.reason_facts = reasons->facts();
     ended.reasons = reasons->take();

@@ -36,6 +36,8 @@ std::string indented(std::string_view indent, const std::vector<std::string>& li
   return text;
 }
 
+constexpr std::string_view kNotesBefore = "What turing says of the machine before its run";
+
 // "3 of 4 cases passed".
 std::string passes_of(const GradedMachine& graded, std::size_t cases) {
   return std::to_string(graded.passes()) + " of " + notes::counted(cases, "case") + " passed";
@@ -90,44 +92,53 @@ std::string Report::feedback(const GradedMachine& graded,
                              const std::vector<std::string>& first_steps) const {
   const PreparedMachine& prepared = *graded.machine;
   std::string text = on_one_line(prepared.name()) + ": ";
-  std::vector<std::string> notes = prepared.notes();
+  if (!prepared.not_run() && !cases_.empty())
+    return text + cases_feedback(graded, pictured, first_steps);
   if (prepared.not_run()) {
     text += on_one_line(not_run(prepared)) + "\n";
-  } else if (cases_.empty()) {
+  } else {
     const RunResult& result = graded.runs.front().result;
     text += ending_and_head(result) + "\n" + indented("  why: ", result.reasons);
-  } else {
-    text += passes_of(graded, cases_.size()) + "\n";
-    const Causes causes = causes_of(graded, cases_);
-    if (!causes.causes.empty()) {
-      text += "\nWhat to fix:\n";
-      for (const Cause& cause : causes.causes) text += indented("  ", {cause_line(cause, cases_)});
-    }
-    if (!causes.failed_alike.empty()) text += "\nThe cases that failed:\n";
-    for (const std::vector<std::size_t>& runs : causes.failed_alike) {
-      text += indented("  ", {failed_alike_line(runs, cases_, graded)});
-      text.append("  picture: ").append(on_one_line(pictured(runs.front()))).append("\n");
-    }
-    // The notes told among the causes are not told again.
-    for (auto told = causes.notes_told.rbegin(); told != causes.notes_told.rend(); ++told)
-      notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(*told));
-    if (!notes.empty())
-      text += "\nWhat turing says of the machine before its run, besides:\n" +
-              indented("  ", notes);
-    notes.clear();
-    if (!causes.failed_alike.empty() && !first_steps.empty()) {
-      const std::size_t first = causes.failed_alike.front().front();
-      const std::size_t steps = graded.runs[first].result.steps;
-      text += "\nThe first steps of case " + std::to_string(first + 1) + " " +
-              in_quotes(cases_[first].input) +
-              (steps > kStepsInFeedback ? " (" + std::to_string(kStepsInFeedback) + " of its " +
-                                              std::to_string(steps) + " steps)"
-                                        : "") +
-              ":\n" + indented("  ", first_steps);
-    }
   }
+  if (!prepared.notes().empty())
+    text += "\n" + std::string(kNotesBefore) + ":\n" + indented("  ", prepared.notes());
+  return text;
+}
+
+// What to fix; the cases that failed; the notes not told yet; the first steps.
+std::string Report::cases_feedback(const GradedMachine& graded,
+                                   const std::function<std::string(std::size_t run)>& pictured,
+                                   const std::vector<std::string>& first_steps) const {
+  const PreparedMachine& prepared = *graded.machine;
+  std::string text = passes_of(graded, cases_.size()) + "\n";
+  const Causes causes = causes_of(graded, cases_);
+  if (!causes.causes.empty()) {
+    text += "\nWhat to fix:\n";
+    for (const Cause& cause : causes.causes) text += indented("  ", {cause_line(cause, cases_)});
+  }
+  if (!causes.failed_alike.empty()) text += "\nThe cases that failed:\n";
+  for (const std::vector<std::size_t>& runs : causes.failed_alike) {
+    text += indented("  ", {failed_alike_line(runs, cases_, graded)});
+    text.append("  picture: ").append(on_one_line(pictured(runs.front()))).append("\n");
+  }
+  std::vector<std::string> notes;
+  for (std::size_t note = 0; note < prepared.notes().size(); ++note)
+    if (std::find(causes.notes_told.begin(), causes.notes_told.end(), note) ==
+        causes.notes_told.end())
+      notes.push_back(prepared.notes()[note]);
   if (!notes.empty())
-    text += "\nWhat turing says of the machine before its run:\n" + indented("  ", notes);
+    text += "\n" + std::string(kNotesBefore) + (causes.notes_told.empty() ? "" : ", besides") +
+            ":\n" + indented("  ", notes);
+  if (!causes.failed_alike.empty() && !first_steps.empty()) {
+    const std::size_t first = causes.failed_alike.front().front();
+    const std::size_t steps = graded.runs[first].result.steps;
+    text += "\nThe first steps of case " + std::to_string(first + 1) + " " +
+            in_quotes(cases_[first].input) +
+            (steps > kStepsInFeedback ? " (" + std::to_string(kStepsInFeedback) + " of its " +
+                                            std::to_string(steps) + " steps)"
+                                      : "") +
+            ":\n" + indented("  ", first_steps);
+  }
   return text;
 }
 

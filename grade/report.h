@@ -44,6 +44,9 @@ class Report {
 
  private:
   std::string table(const GradedMachine& graded) const;
+  std::string cases_feedback(const GradedMachine& graded,
+                             const std::function<std::string(std::size_t run)>& pictured,
+                             const std::vector<std::string>& first_steps) const;
   std::string tap(const GradedMachine& graded) const;
 
   Format format_;

@@ -55,8 +55,7 @@ class Board {
 
   // Waits a while for every run of the machine, and gives it graded; none where its runs are not
   // all done by then.
-  std::optional<GradedMachine> graded_machine(std::size_t machine,
-                                              std::chrono::milliseconds wait) {
+  std::optional<GradedMachine> graded_machine(std::size_t machine, std::chrono::milliseconds wait) {
     const std::size_t first = machine * tapes_.size();
     std::unique_lock lock(mutex_);
     assert(first == window_start_);
@@ -101,8 +100,7 @@ class Board {
   static std::size_t bytes_of(const Slot& slot) {
     const auto& reasons = slot.run.result.reasons;
     return std::accumulate(
-        reasons.begin(), reasons.end(),
-        sizeof(Slot) + slot.run.result.tape.capacity(),
+        reasons.begin(), reasons.end(), sizeof(Slot) + slot.run.result.tape.capacity(),
         [](std::size_t bytes, const std::string& reason) { return bytes + reason.capacity(); });
   }
 
@@ -119,8 +117,7 @@ class Board {
     const Tape& tape = tapes_[run % tapes_.size()];
     const Case* expected = case_of(grading_->cases, run % tapes_.size());
     GradedRun graded = judged(expected, machine.run(tape, grading_->bounds));
-    if (wants_reasons(expected, graded))
-      machine.explain(tape, grading_->bounds, graded.result);
+    if (wants_reasons(expected, graded)) machine.explain(tape, grading_->bounds, graded.result);
     if (expected != nullptr && !graded.passed)
       graded.hints = hints_of(machine, *expected, grading_->bounds, graded.result);
     return graded;

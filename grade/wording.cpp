@@ -123,7 +123,7 @@ std::string cause_line(const Cause& cause, const std::vector<Case>& cases) {
 std::string failed_alike_line(const std::vector<std::size_t>& runs, const std::vector<Case>& cases,
                               const GradedMachine& graded) {
   const std::size_t first = runs.front();
-  const std::string line = failure(first, cases[first], graded.runs[first].result);
+  std::string line = failure(first, cases[first], graded.runs[first].result);
   if (runs.size() == 1) return line;
   return cases_named(runs) + " failed alike, for example " + line;
 }

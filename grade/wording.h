@@ -34,8 +34,8 @@ std::string not_run(const PreparedMachine& machine);
 // Why a run failed, a line each: the hints at a wrong result, then the reasons.
 std::vector<std::string> why(const GradedRun& run);
 
-// A cause: "case 3: ...", "cases 1-13: ..."; where its runs' lines differ in their numbers or tapes,
-// "cases 1-13, shown for case 1 " 0": ..."; a note before the run as it is.
+// A cause: "case 3: ...", "cases 1-13: ..."; where its runs' lines differ in their numbers or
+// tapes, "cases 1-13, shown for case 1 " 0": ..."; a note before the run as it is.
 std::string cause_line(const Cause& cause, const std::vector<Case>& cases);
 // Runs that failed alike: one as failure words it; more as "cases 1-14 failed alike, for example
 // case 1 ...".

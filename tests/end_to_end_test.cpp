@@ -34,6 +34,10 @@ const std::string kShape = "a command is four fields, state,read letter,write le
 const std::string kEmptyTape = "input.txt: the file is empty, so the tape holds only the blank";
 const std::string kComments = "// flips the bits\n\n// first the end\n";
 
+const std::string kGoesToDone =
+    R"(src.txt:1: command 1 goes to the state "done", which has no commands: the machine would )"
+    R"(stop there with an undefined transition, and only the write letter "#" halts it)";
+
 const Case kCases[] = {
     // The trace.
     {"worked run",
@@ -69,6 +73,17 @@ const Case kCases[] = {
      "0 errors\na \n^\n\na \n^\n\na \n^\n\nSuccess!\n",
      {R"(src.txt:3: command 2 is never used: command 1, on line 1, has the same state "00" and )"
       R"(read letter " ", and the first command that applies is the one carried out)"}},
+    // A halt in a command that is never used: that note says why it never applies, and no
+    // command is said to lack the halt.
+    {"a halt only in a command that is never used",
+     "00, ,<,q\n00, ,#,q\n",
+     "a",
+     "0 errors\na \n^\n\nError! Undefined transition from state [q] and the letter [a]\na \n^\n\n"
+     "Success!\n",
+     {R"(src.txt:2: command 2 is never used: command 1, on line 1, has the same state "00" and )"
+      R"(read letter " ", and the first command that applies is the one carried out)",
+      R"(src.txt:1: command 1 goes to the state "q", which has no commands...)",
+      R"(src.txt: no command has the state "q")"}},
 
     // Malformed commands: counted among the commands, named by their lines.
     {"every malformed command is reported",
@@ -362,11 +377,7 @@ const Case kCases[] = {
      "",
      "0 errors\nH\n^\n\nError! Undefined transition from state [done] and the letter [H]\nH\n^\n\n"
      "Success!\n",
-     {kEmptyTape,
-      R"(src.txt:1: command 1 goes to the state "done", which has no commands: the machine would )"
-      R"(stop there with an undefined transition, and only the write letter "#" halts it)",
-      kNoHaltNote,
-      R"(src.txt: no command has the state "done")",
+     {kEmptyTape, kGoesToDone, kNoHaltNote, R"(src.txt: no command has the state "done")",
       R"(src.txt:1: command 1 writes the letter "H" on the tape, and no command reads it: to move, )"
       R"(the write letter is "<" or ">", and to halt it is "#")"}},
     {"a move written as a letter",

@@ -82,7 +82,8 @@ TEST_F(GradeFormatsTest, ReasonsThatDifferOnlyInTheirNumbersAreOneCause) {
       "bounce/src.txt:4: command 4 moves left from cell 0, the left end of the tape, so the head "
       "stays where it is (the tape never grows to the left); a tape that the machine reads "
       "leftwards needs a blank in front of it, as in \" 0110\"\n";
-  const std::string shown = "  cases 1 and 3-4, shown for case 1 \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\": ";
+  const std::string shown =
+      "  cases 1 and 3-4, shown for case 1 \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\": ";
   const ProgramRun run = grade({"--cases", "cases.txt", "bounce"});
   EXPECT_EQ(run.out,
             "bounce: 1 of 4 cases passed\n"

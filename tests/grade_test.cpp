@@ -233,11 +233,10 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
       "loops/src.txt: no command has the write letter \"#\", and only \"#\" halts the machine: it "
       "can never halt, only get stuck or run for ever";
   // Values for a program hold no notes: they go to standard error.
-  EXPECT_EQ(
-      grade({"--format", "tsv", "loops/src.txt"}).err,
-      "turing-grade: loops/src.txt: cannot open loops/input.txt: No such file or directory\n"
-      "turing-grade: loops/src.txt: " +
-          kLoopsNoHalt + "\n");
+  EXPECT_EQ(grade({"--format", "tsv", "loops/src.txt"}).err,
+            "turing-grade: loops/src.txt: cannot open loops/input.txt: No such file or directory\n"
+            "turing-grade: loops/src.txt: " +
+                kLoopsNoHalt + "\n");
   const ProgramRun loops = grade({"--format", "tap", "loops/src.txt", "flip"});
   EXPECT_EQ(
       loops.out,
@@ -256,7 +255,7 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
           kLoopsNoHalt +
           "\n"
           "ok 2 - flip\n"
-      "# halt after 10 steps, tape \"1001\", head on cell 0\n");
+          "# halt after 10 steps, tape \"1001\", head on cell 0\n");
 }
 
 // A mistake that several commands share is one note, said once: as the reason the machine is not
@@ -276,28 +275,29 @@ TEST_F(GradeTest, FeedbackIsAFilePerMachine) {
   dir().write("class/lazy/src.txt", "00, ,#,done\n");
   const ProgramRun run =
       grade({"--cases", "cases.txt", "--feedback", "out", "lazy", "broken", "class/lazy"});
-  EXPECT_EQ(read_file(dir().path() / "out" / "lazy.txt"),
-            "lazy: 1 of 4 cases passed\n"
-            "\n"
-            "What to fix:\n"
-            "  case 4: " +
-                kLazyLeftEnd +
-                "\n"
-                "  cases 1-2 and 4: " +
-                kLazyStuck +
-                "\n"
-                "\n"
-                "The cases that failed:\n"
-                "  cases 1-2 failed alike, for example case 1 \" 0110\": expected halt \"1001\", "
-                "got stuck after 3 steps, tape \"0111\"\n"
-                "  picture: lazy.case1.svg\n"
-                "  case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
-                "  picture: lazy.case4.svg\n"
-                "\n"
-                "The first steps of case 1 \" 0110\":\n"
-                "  step 1 (line 1): \"00\" reads \" \", moves left, goes to \"flip\": \" 011[0] \"\n"
-                "  step 2 (line 2): \"flip\" reads \"0\", writes \"1\", goes to \"step\": \" 011[1] \"\n"
-                "  step 3 (line 3): \"step\" reads \"1\", moves left, goes to \"flip\": \" 01[1]1 \"\n");
+  EXPECT_EQ(
+      read_file(dir().path() / "out" / "lazy.txt"),
+      "lazy: 1 of 4 cases passed\n"
+      "\n"
+      "What to fix:\n"
+      "  case 4: " +
+          kLazyLeftEnd +
+          "\n"
+          "  cases 1-2 and 4: " +
+          kLazyStuck +
+          "\n"
+          "\n"
+          "The cases that failed:\n"
+          "  cases 1-2 failed alike, for example case 1 \" 0110\": expected halt \"1001\", "
+          "got stuck after 3 steps, tape \"0111\"\n"
+          "  picture: lazy.case1.svg\n"
+          "  case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
+          "  picture: lazy.case4.svg\n"
+          "\n"
+          "The first steps of case 1 \" 0110\":\n"
+          "  step 1 (line 1): \"00\" reads \" \", moves left, goes to \"flip\": \" 011[0] \"\n"
+          "  step 2 (line 2): \"flip\" reads \"0\", writes \"1\", goes to \"step\": \" 011[1] \"\n"
+          "  step 3 (line 3): \"step\" reads \"1\", moves left, goes to \"flip\": \" 01[1]1 \"\n");
   // One picture for each way the cases failed, of its first case.
   for (const char* picture : {"lazy.case1.svg", "lazy.case4.svg"})
     EXPECT_EQ(read_file(dir().path() / "out" / picture).substr(0, 5), "<?xml") << picture;

@@ -147,10 +147,11 @@ TEST_F(GradeTraceTest, ARunProvenNeverToHaltEndsAtTheGradesStep) {
             "step 19 (line 3): \"l\" reads \"N\", writes \"Y\", stays in \"l\": \"[Y] \"\n" +
                 never);
   // The table says too, among the notes before the run, that no command halts.
-  EXPECT_EQ(grade({"flicker"}).out,
-            "flicker: " + never +
-                "  flicker/src.txt: no command has the write letter \"#\", and only \"#\" halts the "
-                "machine: it can never halt, only get stuck or run for ever\n");
+  EXPECT_EQ(
+      grade({"flicker"}).out,
+      "flicker: " + never +
+          "  flicker/src.txt: no command has the write letter \"#\", and only \"#\" halts the "
+          "machine: it can never halt, only get stuck or run for ever\n");
 }
 
 // Where the window of steps ends before the run, the trace says so and still ends with the
