@@ -440,13 +440,37 @@ void long_run(std::string_view file, const LongRun& run, bool goes_on) {
       {NoteKind::kLongRun, {}});
 }
 
+namespace {
+
+thread_local bool tapes_given = false;
+
+// The tape line in quotes, its first kShownLetters where it is longer: " 0110", "0111..."...
+std::string tape_quoted(std::string_view line) {
+  constexpr std::size_t kShownLetters = 40;
+  if (line.size() <= kShownLetters) return in_quotes(line);
+  return in_quotes(line.substr(0, kShownLetters)) + "...";
+}
+
+}  // namespace
+
+GivenTapes::GivenTapes(bool given) : previous_(tapes_given) { tapes_given = given; }
+
+GivenTapes::~GivenTapes() { tapes_given = previous_; }
+
 void left_end(const Place& place, const std::optional<std::string_view>& tape_line) {
+  const std::string_view line = tape_line.value_or("0110");
+  const std::string what =
+      " moves left from cell 0, the left end of the tape, so the head stays where it is (the tape "
+      "never grows to the left)";
   Exeption::note(
-      where(place) +
-          " moves left from cell 0, the left end of the tape, so the head stays where it "
-          "is (the tape never grows to the left); a tape that the machine reads leftwards "
-          "needs a blank in front of it, as in " +
-          in_quotes(std::string(" ").append(tape_line.value_or("0110"))),
+      where(place) + what +
+          (tapes_given
+               ? ", and the machine never finds a blank in front of the input; on the tape " +
+                     tape_quoted(line) +
+                     " it could stop at cell 0 instead, or mark where it begins before it walks "
+                     "left"
+               : "; a tape that the machine reads leftwards needs a blank in front of it, as in " +
+                     tape_quoted(std::string(" ").append(line))),
       {NoteKind::kLeftEnd, std::to_string(place.line)});
 }
 

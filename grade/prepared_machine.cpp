@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "diagnostics/exeption.h"
+#include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
 #include "machine/warnings.h"
 
@@ -99,6 +100,7 @@ void PreparedMachine::explain(const std::optional<std::string>& input, const Run
                               RunResult& result) const {
   if (not_run_) return;
   KeptNotes kept;
+  const notes::GivenTapes given(input.has_value());
   if (result.outcome == Outcome::kStuck && !result.left_end) {
     explain_undefined_transition(loaded_.command_lines(), *index_, result.state,
                                  Run::name_of(*index_, result.state), result.tape[result.head],
@@ -116,6 +118,7 @@ RunResult PreparedMachine::watch(const std::optional<std::string>& input, const 
   if (not_run_) return not_run_result();
   TuringMashine machine = on(input);
   KeptNotes kept;
+  const notes::GivenTapes given(input.has_value());
   const Run::Result result =
       machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_}, &watcher);
   return ended(machine, result, &kept);

@@ -34,6 +34,13 @@ const std::string kShape = "a command is four fields, state,read letter,write le
 const std::string kEmptyTape = "input.txt: the file is empty, so the tape holds only the blank";
 const std::string kComments = "// flips the bits\n\n// first the end\n";
 
+// Notes of the cases below whose lines are long, named so that every note of a case is one item.
+const std::string kFlipIgnored =
+    R"(src.txt:1: command 1: the text after the next state "<" is ignored: ",flip"; a step )"
+    "either writes or moves, so writing and moving take two commands";
+const std::string kHWritten =
+    R"(src.txt:1: command 1 writes the letter "H" on the tape, and no command reads it: to move, )"
+    R"(the write letter is "<" or ">", and to halt it is "#")";
 const std::string kGoesToDone =
     R"(src.txt:1: command 1 goes to the state "done", which has no commands: the machine would )"
     R"(stop there with an undefined transition, and only the write letter "#" halts it)";
@@ -367,9 +374,7 @@ const Case kCases[] = {
      "",
      "0 errors\n0\n^\n\nError! Undefined transition from state [<] and the letter [0]\n0\n^\n\n"
      "Success!\n",
-     {kEmptyTape,
-      R"(src.txt:1: command 1: the text after the next state "<" is ignored: ",flip"; a step )"
-      "either writes or moves, so writing and moving take two commands",
+     {kEmptyTape, kFlipIgnored,
       R"(src.txt:1: command 1 goes to the state "<", which has no commands...)", kNoHaltNote,
       R"(src.txt: no command has the state "<")"}},
     {"a halt written as a letter",
@@ -378,8 +383,7 @@ const Case kCases[] = {
      "0 errors\nH\n^\n\nError! Undefined transition from state [done] and the letter [H]\nH\n^\n\n"
      "Success!\n",
      {kEmptyTape, kGoesToDone, kNoHaltNote, R"(src.txt: no command has the state "done")",
-      R"(src.txt:1: command 1 writes the letter "H" on the tape, and no command reads it: to move, )"
-      R"(the write letter is "<" or ">", and to halt it is "#")"}},
+      kHWritten}},
     {"a move written as a letter",
      "00, ,L,a\na,0,#,e\n",
      "",
@@ -419,7 +423,8 @@ const Case kCases[] = {
        return out + display(tape, 0) + display(tape, 0) + display(tape, 0) + "Success!\n";
      }(),
      {"src.txt:3: command 3 moves left from cell 0...; a tape that the machine reads leftwards "
-      "needs a blank in front of it, as in \" 0110\""}},
+      "needs a blank in front of it, as in \" 0" +
+      std::string(38, '1') + "\"..."}},
     {"a name that differs by case, on a branch never taken",
      "00, ,#,end\n00,a,<,Flip\nflip,a,#,q\n",
      "",

@@ -91,9 +91,8 @@ TEST_F(GradeClassTest, EachFailingStudentIsToldTheTrueCauseFirst) {
       continue;
     }
     // In the first lines: the verdict, a heading and the first cause or two.
-    const std::vector<std::string> first(lines.begin(),
-                                         lines.begin() + std::min<std::size_t>(lines.size(), 5));
-    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](const std::string& line) {
+    const auto first_end = lines.begin() + std::min<std::ptrdiff_t>(std::ssize(lines), 5);
+    EXPECT_TRUE(std::any_of(lines.begin(), first_end, [&](const std::string& line) {
       return line.find(student.cause) != std::string::npos;
     })) << text;
     EXPECT_LE(lines.size(), 40U) << text;

@@ -68,9 +68,9 @@ TEST_F(GradeFormatsTest, AReasonNamesTheCasesItIsAboutAsRanges) {
 // failed alike, are said together.
 TEST_F(GradeFormatsTest, ReasonsThatDifferOnlyInTheirNumbersAreOneCause) {
   // Walks left to the mark at the left end (and past it: the note), then right to the "b", where it
-  // steps to and fro for ever. The note quotes no tape of over 40 letters, so it reads the same for
-  // each of these, while the step where a proof is found differs. The last command, which halts,
-  // never applies.
+  // steps to and fro for ever. The note quotes only the first 40 letters of the tape, so it reads
+  // the same for each of these, while the step where a proof is found differs. The last command,
+  // which halts, never applies.
   machine("bounce",
           "00, ,<,l\nl,a,<,l\nl,b,<,l\nl,m,<,r\nr,m,>,r\nr,a,>,r\nr,b,<,q\nq,a,>,r\nq,x,#,q\n");
   dir().write("cases.txt",
@@ -78,10 +78,14 @@ TEST_F(GradeFormatsTest, ReasonsThatDifferOnlyInTheirNumbersAreOneCause) {
               "\"ab\" => never\n"
               "\"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\" => halt\n"
               "\"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\" => halt\n");
+  // The tape of the first case, shortened.
   const std::string left_end =
       "bounce/src.txt:4: command 4 moves left from cell 0, the left end of the tape, so the head "
-      "stays where it is (the tape never grows to the left); a tape that the machine reads "
-      "leftwards needs a blank in front of it, as in \" 0110\"\n";
+      "stays where it is (the tape never grows to the left), and the machine never finds a blank "
+      "in front of the input; on the tape \"m" +
+      std::string(39, 'a') +
+      "\"... it could stop at cell 0 instead, or mark where it begins "
+      "before it walks left\n";
   const std::string shown =
       "  cases 1 and 3-4, shown for case 1 \"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\": ";
   const ProgramRun run = grade({"--cases", "cases.txt", "bounce"});

@@ -62,10 +62,12 @@ const std::string kMissing = "cannot open missing/src.txt: No such file or direc
 const std::string kLazyStuck =
     R"(lazy/src.txt: the state "flip" has commands only for the letters " " (the blank), "0", none )"
     R"(for "1")";
+// On the teacher's tape, the note says what the machine could do, not what the tape needs.
 const std::string kLazyLeftEnd =
     "lazy/src.txt:3: command 3 moves left from cell 0, the left end of the tape, so the head stays "
-    "where it is (the tape never grows to the left); a tape that the machine reads leftwards needs "
-    "a blank in front of it, as in \" 0\"";
+    "where it is (the tape never grows to the left), and the machine never finds a blank in front "
+    "of the input; on the tape \"0\" it could stop at cell 0 instead, or mark where it begins "
+    "before it walks left";
 
 TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
   const ProgramRun run =
@@ -648,8 +650,9 @@ TEST(GradeLeapsTest, ARunEndsAlikeWithoutLeaps) {
             "\"xaaaaaaaaaaaaaaaaaaaaaaaa\" => \"xbbbbbbbbbbbbbbbbbbbbbbbb\"\n");
   const std::string left_end =
       "rewrite.txt:2: command 2 moves left from cell 0, the left end of the tape, so the head "
-      "stays where it is (the tape never grows to the left); a tape that the machine reads "
-      "leftwards needs a blank in front of it, as in \" aaaa\"\\nrewrite.txt: the machine never "
+      "stays where it is (the tape never grows to the left), and the machine never finds a blank "
+      "in front of the input; on the tape \"aaaa\" it could stop at cell 0 instead, or mark where "
+      "it begins before it walks left\\nrewrite.txt: the machine never "
       "halts: after step 18 it has the same state, head and tape as after step 17, so it repeats "
       "that step for ever, with the command on line 2 (the state \"l\")";
   const std::string further_right =
