@@ -79,8 +79,10 @@ Hints hints_of(const PreparedMachine& machine, const Case& expected, const Run::
 }
 
 std::vector<std::string> hint_lines(const Hints& hints, const RunResult& result) {
-  std::vector<std::string> lines;
-  for (HintSaid& said : hints_said(hints, result)) lines.push_back(std::move(said.line));
+  std::vector<HintSaid> said = hints_said(hints, result);
+  std::vector<std::string> lines(said.size());
+  std::transform(said.begin(), said.end(), lines.begin(),
+                 [](HintSaid& hint) { return std::move(hint.line); });
   return lines;
 }
 
