@@ -98,7 +98,7 @@ std::string Report::feedback(const GradedMachine& graded,
     text += on_one_line(not_run(prepared)) + "\n";
   } else {
     const RunResult& result = graded.runs.front().result;
-    text += ending_and_head(result) + "\n" + indented("  why: ", result.reasons);
+    text += ending_and_head(result, Reader::kPerson) + "\n" + indented("  why: ", result.reasons);
   }
   if (!prepared.notes().empty())
     text += "\n" + std::string(kNotesBefore) + ":\n" + indented("  ", prepared.notes());
@@ -163,7 +163,7 @@ std::string Report::table(const GradedMachine& graded) const {
     return text + on_one_line(not_run(prepared)) + "\n" + indented("  ", prepared.notes());
   if (cases_.empty()) {
     const RunResult& result = graded.runs.front().result;
-    text += ending_and_head(result) + "\n" + indented("  ", result.reasons);
+    text += ending_and_head(result, Reader::kPerson) + "\n" + indented("  ", result.reasons);
   } else {
     text += passes_of(graded, cases_.size()) + "\n";
     const Causes causes = causes_of(graded, cases_);

@@ -92,7 +92,7 @@ void trace(const PreparedMachine& machine, const std::optional<std::string>& inp
   if (!whole)
     text += "shown up to step " + std::to_string(window) + " of " + std::to_string(graded.steps) +
             "; --steps N shows more\n";
-  text += ending_and_head(graded) + "\n";
+  text += ending_and_head(graded, Reader::kPerson) + "\n";
   RunResult explained = graded;
   if (!whole) machine.explain(input, bounds, explained);
   for (const std::string& reason : whole ? watched.reasons : explained.reasons)

@@ -41,26 +41,27 @@ TEST_F(GradeCausesTest, AMachineWithoutAHaltIsToldSoOnceInsteadOfAProofPerCase) 
   machine("spin", kSpin);
   EXPECT_EQ(grade({"--cases", "cases.txt", "spin"}).out,
             "spin: 0 of 3 cases passed\n"
-            "  cases 1-3 failed alike, for example case 1 \"0\": expected halt \"1\", got never "
-            "after 3 steps, tape \"0\"\n"
+            "  cases 1-3 failed alike, for example case 1 \"0\": expected it to halt with \"1\", "
+            "but it never halts: proven at step 3"
+            ", tape \"0\"\n"
             "  " +
                 kSpinNoHalt + "\n");
-  EXPECT_EQ(
-      feedback("spin"),
-      "spin: 0 of 3 cases passed\n"
-      "\n"
-      "What to fix:\n"
-      "  " +
-          kSpinNoHalt +
-          "\n"
-          "\n"
-          "The cases that failed:\n"
-          "  cases 1-3 failed alike, for example case 1 \"0\": expected halt \"1\", got never "
-          "after 3 steps, tape \"0\"\n"
-          "  picture: spin.case1.svg\n"
-          "\n"
-          "The first steps of case 1 \"0\":\n" +
-          kSpinSteps);
+  EXPECT_EQ(feedback("spin"),
+            "spin: 0 of 3 cases passed\n"
+            "\n"
+            "What to fix:\n"
+            "  " +
+                kSpinNoHalt +
+                "\n"
+                "\n"
+                "The cases that failed:\n"
+                "  cases 1-3 failed alike, for example case 1 \"0\": expected it to halt with "
+                "\"1\", but it never halts: proven at step 3"
+                ", tape \"0\"\n"
+                "  picture: spin.case1.svg\n"
+                "\n"
+                "The first steps of case 1 \"0\":\n" +
+                kSpinSteps);
 }
 
 // With a halt that never applies, the machine may halt as far as its commands go: the proofs are
@@ -74,23 +75,24 @@ TEST_F(GradeCausesTest, AProofThatDiffersOnlyInItsStepsIsOneCause) {
       "that step further right for ever, with the command on line 1 (the state \"00\")\n";
   EXPECT_EQ(grade({"--cases", "cases.txt", "spin"}).out,
             "spin: 0 of 3 cases passed\n"
-            "  cases 1-3 failed alike, for example case 1 \"0\": expected halt \"1\", got never "
-            "after 3 steps, tape \"0\"\n" +
+            "  cases 1-3 failed alike, for example case 1 \"0\": expected it to halt with \"1\", "
+            "but it never halts: proven at step 3"
+            ", tape \"0\"\n" +
                 proof);
-  EXPECT_EQ(
-      feedback("spin"),
-      "spin: 0 of 3 cases passed\n"
-      "\n"
-      "What to fix:\n" +
-          proof +
-          "\n"
-          "The cases that failed:\n"
-          "  cases 1-3 failed alike, for example case 1 \"0\": expected halt \"1\", got never "
-          "after 3 steps, tape \"0\"\n"
-          "  picture: spin.case1.svg\n"
-          "\n"
-          "The first steps of case 1 \"0\":\n" +
-          kSpinSteps);
+  EXPECT_EQ(feedback("spin"),
+            "spin: 0 of 3 cases passed\n"
+            "\n"
+            "What to fix:\n" +
+                proof +
+                "\n"
+                "The cases that failed:\n"
+                "  cases 1-3 failed alike, for example case 1 \"0\": expected it to halt with "
+                "\"1\", but it never halts: proven at step 3"
+                ", tape \"0\"\n"
+                "  picture: spin.case1.svg\n"
+                "\n"
+                "The first steps of case 1 \"0\":\n" +
+                kSpinSteps);
 }
 
 // A note on a command's form comes before the undefined transition it makes, each once; the notes
@@ -112,8 +114,9 @@ TEST_F(GradeCausesTest, ANoteOnACommandsFormComesBeforeWhatItCauses) {
             "  cases 1-2: five/src.txt: no command has the state \"<\"\n"
             "\n"
             "The cases that failed:\n"
-            "  cases 1-2 failed alike, for example case 1 \"0\": expected halt \"1\", got stuck "
-            "after 2 steps, tape \"1\"\n"
+            "  cases 1-2 failed alike, for example case 1 \"0\": expected it to halt with \"1\", "
+            "but it got stuck after 2 steps"
+            ", tape \"1\"\n"
             "  picture: five.case1.svg\n"
             "\n"
             "What turing says of the machine before its run, besides:\n"

@@ -66,7 +66,7 @@ TEST_F(GradeClassTest, EachFailingStudentIsToldTheTrueCauseFirst) {
       {"jon", "src.txt", kUtf16Command, "save the file as UTF-8"},
       // Flips only the zeros.
       {"kim", "src.txt", with(flip, "flip,1,0,step", "flip,1,1,step"),
-       "got halt after 10 steps, tape \"1111\""},
+       "but it halted after 10 steps, tape \"1111\""},
       {"lea", "src.txt", "{\\rtf1\\ansi 00, ,<,flip\\par}\n", "the file is an RTF document"},
       {"max", "src.txt",
        std::string("PK\x03\x04\x0a\0\0\0\0\0\0\0!\0\0\0\0\0\0\0\0\0\0\0\0\0\x07\0\0\0src.txt", 37),

@@ -40,11 +40,11 @@ class GradeFeedbackTest : public testing::Test {
 
 const std::string kTable =
     "../ann: 1 of 2 cases passed\n"
-    "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n"
+    "  case 2 \"b\": expected it to get stuck, but it halted after 1 step, tape \"b\"\n"
     "ann: 1 of 2 cases passed\n"
-    "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n"
+    "  case 2 \"b\": expected it to get stuck, but it halted after 1 step, tape \"b\"\n"
     "../x: 1 of 2 cases passed\n"
-    "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n"
+    "  case 2 \"b\": expected it to get stuck, but it halted after 1 step, tape \"b\"\n"
     "0 of 3 machines passed every case\n";
 
 // A name that climbs out of the folder is written inside it, ".." as "parent": "../x" gets
@@ -59,7 +59,7 @@ TEST_F(GradeFeedbackTest, ANameOutsideTheFolderIsWrittenInsideIt) {
       ": 1 of 2 cases passed\n"
       "\n"
       "The cases that failed:\n"
-      "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n";
+      "  case 2 \"b\": expected it to get stuck, but it halted after 1 step, tape \"b\"\n";
   const std::string steps =
       "\n"
       "The first steps of case 2 \"b\":\n"
@@ -114,7 +114,7 @@ TEST_F(GradeFeedbackTest, AFileThatCannotBeWrittenIsSaidSo) {
   const ProgramRun dangling = grade({"--cases", "../cases.txt", "--feedback", "out", "ann"});
   EXPECT_EQ(dangling.out,
             "ann: 1 of 2 cases passed\n"
-            "  case 2 \"b\": expected stuck, got halt after 1 step, tape \"b\"\n");
+            "  case 2 \"b\": expected it to get stuck, but it halted after 1 step, tape \"b\"\n");
   EXPECT_EQ(dangling.err,
             "turing-grade: out/ann.txt: the file is there already, and is not written over\n");
   EXPECT_FALSE(fs::exists(path() / "class" / "out" / "nowhere"));

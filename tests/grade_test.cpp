@@ -72,29 +72,32 @@ const std::string kLazyLeftEnd =
 TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
   const ProgramRun run =
       grade({"--cases", "cases.txt", "flip", "lazy", "idle", "broken", "missing"});
-  EXPECT_EQ(run.out,
-            "flip: 4 of 4 cases passed\n"
-            "lazy: 1 of 4 cases passed\n"
-            "  cases 1-2 failed alike, for example case 1 \" 0110\": expected halt \"1001\", got "
-            "stuck after 3 steps, tape \"0111\"\n"
-            "  case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
-            "  case 4: " +
-                kLazyLeftEnd +
-                "\n"
-                "  cases 1-2 and 4: " +
-                kLazyStuck +
-                "\n"
-                "idle: 1 of 4 cases passed\n"
-                "  cases 1-2 failed alike, for example case 1 \" 0110\": expected halt \"1001\", "
-                "got halt after 1 step, tape \"0110\"\n"
-                "  case 4 \"0\": expected never, got halt after 1 step, tape \"0\"\n"
-                "broken: malformed, not run: " +
-                kBroken +
-                "\n"
-                "missing: unreadable, not run: " +
-                kMissing +
-                "\n"
-                "1 of 5 machines passed every case\n");
+  EXPECT_EQ(
+      run.out,
+      "flip: 4 of 4 cases passed\n"
+      "lazy: 1 of 4 cases passed\n"
+      "  cases 1-2 failed alike, for example case 1 \" 0110\": expected it to halt with \"1001\", "
+      "but it got stuck after 3 steps"
+      ", tape \"0111\"\n"
+      "  case 4 \"0\": expected it never to halt, but it got stuck after 3 steps, tape \"1\"\n"
+      "  case 4: " +
+          kLazyLeftEnd +
+          "\n"
+          "  cases 1-2 and 4: " +
+          kLazyStuck +
+          "\n"
+          "idle: 1 of 4 cases passed\n"
+          "  cases 1-2 failed alike, for example case 1 \" 0110\": expected it to halt with "
+          "\"1001\", "
+          "but it halted after 1 step, tape \"0110\"\n"
+          "  case 4 \"0\": expected it never to halt, but it halted after 1 step, tape \"0\"\n"
+          "broken: malformed, not run: " +
+          kBroken +
+          "\n"
+          "missing: unreadable, not run: " +
+          kMissing +
+          "\n"
+          "1 of 5 machines passed every case\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_code, 1);
 }
@@ -221,8 +224,8 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
   dir().write("broken/input.txt", "x\n");
   const ProgramRun run = grade({"flip", "lazy", "broken"});
   EXPECT_EQ(run.out,
-            "flip: halt after 10 steps, tape \"1001\", head on cell 0\n"
-            "lazy: stuck after 3 steps, tape \"0111\", head on cell 3\n"
+            "flip: halted after 10 steps, tape \"1001\", head on cell 0\n"
+            "lazy: got stuck after 3 steps, tape \"0111\", head on cell 3\n"
             "  " +
                 kLazyStuck +
                 "\n"
@@ -290,10 +293,11 @@ TEST_F(GradeTest, FeedbackIsAFilePerMachine) {
           "\n"
           "\n"
           "The cases that failed:\n"
-          "  cases 1-2 failed alike, for example case 1 \" 0110\": expected halt \"1001\", "
-          "got stuck after 3 steps, tape \"0111\"\n"
+          "  cases 1-2 failed alike, for example case 1 \" 0110\": expected it to halt with "
+          "\"1001\", "
+          "but it got stuck after 3 steps, tape \"0111\"\n"
           "  picture: lazy.case1.svg\n"
-          "  case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
+          "  case 4 \"0\": expected it never to halt, but it got stuck after 3 steps, tape \"1\"\n"
           "  picture: lazy.case4.svg\n"
           "\n"
           "The first steps of case 1 \" 0110\":\n"
@@ -340,7 +344,7 @@ TEST_F(GradeTest, TraceShowsARunStepByStep) {
             "step 1 (line 1): \"00\" reads \" \", moves left, goes to \"flip\": \"[0] \"\n"
             "step 2 (line 2): \"flip\" reads \"0\", writes \"1\", goes to \"step\": \"[1] \"\n"
             "step 3 (line 3): \"step\" reads \"1\", moves left, goes to \"flip\": \"[1] \"\n"
-            "stuck after 3 steps, tape \"1\", head on cell 0\n"
+            "got stuck after 3 steps, tape \"1\", head on cell 0\n"
             "  " +
                 kLazyLeftEnd + "\n  " + kLazyStuck + "\n");
   fs::create_directories(dir().path() / "right");
@@ -350,7 +354,7 @@ TEST_F(GradeTest, TraceShowsARunStepByStep) {
             "right:\n"
             "step 1 (line 1): \"00\" reads \" \", moves right, stays in \"00\": \" [ ]\"\n"
             "step 2 (line 1): \"00\" reads \" \", moves right, stays in \"00\": \"  [ ]\"\n"
-            "limit after 2 steps, tape \"\", head on cell 2\n"
+            "still running at step 2, tape \"\", head on cell 2\n"
             "  shown up to 2 steps; --steps N shows more\n");
   EXPECT_EQ(grade({"--trace", "5", "--cases", "cases.txt", "lazy"}).err,
             "turing-grade: option --trace: there is no case 5, of 4\n");
@@ -384,7 +388,7 @@ TEST_F(GradeTest, ANameCannotAddALine) {
             "# c\\nok 99 - injected/input.txt: no letters on any line, so the tape holds only the "
             "blank\n");
   EXPECT_EQ(grade({name}).out,
-            "c\\nok 99 - injected: halt after 1 step, tape \"\", head on cell 0\n"
+            "c\\nok 99 - injected: halted after 1 step, tape \"\", head on cell 0\n"
             "  c\\nok 99 - injected/input.txt: no letters on any line, so the tape holds only the "
             "blank\n");
 }
