@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/grade_folder.h"
+#include "tests/machines.h"
 #include "tests/program.h"
 #include "tests/scratch.h"
 
@@ -155,6 +156,29 @@ TEST_F(GradeCausesTest, TheFirstStepsAreBounded) {
   ASSERT_EQ(lines.size(), 20U) << steps;
   EXPECT_EQ(lines.front().rfind("  step 1 (line 1): ", 0), 0U) << steps;
   EXPECT_EQ(lines.back().rfind("  step 20 (line 2): ", 0), 0U) << steps;
+}
+
+// The formats for people say how a run ended in a student's words, with the thousands grouped;
+// those for programs keep the outcome words.
+TEST_F(GradeCausesTest, PeopleAreToldTheOutcomeInAStudentsWords) {
+  machine("counter", kCounter);
+  dir().write("cases.txt", "\"x\" => \"1\"\n");
+  const std::vector<std::string> arguments = {"--steps", "12345", "--cases", "cases.txt",
+                                              "counter"};
+  const ProgramRun table = grade(arguments);
+  EXPECT_NE(table.out.find("  case 1 \"x\": expected it to halt with \"1\", but it is still "
+                           "running at step 12,345, tape \""),
+            std::string::npos)
+      << table.out;
+  std::vector<std::string> tap = arguments;
+  tap.insert(tap.begin(), {"--format", "tap"});
+  const ProgramRun programs = grade(tap);
+  EXPECT_NE(programs.out.find("# expected halt \"1\", got limit after 12345 steps, tape \""),
+            std::string::npos)
+      << programs.out;
+  const ProgramRun trace =
+      grade({"--steps", "12345", "--trace", "1", "--cases", "cases.txt", "counter"});
+  EXPECT_NE(trace.out.find("\nstill running at step 12,345, tape \""), std::string::npos);
 }
 
 }  // namespace
