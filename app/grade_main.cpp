@@ -164,11 +164,15 @@ class Shown {
   Shown(const Options& options, const Grading& grading, const Report& report, Workbook* workbook,
         Progress& progress)
       : options_(options),
-        grading_(grading),
         report_(report),
         workbook_(workbook),
         progress_(progress),
-        rows_on_a_terminal_(console::platform::output_is_terminal()) {}
+        rows_on_a_terminal_(console::platform::output_is_terminal()) {
+    if (options.feedback)
+      feedback_.emplace(FeedbackWriter::Setting{*options.feedback, &report, &grading.cases,
+                                                grading.bounds, options.force, jobs_of(options),
+                                                console::platform::with_signals_kept_here});
+  }
 
   // A line on standard error, with the progress line taken away first.
   void say_apart(const std::string& line) const {
@@ -183,14 +187,13 @@ class Shown {
       workbook_->add(report_.run_rows(graded), report_.gradebook_row(graded));
     else
       write(report_.machine(graded));
-    if (options_.feedback) {
-      for (const std::string& problem : give_feedback(*options_.feedback, report_, grading_.cases,
-                                                      graded, grading_.bounds, options_.force)) {
-        say_apart(problem);
-        all_feedback_written_ = false;
-      }
-    }
+    if (feedback_) say_problems(feedback_->add(graded));
     tally_.add(graded);
+  }
+
+  // Waits for the feedback still being written, as the program ends.
+  void finish_feedback() {
+    if (feedback_) say_problems(feedback_->finish());
   }
 
   const Tally& tally() const { return tally_; }
@@ -199,14 +202,21 @@ class Shown {
   }
 
  private:
+  void say_problems(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) {
+      say_apart(problem);
+      all_feedback_written_ = false;
+    }
+  }
+
   const Options& options_;
-  const Grading& grading_;
   const Report& report_;
   Workbook* workbook_;  // none: the results are written as they come
   Progress& progress_;
   const bool rows_on_a_terminal_;
   Tally tally_;
   bool all_feedback_written_ = true;
+  std::optional<FeedbackWriter> feedback_;
 };
 
 // Runs every machine on every case and shows each graded machine as soon as it is; on a terminal,
@@ -228,6 +238,8 @@ int grade_all(const Options& options, std::vector<Case> cases) {
       [&shown](const GradedMachine& graded) { shown.machine(graded); },
       [&shown](const std::string& line) { shown.say_apart(line); });
   progress.clear();
+  // Feedback files are whole, also where a signal ends the program.
+  shown.finish_feedback();
   if (signal != 0) {
     // No part of a workbook is written.
     const std::size_t written = workbook ? 0 : shown.tally().machines;

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <set>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "console/files.h"
@@ -134,6 +137,45 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
     if (const auto failed =
             console::platform::remove_files_below(folder, file.parent_path(), stale))
       problems.push_back("cannot remove " + failed->at.generic_string() + ": " + failed->reason);
+  }
+  return problems;
+}
+
+std::vector<std::string> FeedbackWriter::add(const GradedMachine& graded) {
+  const Setting& setting = setting_;
+  auto write = [&setting, graded] {
+    return give_feedback(setting.folder, *setting.report, *setting.cases, graded, setting.bounds,
+                         setting.replace);
+  };
+  std::future<std::vector<std::string>> future;
+  try {
+    setting.start_threads([&] { future = std::async(std::launch::async, write); });
+  } catch (const std::system_error&) {
+    // Under a limit on threads: written here, at once.
+    std::promise<std::vector<std::string>> now;
+    now.set_value(write());
+    future = now.get_future();
+  }
+  writing_.push_back(std::move(future));
+  std::vector<std::string> problems = written(false);
+  while (writing_.size() > setting.at_once) {
+    std::vector<std::string> more = writing_.front().get();
+    writing_.pop_front();
+    problems.insert(problems.end(), more.begin(), more.end());
+  }
+  return problems;
+}
+
+std::vector<std::string> FeedbackWriter::finish() { return written(true); }
+
+// The problems of the machines written, in order, up to the first still being written; or all.
+std::vector<std::string> FeedbackWriter::written(bool wait_for_all) {
+  std::vector<std::string> problems;
+  while (!writing_.empty() && (wait_for_all || writing_.front().wait_for(std::chrono::seconds(0)) ==
+                                                   std::future_status::ready)) {
+    std::vector<std::string> more = writing_.front().get();
+    writing_.pop_front();
+    problems.insert(problems.end(), more.begin(), more.end());
   }
   return problems;
 }

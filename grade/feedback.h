@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "grade/report.h"
+#include "grade/runs.h"
 
 namespace grade {
 
@@ -36,5 +40,40 @@ std::string write_feedback(const std::filesystem::path& folder, const std::files
 std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
                                        const std::vector<Case>& cases, const GradedMachine& graded,
                                        const Run::Bounds& bounds, bool replace);
+
+// The machines' feedback, written beside the grading on threads of its own: drawing a machine's
+// pictures takes about as long as its runs, and the next machines run meanwhile. At most
+// `at_once` machines are written at once; each machine's problems come back in the order of the
+// machines, once it is written. The threads are started by start_threads, which keeps the
+// termination signals from them; where no thread starts, the machine is written at once.
+class FeedbackWriter {
+ public:
+  struct Setting {
+    std::filesystem::path folder;
+    const Report* report;
+    const std::vector<Case>* cases;
+    Run::Bounds bounds;
+    bool replace;
+    std::size_t at_once;
+    std::function<void(const std::function<void()>& start)> start_threads;
+  };
+  explicit FeedbackWriter(Setting setting) : setting_(std::move(setting)) {}
+  FeedbackWriter(const FeedbackWriter&) = delete;
+  FeedbackWriter& operator=(const FeedbackWriter&) = delete;
+  // Waits for the machines still being written, their problems left unsaid.
+  ~FeedbackWriter() = default;
+
+  // Starts on the machine's feedback, once fewer than at_once are being written; gives the
+  // problems of the machines written by then.
+  std::vector<std::string> add(const GradedMachine& graded);
+  // Waits for every machine's feedback; gives the problems not given yet.
+  std::vector<std::string> finish();
+
+ private:
+  std::vector<std::string> written(bool wait_for_all);
+
+  Setting setting_;
+  std::deque<std::future<std::vector<std::string>>> writing_;
+};
 
 }  // namespace grade
