@@ -163,8 +163,7 @@ class Shown {
  public:
   Shown(const Options& options, const Grading& grading, const Report& report, Workbook* workbook,
         Progress& progress)
-      : options_(options),
-        report_(report),
+      : report_(report),
         workbook_(workbook),
         progress_(progress),
         rows_on_a_terminal_(console::platform::output_is_terminal()) {
@@ -209,7 +208,6 @@ class Shown {
     }
   }
 
-  const Options& options_;
   const Report& report_;
   Workbook* workbook_;  // none: the results are written as they come
   Progress& progress_;

@@ -147,6 +147,9 @@ std::vector<std::string> FeedbackWriter::add(const GradedMachine& graded) {
     return give_feedback(setting.folder, *setting.report, *setting.cases, graded, setting.bounds,
                          setting.replace);
   };
+  const std::filesystem::path file = feedback_file(graded.machine->name());
+  for (const Writing& earlier : writing_)
+    if (earlier.file == file) earlier.problems.wait();
   std::future<std::vector<std::string>> future;
   try {
     setting.start_threads([&] { future = std::async(std::launch::async, write); });
@@ -156,10 +159,10 @@ std::vector<std::string> FeedbackWriter::add(const GradedMachine& graded) {
     now.set_value(write());
     future = now.get_future();
   }
-  writing_.push_back(std::move(future));
+  writing_.push_back({file, std::move(future)});
   std::vector<std::string> problems = written(false);
   while (writing_.size() > setting.at_once) {
-    std::vector<std::string> more = writing_.front().get();
+    std::vector<std::string> more = writing_.front().problems.get();
     writing_.pop_front();
     problems.insert(problems.end(), more.begin(), more.end());
   }
@@ -171,9 +174,10 @@ std::vector<std::string> FeedbackWriter::finish() { return written(true); }
 // The problems of the machines written, in order, up to the first still being written; or all.
 std::vector<std::string> FeedbackWriter::written(bool wait_for_all) {
   std::vector<std::string> problems;
-  while (!writing_.empty() && (wait_for_all || writing_.front().wait_for(std::chrono::seconds(0)) ==
-                                                   std::future_status::ready)) {
-    std::vector<std::string> more = writing_.front().get();
+  while (!writing_.empty() &&
+         (wait_for_all || writing_.front().problems.wait_for(std::chrono::seconds(0)) ==
+                              std::future_status::ready)) {
+    std::vector<std::string> more = writing_.front().problems.get();
     writing_.pop_front();
     problems.insert(problems.end(), more.begin(), more.end());
   }

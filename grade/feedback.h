@@ -44,8 +44,9 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
 // The machines' feedback, written beside the grading on threads of its own: drawing a machine's
 // pictures takes about as long as its runs, and the next machines run meanwhile. At most
 // `at_once` machines are written at once; each machine's problems come back in the order of the
-// machines, once it is written. The threads are started by start_threads, which keeps the
-// termination signals from them; where no thread starts, the machine is written at once.
+// machines, once it is written; a machine whose file is another's (the same machine named twice)
+// is written only after it, as one after the other. The threads are started by start_threads, which
+// keeps the termination signals from them; where no thread starts, the machine is written at once.
 class FeedbackWriter {
  public:
   struct Setting {
@@ -72,8 +73,12 @@ class FeedbackWriter {
  private:
   std::vector<std::string> written(bool wait_for_all);
 
+  struct Writing {
+    std::filesystem::path file;
+    std::future<std::vector<std::string>> problems;
+  };
   Setting setting_;
-  std::deque<std::future<std::vector<std::string>>> writing_;
+  std::deque<Writing> writing_;
 };
 
 }  // namespace grade
