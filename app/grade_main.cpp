@@ -18,6 +18,7 @@
 #include "diagnostics/quoting.h"
 #include "grade/cases.h"
 #include "grade/feedback.h"
+#include "grade/names.h"
 #include "grade/options.h"
 #include "grade/picture.h"
 #include "grade/prepared_machine.h"
@@ -161,16 +162,17 @@ std::optional<Workbook> workbook_if_asked(const Options& options, std::size_t ca
 // asked for (or its rows added to the workbook), its feedback; and what is counted of them.
 class Shown {
  public:
-  Shown(const Options& options, const Grading& grading, const Report& report, Workbook* workbook,
-        Progress& progress)
+  // The feedback folder as named on the command line is shown_feedback.
+  Shown(const Options& options, const std::string& shown_feedback, const Grading& grading,
+        const Report& report, Workbook* workbook, Progress& progress)
       : report_(report),
         workbook_(workbook),
         progress_(progress),
         rows_on_a_terminal_(console::platform::output_is_terminal()) {
     if (options.feedback)
-      feedback_.emplace(FeedbackWriter::Setting{*options.feedback, &report, &grading.cases,
-                                                grading.bounds, options.force, jobs_of(options),
-                                                console::platform::with_signals_kept_here});
+      feedback_.emplace(FeedbackWriter::Setting{
+          *options.feedback, shown_feedback, &report, &grading.cases, grading.bounds, options.force,
+          jobs_of(options), console::platform::with_signals_kept_here});
   }
 
   // A line on standard error, with the progress line taken away first.
@@ -218,8 +220,16 @@ class Shown {
 };
 
 // Runs every machine on every case and shows each graded machine as soon as it is; on a terminal,
-// how far it has got.
-int grade_all(const Options& options, std::vector<Case> cases) {
+// how far it has got. Where the machines share a folder, they are graded in it, each named by its
+// path below it.
+int grade_all(Options options, std::vector<Case> cases) {
+  const std::string shown_feedback = options.feedback.value_or("");
+  const CommonFolder common = common_folder(options.machines);
+  if (!common.folder.empty()) {
+    if (options.feedback) options.feedback = std::filesystem::absolute(*options.feedback).string();
+    std::filesystem::current_path(common.folder);
+    options.machines = common.names;
+  }
   console::platform::defer_termination_signals();
   const std::shared_ptr<const Grading> grading = prepared(options, std::move(cases));
   // Made once loading is done, which a signal ends at once: its folder is then always removed.
@@ -228,7 +238,7 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   const Report report(options.format, grading->cases, machines);
   write(report.start());
   Progress progress(machines, console::platform::error_is_terminal());
-  Shown shown(options, *grading, report, workbook ? &*workbook : nullptr, progress);
+  Shown shown(options, shown_feedback, *grading, report, workbook ? &*workbook : nullptr, progress);
   Surroundings surroundings = kSurroundings;
   surroundings.waiting = [&progress](std::size_t done) { progress.update(done); };
   const int signal = run_all(

@@ -83,16 +83,29 @@ std::filesystem::path picture_file(const std::string& name, std::size_t case_num
   return file;
 }
 
-std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& file,
-                           const std::string& text, bool replace) {
-  const auto failed = console::platform::write_whole_file(folder, file, text, replace);
-  if (!failed) return {};
-  if (failed->there_already)
-    return failed->at.generic_string() + ": the file is there already, and is not written over";
-  return "cannot write " + failed->at.generic_string() + ": " + failed->reason;
+namespace {
+
+// A path below the folder, as the folder is shown.
+std::string shown_path(const std::filesystem::path& at, const std::filesystem::path& folder,
+                       const std::filesystem::path& shown) {
+  if (folder == shown) return at.generic_string();
+  return (shown / at.lexically_relative(folder)).lexically_normal().generic_string();
 }
 
-std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
+}  // namespace
+
+std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& shown,
+                           const std::filesystem::path& file, const std::string& text,
+                           bool replace) {
+  const auto failed = console::platform::write_whole_file(folder, file, text, replace);
+  if (!failed) return {};
+  const std::string at = shown_path(failed->at, folder, shown);
+  if (failed->there_already) return at + ": the file is there already, and is not written over";
+  return "cannot write " + at + ": " + failed->reason;
+}
+
+std::vector<std::string> give_feedback(const std::filesystem::path& folder,
+                                       const std::filesystem::path& shown, const Report& report,
                                        const std::vector<Case>& cases, const GradedMachine& graded,
                                        const Run::Bounds& bounds, bool replace) {
   const PreparedMachine& machine = *graded.machine;
@@ -108,7 +121,7 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
   }
   const std::filesystem::path file = feedback_file(machine.name());
   const std::string problem =
-      write_feedback(folder, file, report.feedback(graded, pictured, steps), replace);
+      write_feedback(folder, shown, file, report.feedback(graded, pictured, steps), replace);
   if (!problem.empty()) return {problem};
   std::vector<std::string> problems;
   std::set<std::string> drawn;
@@ -116,7 +129,7 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
     const std::size_t run = runs.front();
     drawn.insert(pictured(run));
     const std::string failed =
-        write_feedback(folder, picture_file(machine.name(), run + 1),
+        write_feedback(folder, shown, picture_file(machine.name(), run + 1),
                        picture(machine, cases[run].input,
                                run_title(machine.name(), run + 1, cases[run].input), bounds),
                        replace);
@@ -136,7 +149,8 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
     };
     if (const auto failed =
             console::platform::remove_files_below(folder, file.parent_path(), stale))
-      problems.push_back("cannot remove " + failed->at.generic_string() + ": " + failed->reason);
+      problems.push_back("cannot remove " + shown_path(failed->at, folder, shown) + ": " +
+                         failed->reason);
   }
   return problems;
 }
@@ -144,8 +158,8 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
 std::vector<std::string> FeedbackWriter::add(const GradedMachine& graded) {
   const Setting& setting = setting_;
   auto write = [&setting, graded] {
-    return give_feedback(setting.folder, *setting.report, *setting.cases, graded, setting.bounds,
-                         setting.replace);
+    return give_feedback(setting.folder, setting.shown, *setting.report, *setting.cases, graded,
+                         setting.bounds, setting.replace);
   };
   const std::filesystem::path file = feedback_file(graded.machine->name());
   for (const Writing& earlier : writing_)

@@ -30,14 +30,18 @@ std::filesystem::path picture_file(const std::string& name, std::size_t case_num
 // Writes the text as the file at that path below the folder, whole or not at all, its folders made
 // as needed and no link below the folder followed. A file already there is written over only where
 // replace is set. Gives what went wrong, or nothing.
-std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& file,
-                           const std::string& text, bool replace);
+// The folder is named as shown in what is said.
+std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& shown,
+                           const std::filesystem::path& file, const std::string& text,
+                           bool replace);
 
 // The machine's feedback file in the folder, and beside it a picture of the first run of each
 // group of cases that failed alike, drawn up to the bounds. Where replace is set, files there are
 // written over and the machine's other pictures of cases are removed. Gives what went wrong, a
 // line each.
-std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
+// The folder is named as shown in what is said.
+std::vector<std::string> give_feedback(const std::filesystem::path& folder,
+                                       const std::filesystem::path& shown, const Report& report,
                                        const std::vector<Case>& cases, const GradedMachine& graded,
                                        const Run::Bounds& bounds, bool replace);
 
@@ -51,6 +55,7 @@ class FeedbackWriter {
  public:
   struct Setting {
     std::filesystem::path folder;
+    std::filesystem::path shown;  // the folder as named on the command line
     const Report* report;
     const std::vector<Case>* cases;
     Run::Bounds bounds;

@@ -84,10 +84,11 @@ TEST_F(GradeClassTest, EachFailingStudentIsToldTheTrueCauseFirst) {
   grade(arguments);
   for (const Student& student : students) {
     SCOPED_TRACE(student.name);
-    const std::string text = read_file(dir().path() / "out" / "class" / (student.name + ".txt"));
+    // Named below the folder that holds the class, and its feedback laid out from there.
+    const std::string text = read_file(dir().path() / "out" / (student.name + ".txt"));
     const std::vector<std::string> lines = lines_of(text);
     if (student.cause.empty()) {
-      EXPECT_EQ(text, "class/ann: 6 of 6 cases passed\n");
+      EXPECT_EQ(text, "ann: 6 of 6 cases passed\n");
       continue;
     }
     // In the first lines: the verdict, a heading and the first cause or two.

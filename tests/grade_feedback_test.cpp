@@ -121,4 +121,54 @@ TEST_F(GradeFeedbackTest, AFileThatCannotBeWrittenIsSaidSo) {
   EXPECT_FALSE(fs::exists(path() / "class" / "out" / "ann.case2.svg"));
 }
 
+// Machines in one folder are named by their paths below it, in every format and in their notes,
+// and their feedback is laid out from there; the feedback folder is still where the program was
+// started, and is named so.
+TEST_F(GradeFeedbackTest, MachinesInOneFolderAreNamedBelowIt) {
+  for (const char* name : {"class/year/bob", "class/year/cy"}) {
+    fs::create_directories(path() / name);
+    write(std::string(name) + "/src.txt", "00, ,#,h\nq,0,0,q\n");
+  }
+  const std::string reached =
+      "/src.txt:2: command 2 has the state \"q\", which the machine never gets to: no command "
+      "that it can carry out from the start goes there";
+  const ProgramRun run = grade(
+      {"--cases", "../cases.txt", "--feedback", "out", "year/bob", "year/cy", "--format", "tsv"});
+  EXPECT_EQ(run.out,
+            "machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\n"
+            "bob\t1\thalt\t1\t1\ta \tpass\t\n"
+            "bob\t2\thalt\t1\t1\tb \tfail\t\n"
+            "cy\t1\thalt\t1\t1\ta \tpass\t\n"
+            "cy\t2\thalt\t1\t1\tb \tfail\t\n");
+  EXPECT_EQ(run.err,
+            "turing-grade: bob: bob" + reached + "\nturing-grade: cy: cy" + reached + "\n");
+  const fs::path out = path() / "class" / "out";
+  EXPECT_EQ(read_file(out / "bob.txt").substr(0, 24), "bob: 1 of 2 cases passed");
+  EXPECT_TRUE(fs::exists(out / "cy.case2.svg"));
+  EXPECT_FALSE(fs::exists(out / "year"));
+  // Again: the files are there already, and are named below where the program was started.
+  const ProgramRun again =
+      grade({"--cases", "../cases.txt", "--feedback", "out", "year/bob", "year/cy"});
+  EXPECT_EQ(again.err,
+            "turing-grade: out/bob.txt: the file is there already, and is not written over\n"
+            "turing-grade: out/cy.txt: the file is there already, and is not written over\n");
+  // By absolute paths, and as command files: the same folder, the files named below it.
+  const ProgramRun files =
+      grade({"--cases", "../cases.txt", (path() / "class/year/bob/src.txt").string(),
+             (path() / "class/year/cy/src.txt").string()});
+  EXPECT_EQ(files.out.substr(0, 32), "bob/src.txt: 1 of 2 cases passed") << files.out;
+  EXPECT_NE(files.out.find("\ncy/src.txt: 1 of 2 cases passed\n"), std::string::npos) << files.out;
+}
+
+// Machines that share no folder, or one machine alone, are named as given.
+TEST_F(GradeFeedbackTest, MachinesInNoOneFolderAreNamedAsGiven) {
+  fs::create_directories(path() / "class" / "year" / "bob");
+  write("class/year/bob/src.txt", "00, ,#,h\n");
+  EXPECT_EQ(grade({"--cases", "../cases.txt", "year/bob"}).out.substr(0, 30),
+            "year/bob: 1 of 2 cases passed\n");
+  const ProgramRun two = grade({"--cases", "../cases.txt", "year/bob", "ann"});
+  EXPECT_EQ(two.out.substr(0, 30), "year/bob: 1 of 2 cases passed\n");
+  EXPECT_NE(two.out.find("\nann: 1 of 2 cases passed\n"), std::string::npos);
+}
+
 }  // namespace
