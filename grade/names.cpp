@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <system_error>
 
 namespace grade {
@@ -43,8 +44,11 @@ CommonFolder common_folder(const std::vector<std::string>& machines) {
   if (machines.size() < 2) return found;
   std::vector<std::filesystem::path> paths;
   std::transform(machines.begin(), machines.end(), std::back_inserter(paths), normal);
-  std::filesystem::path folder = holder_of(paths.front());
-  for (const std::filesystem::path& path : paths) folder = common(folder, holder_of(path));
+  const std::filesystem::path folder =
+      std::accumulate(paths.begin(), paths.end(), holder_of(paths.front()),
+                      [](const std::filesystem::path& shared, const std::filesystem::path& path) {
+                        return common(shared, holder_of(path));
+                      });
   // A root alone ("/" or "C:\") is no folder to work in: the names keep it.
   if (folder.empty() || folder == folder.root_path()) return found;
   found.folder = folder;
