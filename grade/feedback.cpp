@@ -89,7 +89,8 @@ namespace {
 std::string shown_path(const std::filesystem::path& at, const std::filesystem::path& folder,
                        const std::filesystem::path& shown) {
   if (folder == shown) return at.generic_string();
-  return (shown / at.lexically_relative(folder)).lexically_normal().generic_string();
+  const std::filesystem::path below = at.lexically_relative(folder);
+  return (below == "." ? shown : (shown / below).lexically_normal()).generic_string();
 }
 
 }  // namespace
