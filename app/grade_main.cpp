@@ -208,7 +208,7 @@ class Shown {
   };
   // The feedback folder as named on the command line is shown_feedback.
   Shown(const Options& options, const std::string& shown_feedback, const Grading& grading,
-        const Report& report, const Roster& roster, Documents documents, Progress& progress)
+        const Report& report, const Roster& roster, const Documents& documents, Progress& progress)
       : report_(report),
         roster_(roster),
         documents_(documents),
@@ -273,8 +273,8 @@ class Shown {
 void in_common_folder(Options& options) {
   const CommonFolder common = common_folder(options.machines);
   if (common.folder.empty()) return;
-  for (std::optional<std::string>* file : {&options.cases, &options.feedback, &options.html,
-                                           &options.roster})
+  for (std::optional<std::string>* file :
+       {&options.cases, &options.feedback, &options.html, &options.roster})
     if (*file) **file = std::filesystem::absolute(**file).string();
   std::filesystem::current_path(common.folder);
   options.machines = common.names;

@@ -38,7 +38,7 @@ RunCause stuck_cause(const PreparedMachine& machine, const RunResult& result) {
 }  // namespace
 
 RunCause cause_of(const PreparedMachine& machine, const Case* expected, const RunResult& result,
-               const Hints& hints) {
+                  const Hints& hints) {
   const Outcome wanted = expected == nullptr ? Outcome::kHalt : expected->outcome;
   switch (result.outcome) {
     case Outcome::kUnreadable:

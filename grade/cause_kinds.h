@@ -34,7 +34,7 @@ inline constexpr std::size_t kCauses = static_cast<std::size_t>(RunCause::kOther
 // The cause of a run that failed, from its result, its hints and its case (none: the machine's own
 // tape). Found once by the worker that grades the run, for every view to count and word.
 RunCause cause_of(const PreparedMachine& machine, const Case* expected, const RunResult& result,
-               const Hints& hints);
+                  const Hints& hints);
 
 // The cause in words, as a count of machines introduces it: "no command for the blank in the
 // state the run was in".

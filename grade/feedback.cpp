@@ -155,11 +155,13 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder,
   return problems;
 }
 
-std::vector<std::size_t> pictured_runs(const GradedMachine& graded, const std::vector<Case>& cases) {
-  std::vector<std::size_t> runs;
-  for (const std::vector<std::size_t>& group :
-       causes_of(graded, cases, Audience::kStudent).failed_alike)
-    runs.push_back(group.front());
+std::vector<std::size_t> pictured_runs(const GradedMachine& graded,
+                                       const std::vector<Case>& cases) {
+  const std::vector<std::vector<std::size_t>> groups =
+      causes_of(graded, cases, Audience::kStudent).failed_alike;
+  std::vector<std::size_t> runs(groups.size());
+  std::transform(groups.begin(), groups.end(), runs.begin(),
+                 [](const std::vector<std::size_t>& group) { return group.front(); });
   return runs;
 }
 

@@ -192,8 +192,7 @@ void Page::add(const GradedMachine& graded) {
   } else {
     const std::vector<std::size_t> pictured = pictured_runs(graded, cases_);
     for (std::size_t run = 0; run < graded.runs.size(); ++run)
-      line += cell(graded, run,
-                   std::find(pictured.begin(), pictured.end(), run) != pictured.end());
+      line += cell(graded, run, std::find(pictured.begin(), pictured.end(), run) != pictured.end());
   }
   rows_ += line + "</tr>\n";
 }

@@ -26,16 +26,17 @@ TEST_F(GradeTraceTest, ARunThatGoesOnIsShownFor200StepsUnlessTold) {
   EXPECT_EQ(lines.front(), "counter:");
   for (std::size_t step = 1; step <= 200; ++step)
     EXPECT_EQ(lines[step].rfind("step " + std::to_string(step) + " (line ", 0), 0U) << lines[step];
-  EXPECT_EQ(run.out.substr(run.out.find("step 198 ")),
-            "step 198 (line 6): \"ret\" reads \"1\", moves left, stays in \"ret\": \"x[0]10001\"\n"
-            "step 199 (line 7): \"ret\" reads \"0\", moves left, stays in \"ret\": \"[x]010001\"\n"
-            "step 200 (line 8): \"ret\" reads \"x\", moves right, goes to \"inc\": \"x[0]10001\"\n"
-            "shown up to step 200 of 100000000; --steps N shows more\n"
-            "still running at step 100,000,000, tape \"x000011000000101001111111\", head on cell 0\n"
-            "  counter/src.txt: the machine has made 69632 steps and goes on: the last 4096 "
-            "carried out the commands on lines 2, 4, 5, 6, 7 and 8 (the states \"inc\", \"c\" and "
-            "\"ret\"), and the tape has grown from 2 to 15 cells; if it should have halted by now, "
-            "look at what those commands do\n");
+  EXPECT_EQ(
+      run.out.substr(run.out.find("step 198 ")),
+      "step 198 (line 6): \"ret\" reads \"1\", moves left, stays in \"ret\": \"x[0]10001\"\n"
+      "step 199 (line 7): \"ret\" reads \"0\", moves left, stays in \"ret\": \"[x]010001\"\n"
+      "step 200 (line 8): \"ret\" reads \"x\", moves right, goes to \"inc\": \"x[0]10001\"\n"
+      "shown up to step 200 of 100000000; --steps N shows more\n"
+      "still running at step 100,000,000, tape \"x000011000000101001111111\", head on cell 0\n"
+      "  counter/src.txt: the machine has made 69632 steps and goes on: the last 4096 "
+      "carried out the commands on lines 2, 4, 5, 6, 7 and 8 (the states \"inc\", \"c\" and "
+      "\"ret\"), and the tape has grown from 2 to 15 cells; if it should have halted by now, "
+      "look at what those commands do\n");
   EXPECT_EQ(run.exit_code, 0);
 }
 
