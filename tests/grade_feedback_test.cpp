@@ -162,6 +162,27 @@ TEST_F(GradeFeedbackTest, MachinesInOneFolderAreNamedBelowIt) {
   EXPECT_NE(files.out.find("\ncy/src.txt: 1 of 2 cases passed\n"), std::string::npos) << files.out;
 }
 
+// Where the program works in the machines' folder, the files that options name relative to where it
+// was started are still those: the cases, the roster, the page and the feedback folder.
+TEST_F(GradeFeedbackTest, FilesNamedByOptionsAreWhereTheProgramWasStarted) {
+  for (const char* name : {"class/year/bob", "class/year/cy"}) {
+    fs::create_directories(path() / name);
+    write(std::string(name) + "/src.txt", "00, ,#,h\n");
+  }
+  write("class/roster.txt", "\"bob\" => \"bob@school.edu\"\n\"cy\" => \"cy@school.edu\"\n");
+  const ProgramRun run =
+      grade({"--cases", "../cases.txt", "--roster", "roster.txt", "--html", "page.html",
+             "--feedback", "out", "--format", "gradebook", "year/bob", "year/cy"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("\nbob@school.edu,bob,"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\ncy@school.edu,cy,"), std::string::npos) << run.out;
+  const std::string page = read_file(path() / "class" / "page.html");
+  EXPECT_NE(page.find("href=\"out/bob.txt\""), std::string::npos);
+  EXPECT_NE(page.find("href=\"out/cy.case2.svg\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(path() / "class" / "out" / "cy.case2.svg"));
+  EXPECT_FALSE(fs::exists(path() / "class" / "year" / "page.html"));
+}
+
 // Machines that share no folder, or one machine alone, are named as given.
 TEST_F(GradeFeedbackTest, MachinesInNoOneFolderAreNamedAsGiven) {
   fs::create_directories(path() / "class" / "year" / "bob");
