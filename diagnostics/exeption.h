@@ -10,13 +10,20 @@
 // facts that tell two notes of the kind apart where they are not the same cause (a line, a state);
 // the numbers of a run's steps and its tape never do.
 enum class NoteKind {
-  kOther,       // told apart by its words
-  kFile,        // the file or a command's form: what is fixed first
-  kNoHalt,      // no command halts
-  kStuck,       // why no command applies
-  kLeftEnd,     // a move left from cell 0
-  kNeverHalts,  // a proof that the run never halts
-  kLongRun,     // a run that goes on, with no proof
+  kOther,                 // told apart by its words
+  kUnreadable,            // the file cannot be opened or read
+  kNotPlainText,          // the file is a document or an archive, not plain text
+  kMalformed,             // a command's form
+  kFile,                  // anything else of the file: its tape lines, a state with no commands
+  kNoHalt,                // no command halts
+  kNoStartState,          // no command has the start state
+  kStateWithoutCommands,  // the run went to a state that has no commands
+  kNoCommandForBlank,     // the state has commands, none for the blank
+  kNoCommandForLetter,    // the state has commands, none for the letter read
+  kUnreadLetter,          // a command writes a letter that no command reads
+  kLeftEnd,               // a move left from cell 0
+  kNeverHalts,            // a proof that the run never halts
+  kLongRun,               // a run that goes on, with no proof
 };
 struct NoteFacts {
   NoteKind kind = NoteKind::kOther;

@@ -164,14 +164,14 @@ std::string unreadable_text(std::string_view file, bool opened, std::string_view
 }
 
 void unreadable(std::string_view file, bool opened, std::string_view reason) {
-  Exeption::note(unreadable_text(file, opened, reason));
+  Exeption::note(unreadable_text(file, opened, reason), {NoteKind::kUnreadable, {}});
 }
 
 void not_plain_text(std::string_view file, std::string_view kind) {
   Exeption::note(std::string(file) + ": the file is " + std::string(kind) +
                      ", not plain text, so it is not read; save it as plain text (\".txt\" in the "
                      "editor's Save As), or write it in a plain text editor such as Notepad",
-                 {NoteKind::kFile, {}});
+                 {NoteKind::kNotPlainText, {}});
 }
 
 void an_archive(std::string_view file) {
@@ -179,7 +179,7 @@ void an_archive(std::string_view file) {
       std::string(file) +
           ": the file is a zip archive, not plain text, so it is not read; unpack it, and "
           "run the machine in the folder that holds its src.txt",
-      {NoteKind::kFile, {}});
+      {NoteKind::kNotPlainText, {}});
 }
 
 void found_instead(std::string_view file, std::string_view found) {
@@ -198,7 +198,7 @@ void found_instead(std::string_view file, std::string_view found) {
       message +=
           " (Windows hides the ending that it adds, so it showed as " + in_quotes(name) + ")";
   }
-  Exeption::note(message, {NoteKind::kFile, {}});
+  Exeption::note(message, {NoteKind::kUnreadable, {}});
 }
 
 // Most likely an empty line added at the end by hand or by an editor.
@@ -276,7 +276,7 @@ void SameMistakes::say(Mistake& mistake) {
   if (!mistake.others.empty())
     note += "; the same for " +
             listed(mistake.others, mistake.count - 1 - mistake.others.size(), command_on_line);
-  Exeption::note(note, {NoteKind::kFile, {}});
+  Exeption::note(note, {note_kind_, {}});
   mistake.said = true;
 }
 
@@ -355,7 +355,9 @@ void no_such_state(std::string_view file, std::string_view state,
                ", has the state " + in_quotes(first_command->name) +
                ", and every machine starts in " + in_quotes(state);
   }
-  Exeption::note(message, {NoteKind::kStuck, std::string(state)});
+  Exeption::note(message,
+                 {first_command ? NoteKind::kNoStartState : NoteKind::kStateWithoutCommands,
+                  std::string(state)});
 }
 
 void no_command_for_letter(std::string_view file, std::string_view state, std::string_view letters,
@@ -371,14 +373,16 @@ void no_command_for_letter(std::string_view file, std::string_view state, std::s
   if (look_alike)
     message += "; " + in_quotes(look_alike->name) + " on line " + std::to_string(look_alike->line) +
                " has one, and " + compared_whole(*look_alike);
-  Exeption::note(message, {NoteKind::kStuck, std::string(state) + "\n" + letter});
+  Exeption::note(message,
+                 {letter == ' ' ? NoteKind::kNoCommandForBlank : NoteKind::kNoCommandForLetter,
+                  std::string(state) + "\n" + letter});
 }
 
 void letter_meant_as_action(const Place& place, char letter) {
   Exeption::note(where(place) + " writes the letter " + shown_letter(letter) +
                      " on the tape, and no command reads it: to move, the write letter is \"<\" or "
                      "\">\", and to halt it is \"#\"",
-                 {NoteKind::kStuck, std::string(1, letter)});
+                 {NoteKind::kUnreadLetter, std::string(1, letter)});
 }
 
 void never_halts(std::string_view file, std::size_t earlier, std::size_t later,

@@ -83,8 +83,10 @@ class SameMistakes {
  public:
   static constexpr std::size_t kOthersShown = 3;
 
-  // The notes are about commands of that kind in that file: "src.txt", "malformed commands".
-  SameMistakes(std::string_view file, std::string_view kind) : quota_(file, kind) {}
+  // The notes are about commands of that kind in that file: "src.txt", "malformed commands"; each
+  // is a note of that kind.
+  SameMistakes(std::string_view file, std::string_view kind, NoteKind note_kind)
+      : quota_(file, kind), note_kind_(note_kind) {}
 
   void add(const Place& place, std::string words);
   // Writes the note whose first command is at that position, if one is.
@@ -100,9 +102,10 @@ class SameMistakes {
     std::size_t count;
     bool said = false;
   };
-  static void say(Mistake& mistake);
+  void say(Mistake& mistake);
 
   NoteQuota quota_;
+  NoteKind note_kind_;
   std::vector<Mistake> mistakes_;
   std::size_t left_out_ = 0;
 };

@@ -11,40 +11,6 @@ namespace grade {
 
 namespace {
 
-CauseKind kind_of(NoteKind kind) {
-  switch (kind) {
-    case NoteKind::kFile:
-      return CauseKind::kFile;
-    case NoteKind::kNoHalt:
-      return CauseKind::kNoHalt;
-    case NoteKind::kStuck:
-      return CauseKind::kStuck;
-    case NoteKind::kLeftEnd:
-      return CauseKind::kLeftEnd;
-    case NoteKind::kNeverHalts:
-      return CauseKind::kNeverHalts;
-    case NoteKind::kLongRun:
-      return CauseKind::kLongRun;
-    case NoteKind::kOther:
-      break;
-  }
-  return CauseKind::kOther;
-}
-
-CauseKind kind_of(HintKind kind) {
-  switch (kind) {
-    case HintKind::kOnlyCase:
-      return CauseKind::kOnlyCase;
-    case HintKind::kAround:
-      return CauseKind::kAround;
-    case HintKind::kLength:
-      return CauseKind::kLength;
-    case HintKind::kStood:
-      break;
-  }
-  return CauseKind::kStood;
-}
-
 using Key = std::pair<CauseKind, std::string>;
 
 // The run is one more of the cause of that key, or the first of a new one.
@@ -84,12 +50,10 @@ Causes causes_of(const GradedMachine& graded, const std::vector<Case>& cases, Au
   const PreparedMachine& machine = *graded.machine;
   if (graded.all_passed() || cases.empty() || machine.not_run()) return found;
   const auto& facts = machine.note_facts();
-  bool no_halt = false;
   for (std::size_t note = 0; note < facts.size(); ++note) {
-    const CauseKind kind = kind_of(facts[note].kind);
-    if (kind != CauseKind::kFile && kind != CauseKind::kNoHalt) continue;
-    no_halt = no_halt || kind == CauseKind::kNoHalt;
-    found.causes.push_back({kind, facts[note].apart, machine.notes()[note], {}});
+    const std::optional<CauseKind> kind = told_kind_of(facts[note].kind);
+    if (!kind) continue;
+    found.causes.push_back({*kind, facts[note].apart, machine.notes()[note], {}});
     found.notes_told.push_back(note);
   }
   std::vector<std::pair<Alike, std::vector<std::size_t>>> alike;
@@ -101,15 +65,8 @@ Causes causes_of(const GradedMachine& graded, const std::vector<Case>& cases, Au
       continue;
     }
     std::vector<Key> keys;
-    for (HintSaid& hint : hints_said(each.hints, each.result))
-      add(found.causes, keys, {kind_of(hint.kind), std::move(hint.apart)}, std::move(hint.line),
-          run);
-    for (std::size_t reason = 0; reason < each.result.reasons.size(); ++reason) {
-      const NoteFacts& fact = each.result.reason_facts[reason];
-      const CauseKind kind = kind_of(fact.kind);
-      if (no_halt && (kind == CauseKind::kNeverHalts || kind == CauseKind::kLongRun)) continue;
-      add(found.causes, keys, {kind, fact.apart}, each.result.reasons[reason], run);
-    }
+    for (RunFact& fact : facts_of(machine, each.result, each.hints))
+      add(found.causes, keys, {fact.kind, std::move(fact.apart)}, std::move(fact.line), run);
     Alike shared{each.result.outcome, cases[run].outcome, cases[run].result.has_value(),
                  std::move(keys)};
     const auto same = std::find_if(alike.begin(), alike.end(),

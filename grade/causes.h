@@ -8,25 +8,10 @@
 #include <vector>
 
 #include "grade/cases.h"
+#include "grade/cause_kinds.h"
 #include "grade/verdicts.h"
 
 namespace grade {
-
-// What a cause is, in the order in which causes are told: a note on the file or a command's form
-// before what it makes of the runs, and a move past the left end before where that leads.
-enum class CauseKind {
-  kFile,
-  kNoHalt,
-  kLeftEnd,
-  kStuck,
-  kOnlyCase,
-  kAround,
-  kLength,
-  kStood,
-  kNeverHalts,
-  kLongRun,
-  kOther,
-};
 
 struct Cause {
   CauseKind kind;

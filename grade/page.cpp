@@ -155,14 +155,15 @@ std::string Page::cell(const GradedMachine& graded, std::size_t run, bool pictur
 }
 
 void Page::count_causes(const GradedMachine& graded) {
-  std::array<bool, kCauses> had{};
+  std::array<bool, kCauseKinds> had{};
   for (const GradedRun& run : graded.runs) {
     if (!run.cause) continue;
     const auto cause = static_cast<std::size_t>(*run.cause);
     ++runs_with_[cause];
     had[cause] = true;
   }
-  for (std::size_t cause = 0; cause < kCauses; ++cause) machines_with_[cause] += had[cause] ? 1 : 0;
+  for (std::size_t cause = 0; cause < kCauseKinds; ++cause)
+    machines_with_[cause] += had[cause] ? 1 : 0;
 }
 
 void Page::add(const GradedMachine& graded) {
@@ -200,7 +201,7 @@ void Page::add(const GradedMachine& graded) {
 std::string Page::causes_section() const {
   std::string text =
       "<section aria-labelledby=\"causes\">\n<h2 id=\"causes\">Most common causes</h2>\n";
-  std::vector<std::size_t> order(kCauses);
+  std::vector<std::size_t> order(kCauseKinds);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [this](std::size_t one, std::size_t other) {
     return machines_with_[one] > machines_with_[other];
@@ -213,7 +214,7 @@ std::string Page::causes_section() const {
     if (machines_with_[cause] == 0) break;
     text += "<tr><td class=\"count\">" + std::to_string(machines_with_[cause]) +
             "</td><td class=\"count\">" + std::to_string(runs_with_[cause]) + "</td><td>" +
-            as_markup(words_of(static_cast<RunCause>(cause))) + "</td></tr>\n";
+            as_markup(words_of(static_cast<CauseKind>(cause))) + "</td></tr>\n";
   }
   return text + "</tbody>\n</table>\n</section>\n";
 }

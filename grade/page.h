@@ -42,8 +42,8 @@ class Page {
   std::string rows_;
   std::size_t machines_ = 0;
   // By cause: how many machines have a run that failed by it, and how many runs did.
-  std::array<std::size_t, kCauses> machines_with_{};
-  std::array<std::size_t, kCauses> runs_with_{};
+  std::array<std::size_t, kCauseKinds> machines_with_{};
+  std::array<std::size_t, kCauseKinds> runs_with_{};
 };
 
 }  // namespace grade

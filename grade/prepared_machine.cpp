@@ -68,6 +68,7 @@ void PreparedMachine::prepare(bool own_tape) {
   const auto first_is_reason = [this](Kept& kept, Outcome outcome) {
     not_run_ = outcome;
     reason_ = kept.notes.front();
+    reason_facts_ = kept.facts.front();
     kept.notes.erase(kept.notes.begin());
     kept.facts.erase(kept.facts.begin());
   };

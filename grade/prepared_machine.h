@@ -49,6 +49,9 @@ class PreparedMachine {
   // Malformed or unreadable, when the machine is not run at all; and why, in one line.
   std::optional<Outcome> not_run() const { return not_run_; }
   const std::string& reason() const { return reason_; }
+  // What kind of note the reason is; a pattern that matched nothing and a file too large to hold
+  // have none.
+  const NoteFacts& reason_facts() const { return reason_facts_; }
   // What loading and checking said of the machine, one line each, as turing says it, apart from
   // the reason it was not run.
   const std::vector<std::string>& notes() const { return notes_; }
@@ -86,6 +89,7 @@ class PreparedMachine {
   std::unique_ptr<TransitionIndex> index_;  // of loaded_'s commands, which it refers to
   std::optional<Outcome> not_run_;
   std::string reason_;
+  NoteFacts reason_facts_;
   std::vector<std::string> notes_;
   std::vector<NoteFacts> note_facts_;
 };

@@ -19,7 +19,7 @@ struct GradedRun {
   RunResult result;
   bool passed = false;
   Hints hints;
-  std::optional<RunCause> cause;
+  std::optional<CauseKind> cause;
 };
 
 // The verdict of a run: with a case, the outcome it expects and, where it gives one, the result;
