@@ -162,6 +162,28 @@ TEST_F(GradeFeedbackTest, MachinesInOneFolderAreNamedBelowIt) {
   EXPECT_NE(files.out.find("\ncy/src.txt: 1 of 2 cases passed\n"), std::string::npos) << files.out;
 }
 
+// A hidden case that failed as a visible one did is no part of its group, its causes or its
+// first steps: the feedback tells it only by its number, its name and how it ended, and draws no
+// picture of it. The teacher's table groups the two.
+TEST_F(GradeFeedbackTest, AHiddenCaseStaysHiddenInTheGroupedFeedback) {
+  write("hidden.txt", "\"bq\" => \"x\" name \"secret\" hidden\n\"aq\" => \"x\"\n");
+  const ProgramRun run = grade({"--cases", "../hidden.txt", "--feedback", "out", "ann"});
+  EXPECT_NE(run.out.find("cases 1-2 failed alike"), std::string::npos) << run.out;
+  const fs::path out = path() / "class" / "out";
+  const std::string feedback = read_file(out / "ann.txt");
+  EXPECT_EQ(feedback.find("bq"), std::string::npos) << feedback;
+  EXPECT_EQ(feedback.find("case 1:"), std::string::npos) << feedback;
+  EXPECT_EQ(feedback.find("cases 1"), std::string::npos) << feedback;
+  EXPECT_NE(feedback.find("\nWhat to fix:\n  case 2: "), std::string::npos) << feedback;
+  EXPECT_NE(feedback.find("\n  case 2 \"aq\": expected it to halt with \"x\""), std::string::npos)
+      << feedback;
+  EXPECT_NE(feedback.find("\n  hidden case 1 (secret): failed, ended by halt\n"), std::string::npos)
+      << feedback;
+  EXPECT_NE(feedback.find("\nThe first steps of case 2 \"aq\":\n"), std::string::npos) << feedback;
+  EXPECT_TRUE(fs::exists(out / "ann.case2.svg"));
+  EXPECT_FALSE(fs::exists(out / "ann.case1.svg"));
+}
+
 // Where the program works in the machines' folder, the files that options name relative to where it
 // was started are still those: the cases, the roster, the page and the feedback folder.
 TEST_F(GradeFeedbackTest, FilesNamedByOptionsAreWhereTheProgramWasStarted) {
