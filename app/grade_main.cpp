@@ -21,6 +21,7 @@
 #include "grade/feedback.h"
 #include "grade/gradescope.h"
 #include "grade/junit.h"
+#include "grade/names.h"
 #include "grade/options.h"
 #include "grade/page.h"
 #include "grade/picture.h"
@@ -151,12 +152,6 @@ std::shared_ptr<const Grading> prepared(const Options& options, std::vector<Case
     grading->machines.emplace_back(name, cases.empty());
   grading->cases = std::move(cases);
   grading->bounds = options.bounds;
-  if (options.feedback) {
-    grading->drawn = [](const Grading& graded, const PreparedMachine& machine, std::size_t run,
-                        const GradedRun& result) {
-      return feedback_picture(machine, case_of(graded.cases, run), run, result, graded.bounds);
-    };
-  }
   return grading;
 }
 
@@ -211,14 +206,19 @@ class Shown {
     Junit* junit;
     Page* page;  // none without --html
   };
-  Shown(const Options& options, const Report& report, const Roster& roster,
-        const Documents& documents, Progress& progress)
-      : options_(options),
-        report_(report),
+  // The feedback folder as named on the command line is shown_feedback.
+  Shown(const Options& options, const std::string& shown_feedback, const Grading& grading,
+        const Report& report, const Roster& roster, const Documents& documents, Progress& progress)
+      : report_(report),
         roster_(roster),
         documents_(documents),
         progress_(progress),
-        rows_on_a_terminal_(console::platform::output_is_terminal()) {}
+        rows_on_a_terminal_(console::platform::output_is_terminal()) {
+    if (options.feedback)
+      feedback_.emplace(FeedbackWriter::Setting{
+          *options.feedback, shown_feedback, &report, &grading.cases, grading.bounds, options.force,
+          jobs_of(options), console::platform::with_signals_kept_here});
+  }
 
   // A line on standard error, with the progress line taken away first.
   void say_apart(const std::string& line) const {
@@ -226,7 +226,7 @@ class Shown {
     say(line);
   }
 
-  void machine(const GradedMachine& graded, const std::vector<std::string>& pictures) {
+  void machine(const GradedMachine& graded) {
     for (const std::string& note : report_.notes_apart(*graded.machine)) say_apart(note);
     if (rows_on_a_terminal_) progress_.clear();
     if (documents_.workbook != nullptr)
@@ -235,15 +235,14 @@ class Shown {
       documents_.junit->add(graded, report_.cases(), roster_.student(graded.machine->name()));
     else
       write(report_.machine(graded));
-    if (options_.feedback) {
-      for (const std::string& problem :
-           give_feedback(*options_.feedback, report_, graded, pictures, options_.force)) {
-        say_apart(problem);
-        all_feedback_written_ = false;
-      }
-    }
-    if (documents_.page != nullptr) documents_.page->add(graded, pictures);
+    if (feedback_) say_problems(feedback_->add(graded));
+    if (documents_.page != nullptr) documents_.page->add(graded);
     tally_.add(graded);
+  }
+
+  // Waits for the feedback still being written, as the program ends.
+  void finish_feedback() {
+    if (feedback_) say_problems(feedback_->finish());
   }
 
   const Tally& tally() const { return tally_; }
@@ -252,7 +251,13 @@ class Shown {
   }
 
  private:
-  const Options& options_;
+  void say_problems(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) {
+      say_apart(problem);
+      all_feedback_written_ = false;
+    }
+  }
+
   const Report& report_;
   const Roster& roster_;
   Documents documents_;
@@ -260,11 +265,27 @@ class Shown {
   const bool rows_on_a_terminal_;
   Tally tally_;
   bool all_feedback_written_ = true;
+  std::optional<FeedbackWriter> feedback_;
 };
 
+// Where the machines share a folder, the program works in it, each machine named by its path below
+// it; the files that options name keep naming what they named. Done before any thread starts.
+void in_common_folder(Options& options) {
+  const CommonFolder common = common_folder(options.machines);
+  if (common.folder.empty()) return;
+  for (std::optional<std::string>* file :
+       {&options.cases, &options.feedback, &options.html, &options.roster})
+    if (*file) **file = std::filesystem::absolute(**file).string();
+  std::filesystem::current_path(common.folder);
+  options.machines = common.names;
+}
+
 // Runs every machine on every case and shows each graded machine as soon as it is; on a terminal,
-// how far it has got.
-int grade_all(const Options& options, std::vector<Case> cases) {
+// how far it has got. Where the machines share a folder, they are graded in it, each named by its
+// path below it.
+int grade_all(Options options, std::vector<Case> cases) {
+  const std::string shown_feedback = options.feedback.value_or("");
+  in_common_folder(options);
   console::platform::defer_termination_signals();
   const std::shared_ptr<const Grading> grading = prepared(options, std::move(cases));
   // Made once loading is done, which a signal ends at once: its folder is then always removed.
@@ -277,18 +298,18 @@ int grade_all(const Options& options, std::vector<Case> cases) {
   std::optional<Page> page;
   if (options.html) page.emplace(grading->cases, *options.html, options.feedback);
   Progress progress(machines, console::platform::error_is_terminal());
-  Shown shown(options, report, roster,
+  Shown shown(options, shown_feedback, *grading, report, roster,
               {workbook ? &*workbook : nullptr, junit ? &*junit : nullptr, page ? &*page : nullptr},
               progress);
   Surroundings surroundings = kSurroundings;
   surroundings.waiting = [&progress](std::size_t done) { progress.update(done); };
   const int signal = run_all(
       grading, jobs_of(options), surroundings,
-      [&shown](const GradedMachine& graded, const std::vector<std::string>& pictures) {
-        shown.machine(graded, pictures);
-      },
+      [&shown](const GradedMachine& graded) { shown.machine(graded); },
       [&shown](const std::string& line) { shown.say_apart(line); });
   progress.clear();
+  // Feedback files are whole, also where a signal ends the program.
+  shown.finish_feedback();
   if (signal != 0) {
     // No part of a workbook or of JUnit XML is written.
     const std::size_t written = workbook || junit ? 0 : shown.tally().machines;

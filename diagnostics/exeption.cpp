@@ -3,6 +3,7 @@
 #include "diagnostics/exeption.h"
 
 #include <string>
+#include <utility>
 
 #include "console/output.h"
 
@@ -40,17 +41,28 @@ KeptNotes::KeptNotes() : previous_(kept_notes) { kept_notes = this; }
 
 KeptNotes::~KeptNotes() { kept_notes = previous_; }
 
-void Exeption::note(std::string_view message) {
+void KeptNotes::keep(std::string_view message, NoteFacts facts) {
+  // A note without facts of its own is told apart by its words.
+  if (facts.kind == NoteKind::kOther) facts.apart = message;
+  notes_.emplace_back(message);
+  facts_.push_back(std::move(facts));
+}
+
+void Exeption::note(std::string_view message) { note(message, {}); }
+
+void Exeption::note(std::string_view message, NoteFacts facts) {
   if (kept_notes != nullptr) {
-    kept_notes->notes_.emplace_back(message);
+    kept_notes->keep(message, std::move(facts));
   } else {
     console::out().note(note_line(message));
   }
 }
 
-void Exeption::lasting_note(std::string_view message) {
+void Exeption::lasting_note(std::string_view message) { lasting_note(message, {}); }
+
+void Exeption::lasting_note(std::string_view message, NoteFacts facts) {
   if (kept_notes != nullptr) {
-    kept_notes->notes_.emplace_back(message);
+    kept_notes->keep(message, std::move(facts));
   } else {
     console::out().lasting_note(note_line(message));
   }

@@ -6,6 +6,30 @@
 #include <string_view>
 #include <vector>
 
+// What a note is about, for a program that gathers notes alike from many runs: its kind, and the
+// facts that tell two notes of the kind apart where they are not the same cause (a line, a state);
+// the numbers of a run's steps and its tape never do.
+enum class NoteKind {
+  kOther,                 // told apart by its words
+  kUnreadable,            // the file cannot be opened or read
+  kNotPlainText,          // the file is a document or an archive, not plain text
+  kMalformed,             // a command's form
+  kFile,                  // anything else of the file: its tape lines, a state with no commands
+  kNoHalt,                // no command halts
+  kNoStartState,          // no command has the start state
+  kStateWithoutCommands,  // the run went to a state that has no commands
+  kNoCommandForBlank,     // the state has commands, none for the blank
+  kNoCommandForLetter,    // the state has commands, none for the letter read
+  kUnreadLetter,          // a command writes a letter that no command reads
+  kLeftEnd,               // a move left from cell 0
+  kNeverHalts,            // a proof that the run never halts
+  kLongRun,               // a run that goes on, with no proof
+};
+struct NoteFacts {
+  NoteKind kind = NoteKind::kOther;
+  std::string apart;
+};
+
 // The class name is spelled as the program has always spelled it, its established interface: keep
 // it.
 class Exeption {
@@ -22,9 +46,11 @@ class Exeption {
   // trace. Standard output is written out first, so that where both go to one place, the line
   // stands right after the output it explains.
   static void note(std::string_view message);
+  static void note(std::string_view message, NoteFacts facts);
   // A note about the run that stays true while it goes on: an end by a termination signal writes
   // it again, as the last line.
   static void lasting_note(std::string_view message);
+  static void lasting_note(std::string_view message, NoteFacts facts);
 };
 
 // While it lives, this thread's notes are kept as they are worded, without "turing: " in front,
@@ -38,10 +64,14 @@ class KeptNotes {
 
   // The notes kept so far, in order; none are kept after them.
   std::vector<std::string> take() { return std::move(notes_); }
+  // The facts of each note kept so far, in the same order; to be read before take.
+  const std::vector<NoteFacts>& facts() const { return facts_; }
 
  private:
   friend class Exeption;
+  void keep(std::string_view message, NoteFacts facts);
   std::vector<std::string> notes_;
+  std::vector<NoteFacts> facts_;
   KeptNotes* previous_;
 };
 

@@ -164,19 +164,22 @@ std::string unreadable_text(std::string_view file, bool opened, std::string_view
 }
 
 void unreadable(std::string_view file, bool opened, std::string_view reason) {
-  Exeption::note(unreadable_text(file, opened, reason));
+  Exeption::note(unreadable_text(file, opened, reason), {NoteKind::kUnreadable, {}});
 }
 
 void not_plain_text(std::string_view file, std::string_view kind) {
   Exeption::note(std::string(file) + ": the file is " + std::string(kind) +
-                 ", not plain text, so it is not read; save it as plain text (\".txt\" in the "
-                 "editor's Save As), or write it in a plain text editor such as Notepad");
+                     ", not plain text, so it is not read; save it as plain text (\".txt\" in the "
+                     "editor's Save As), or write it in a plain text editor such as Notepad",
+                 {NoteKind::kNotPlainText, {}});
 }
 
 void an_archive(std::string_view file) {
-  Exeption::note(std::string(file) +
-                 ": the file is a zip archive, not plain text, so it is not read; unpack it, and "
-                 "run the machine in the folder that holds its src.txt");
+  Exeption::note(
+      std::string(file) +
+          ": the file is a zip archive, not plain text, so it is not read; unpack it, and "
+          "run the machine in the folder that holds its src.txt",
+      {NoteKind::kNotPlainText, {}});
 }
 
 void found_instead(std::string_view file, std::string_view found) {
@@ -195,32 +198,37 @@ void found_instead(std::string_view file, std::string_view found) {
       message +=
           " (Windows hides the ending that it adds, so it showed as " + in_quotes(name) + ")";
   }
-  Exeption::note(message);
+  Exeption::note(message, {NoteKind::kUnreadable, {}});
 }
 
 // Most likely an empty line added at the end by hand or by an editor.
 void empty_tape_line(std::string_view file, std::size_t line) {
   Exeption::note(std::string(file) + ":" + std::to_string(line) +
-                 ": the tape is the last line of the file, and that line is empty; the lines "
-                 "before it are not read, so the tape holds only the blank");
+                     ": the tape is the last line of the file, and that line is empty; the lines "
+                     "before it are not read, so the tape holds only the blank",
+                 {NoteKind::kFile, {}});
 }
 
 void tape_after_other_lines(std::string_view file, std::size_t line) {
-  Exeption::note(std::string(file) + ":" + std::to_string(line) +
-                 ": the tape is this line, the last of the file; the lines before it hold letters "
-                 "too, but they are not read");
+  Exeption::note(
+      std::string(file) + ":" + std::to_string(line) +
+          ": the tape is this line, the last of the file; the lines before it hold letters "
+          "too, but they are not read",
+      {NoteKind::kFile, {}});
 }
 
 void empty_tape(std::string_view file, bool file_is_empty) {
   Exeption::note(std::string(file) +
-                 (file_is_empty ? ": the file is empty, so the tape holds only the blank"
-                                : ": no letters on any line, so the tape holds only the blank"));
+                     (file_is_empty ? ": the file is empty, so the tape holds only the blank"
+                                    : ": no letters on any line, so the tape holds only the blank"),
+                 {NoteKind::kFile, {}});
 }
 
 void no_commands(std::string_view file, bool file_is_empty) {
-  Exeption::note(std::string(file) + (file_is_empty
-                                          ? ": the file is empty, so the machine has no commands"
-                                          : ": no commands: every line is empty or a comment"));
+  Exeption::note(
+      std::string(file) + (file_is_empty ? ": the file is empty, so the machine has no commands"
+                                         : ": no commands: every line is empty or a comment"),
+      {NoteKind::kFile, {}});
 }
 
 std::string too_large(std::string_view file) {
@@ -268,7 +276,7 @@ void SameMistakes::say(Mistake& mistake) {
   if (!mistake.others.empty())
     note += "; the same for " +
             listed(mistake.others, mistake.count - 1 - mistake.others.size(), command_on_line);
-  Exeption::note(note);
+  Exeption::note(note, {note_kind_, {}});
   mistake.said = true;
 }
 
@@ -307,7 +315,14 @@ void goes_nowhere(const Place& place, std::string_view next_state,
                " has commands" +
                (look_alike->slip ? ": is " + in_quotes(next_state) + " mistyped?"
                                  : ", and " + compared_whole(*look_alike));
-  Exeption::note(message);
+  Exeption::note(message, {NoteKind::kFile, {}});
+}
+
+void no_halt(std::string_view file) {
+  Exeption::note(std::string(file) +
+                     ": no command has the write letter \"#\", and only \"#\" halts the machine: "
+                     "it can never halt, only get stuck or run for ever",
+                 {NoteKind::kNoHalt, {}});
 }
 
 void never_reached(const Place& place, std::string_view state,
@@ -340,7 +355,9 @@ void no_such_state(std::string_view file, std::string_view state,
                ", has the state " + in_quotes(first_command->name) +
                ", and every machine starts in " + in_quotes(state);
   }
-  Exeption::note(message);
+  Exeption::note(message,
+                 {first_command ? NoteKind::kNoStartState : NoteKind::kStateWithoutCommands,
+                  std::string(state)});
 }
 
 void no_command_for_letter(std::string_view file, std::string_view state, std::string_view letters,
@@ -356,22 +373,26 @@ void no_command_for_letter(std::string_view file, std::string_view state, std::s
   if (look_alike)
     message += "; " + in_quotes(look_alike->name) + " on line " + std::to_string(look_alike->line) +
                " has one, and " + compared_whole(*look_alike);
-  Exeption::note(message);
+  Exeption::note(message,
+                 {letter == ' ' ? NoteKind::kNoCommandForBlank : NoteKind::kNoCommandForLetter,
+                  std::string(state) + "\n" + letter});
 }
 
 void letter_meant_as_action(const Place& place, char letter) {
   Exeption::note(where(place) + " writes the letter " + shown_letter(letter) +
-                 " on the tape, and no command reads it: to move, the write letter is \"<\" or "
-                 "\">\", and to halt it is \"#\"");
+                     " on the tape, and no command reads it: to move, the write letter is \"<\" or "
+                     "\">\", and to halt it is \"#\"",
+                 {NoteKind::kUnreadLetter, std::string(1, letter)});
 }
 
 void never_halts(std::string_view file, std::size_t earlier, std::size_t later,
                  const std::optional<Loop>& loop, bool goes_on) {
   Exeption::lasting_note(
       std::string(file) + ": the machine never halts: after step " + std::to_string(later) +
-      " it has the same state, head and tape as after step " + std::to_string(earlier) +
-      ", so it repeats " + those_steps(later - earlier) + " for ever" + with_commands(loop) +
-      stop_it(goes_on));
+          " it has the same state, head and tape as after step " + std::to_string(earlier) +
+          ", so it repeats " + those_steps(later - earlier) + " for ever" + with_commands(loop) +
+          stop_it(goes_on),
+      {NoteKind::kNeverHalts, {}});
 }
 
 void never_halts_further_right(std::string_view file, std::size_t earlier, std::size_t later,
@@ -386,11 +407,12 @@ void never_halts_further_right(std::string_view file, std::size_t earlier, std::
                 " left of the head, as far as it went back in between, hold what those left of it "
                 "held then";
   Exeption::lasting_note(std::string(file) + ": the machine never halts: after step " +
-                         std::to_string(later) + " it is in the same state as after step " +
-                         std::to_string(earlier) + ", with the head " + counted(shift, "cell") +
-                         " further right on a blank just added to the tape, and " + behind +
-                         ", so it repeats " + those_steps(later - earlier) +
-                         " further right for ever" + with_commands(loop) + stop_it(goes_on));
+                             std::to_string(later) + " it is in the same state as after step " +
+                             std::to_string(earlier) + ", with the head " + counted(shift, "cell") +
+                             " further right on a blank just added to the tape, and " + behind +
+                             ", so it repeats " + those_steps(later - earlier) +
+                             " further right for ever" + with_commands(loop) + stop_it(goes_on),
+                         {NoteKind::kNeverHalts, {}});
 }
 
 void never_halts_bouncing(std::string_view file, std::size_t earlier, std::size_t later,
@@ -398,13 +420,15 @@ void never_halts_bouncing(std::string_view file, std::size_t earlier, std::size_
                           const std::optional<Loop>& loop, bool goes_on) {
   Exeption::lasting_note(
       std::string(file) + ": the machine never halts: after step " + std::to_string(later) +
-      " it is in the same state as after step " + std::to_string(earlier) +
-      ", on a blank just added to the tape, and the tape is what it was then with its row of " +
-      in_quotes(block) + " one longer (" + std::to_string(count + 1) + " instead of " +
-      std::to_string(count) +
-      "); every round crosses the row the same way and makes it one longer, so it sweeps to and "
-      "fro for ever" +
-      with_commands(loop) + stop_it(goes_on));
+          " it is in the same state as after step " + std::to_string(earlier) +
+          ", on a blank just added to the tape, and the tape is what it was then with its row of " +
+          in_quotes(block) + " one longer (" + std::to_string(count + 1) + " instead of " +
+          std::to_string(count) +
+          "); every round crosses the row the same way and makes it one longer, so it sweeps to "
+          "and "
+          "fro for ever" +
+          with_commands(loop) + stop_it(goes_on),
+      {NoteKind::kNeverHalts, {}});
 }
 
 void long_run(std::string_view file, const LongRun& run, bool goes_on) {
@@ -414,17 +438,44 @@ void long_run(std::string_view file, const LongRun& run, bool goes_on) {
                                      " to " + counted(run.cells, "cell");
   Exeption::lasting_note(
       std::string(file) + ": the machine has made " + counted(run.steps, "step") +
-      " and goes on: the last " + std::to_string(run.recent) + " carried out " +
-      commands_of(run.loop) + ", and " + tape +
-      "; if it should have halted by now, look at what those commands do" + stop_it(goes_on));
+          " and goes on: the last " + std::to_string(run.recent) + " carried out " +
+          commands_of(run.loop) + ", and " + tape +
+          "; if it should have halted by now, look at what those commands do" + stop_it(goes_on),
+      {NoteKind::kLongRun, {}});
 }
 
+namespace {
+
+thread_local bool tapes_given = false;
+
+// The tape line in quotes, its first kShownLetters where it is longer: " 0110", "0111..."...
+std::string tape_quoted(std::string_view line) {
+  constexpr std::size_t kShownLetters = 40;
+  if (line.size() <= kShownLetters) return in_quotes(line);
+  return in_quotes(line.substr(0, kShownLetters)) + "...";
+}
+
+}  // namespace
+
+GivenTapes::GivenTapes(bool given) : previous_(tapes_given) { tapes_given = given; }
+
+GivenTapes::~GivenTapes() { tapes_given = previous_; }
+
 void left_end(const Place& place, const std::optional<std::string_view>& tape_line) {
-  Exeption::note(where(place) +
-                 " moves left from cell 0, the left end of the tape, so the head stays where it "
-                 "is (the tape never grows to the left); a tape that the machine reads leftwards "
-                 "needs a blank in front of it, as in " +
-                 in_quotes(std::string(" ").append(tape_line.value_or("0110"))));
+  const std::string_view line = tape_line.value_or("0110");
+  const std::string what =
+      " moves left from cell 0, the left end of the tape, so the head stays where it is (the tape "
+      "never grows to the left)";
+  Exeption::note(
+      where(place) + what +
+          (tapes_given
+               ? ", and the machine never finds a blank in front of the input; on the tape " +
+                     tape_quoted(line) +
+                     " it could stop at cell 0 instead, or mark where it begins before it walks "
+                     "left"
+               : "; a tape that the machine reads leftwards needs a blank in front of it, as in " +
+                     tape_quoted(std::string(" ").append(line))),
+      {NoteKind::kLeftEnd, std::to_string(place.line)});
 }
 
 }  // namespace notes

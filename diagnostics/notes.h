@@ -83,8 +83,10 @@ class SameMistakes {
  public:
   static constexpr std::size_t kOthersShown = 3;
 
-  // The notes are about commands of that kind in that file: "src.txt", "malformed commands".
-  SameMistakes(std::string_view file, std::string_view kind) : quota_(file, kind) {}
+  // The notes are about commands of that kind in that file: "src.txt", "malformed commands"; each
+  // is a note of that kind.
+  SameMistakes(std::string_view file, std::string_view kind, NoteKind note_kind)
+      : quota_(file, kind), note_kind_(note_kind) {}
 
   void add(const Place& place, std::string words);
   // Writes the note whose first command is at that position, if one is.
@@ -100,9 +102,10 @@ class SameMistakes {
     std::size_t count;
     bool said = false;
   };
-  static void say(Mistake& mistake);
+  void say(Mistake& mistake);
 
   NoteQuota quota_;
+  NoteKind note_kind_;
   std::vector<Mistake> mistakes_;
   std::size_t left_out_ = 0;
 };
@@ -127,6 +130,9 @@ void goes_nowhere(const Place& place, std::string_view next_state,
                   const std::optional<LookAlike>& look_alike, const std::vector<Place>& others = {},
                   std::size_t more = 0);
 
+// No command has the write letter that halts: the machine can only get stuck or run for ever.
+void no_halt(std::string_view file);
+
 // A state with commands that no run from the start gets to, at its first command; and a name
 // without commands, one or two slips from it, that commands go to instead.
 void never_reached(const Place& place, std::string_view state,
@@ -145,8 +151,23 @@ void no_command_for_letter(std::string_view file, std::string_view state, std::s
 void letter_meant_as_action(const Place& place, char letter);
 
 // During the run: the command moved left from cell 0, and the head stayed where it was. The tape
-// line as loaded, where short enough to show whole, is shown with a blank in front.
+// line as loaded is quoted, its first 40 letters where it is longer: with a blank in front as
+// the tape the machine needs, or where the tapes are given (see GivenTapes) as it is.
 void left_end(const Place& place, const std::optional<std::string_view>& tape_line);
+
+// While it lives, this thread's notes are about runs on tapes that someone else gave, such as a
+// teacher's cases, which the machine's author cannot change: their advice is about what the
+// machine could do, never about the tape.
+class GivenTapes {
+ public:
+  explicit GivenTapes(bool given);
+  ~GivenTapes();
+  GivenTapes(const GivenTapes&) = delete;
+  GivenTapes& operator=(const GivenTapes&) = delete;
+
+ private:
+  bool previous_;
+};
 // Some steps of the run: the lines of the commands they carried out, in order, and the states of
 // those commands, in the order of their first lines; a few of each, and how many more.
 struct Loop {

@@ -1,43 +1,47 @@
-// Why a run failed, as one kind of fact of its result, so that a class's failures are counted by
-// what went wrong rather than by how it is worded.
+// Why a machine's runs failed, as facts gathered once for every view for people: each cause once,
+// with the runs it is about, the most telling first; and the failing runs grouped where they failed
+// alike. Causes of one kind that differ only in a run's numbers or its tape are one cause.
 #pragma once
 
 #include <cstddef>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "grade/cases.h"
-#include "grade/hints.h"
-#include "grade/prepared_machine.h"
+#include "grade/cause_kinds.h"
+#include "grade/verdicts.h"
 
 namespace grade {
 
-// In the order they are looked for, and shown where counts are equal.
-enum class Cause {
-  kUnreadable,          // the command file cannot be read
-  kMalformed,           // a command is malformed
-  kNoStartState,        // no command has the start state
-  kNoCommandForBlank,   // stuck on the blank: its state has commands for other letters
-  kNoCommandForLetter,  // stuck on a letter: likewise
-  kStateWithoutCommands,
-  kNeverHalts,
-  kLimit,
-  kLeftEnd,        // a move left from cell 0, which kept the head there
-  kOtherOutcome,   // ended otherwise than its case expects
-  kOnlyCase,       // the result differs only in upper and lower case
-  kLettersAround,  // the expected result with letters before or after it
-  kWentOn,         // the expected result stood on the tape, and the machine went on
-  kOtherLength,    // letters too many or too few
-  kOtherResult,
+struct Cause {
+  CauseKind kind;
+  std::string apart;  // what tells it from another cause of its kind
+  std::string line;   // the note or hint that says it, for its first run
+  // The runs it is about, by their numbers from 0; none for a note on the machine before its run.
+  std::vector<std::size_t> runs;
+
+  // Whether the line holds numbers or a tape of its first run that its other runs differ in.
+  bool varies() const;
 };
-inline constexpr std::size_t kCauses = static_cast<std::size_t>(Cause::kOtherResult) + 1;
 
-// The cause of a run that failed, from its result, its hints and its case (none: the machine's own
-// tape). Found once by the worker that grades the run, for every view to count and word.
-Cause cause_of(const PreparedMachine& machine, const Case* expected, const RunResult& result,
-               const Hints& hints);
+struct Causes {
+  std::vector<Cause> causes;
+  // The machine's notes before its run that are told among the causes, by their place in notes().
+  std::vector<std::size_t> notes_told;
+  // The failing runs, grouped where they ended alike, as their cases expected alike, and for the
+  // same causes; in the order of their first runs.
+  std::vector<std::vector<std::size_t>> failed_alike;
+  // For a student, the failing runs on hidden cases, told apart from the causes and the groups.
+  std::vector<std::size_t> hidden_failed;
+};
 
-// The cause in words, as a count of machines introduces it: "no command for the blank in the
-// state the run was in".
-std::string_view words_of(Cause cause);
+// Who the causes are for: a teacher sees why every case failed; a student never sees a hidden
+// case's tape, its result or why it failed.
+enum class Audience { kTeacher, kStudent };
+
+// The causes of the machine's failing runs on the cases; none where every run passed. Where no
+// command halts, that note stands for the proofs that runs never halt and for runs that go on.
+Causes causes_of(const GradedMachine& graded, const std::vector<Case>& cases,
+                 Audience audience = Audience::kTeacher);
 
 }  // namespace grade

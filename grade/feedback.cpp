@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <set>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "console/files.h"
-#include "grade/hidden.h"
+#include "grade/causes.h"
 #include "grade/picture.h"
+#include "grade/trace.h"
 #include "grade/wording.h"
 
 namespace grade {
@@ -79,46 +83,60 @@ std::filesystem::path picture_file(const std::string& name, std::size_t case_num
   return file;
 }
 
-std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& file,
-                           const std::string& text, bool replace) {
+namespace {
+
+// A path below the folder, as the folder is shown.
+std::string shown_path(const std::filesystem::path& at, const std::filesystem::path& folder,
+                       const std::filesystem::path& shown) {
+  if (folder == shown) return at.generic_string();
+  const std::filesystem::path below = at.lexically_relative(folder);
+  return (below == "." ? shown : (shown / below).lexically_normal()).generic_string();
+}
+
+}  // namespace
+
+std::string write_feedback(const std::filesystem::path& folder, const std::filesystem::path& shown,
+                           const std::filesystem::path& file, const std::string& text,
+                           bool replace) {
   const auto failed = console::platform::write_whole_file(folder, file, text, replace);
   if (!failed) return {};
-  if (failed->there_already)
-    return failed->at.generic_string() + ": the file is there already, and is not written over";
-  return "cannot write " + failed->at.generic_string() + ": " + failed->reason;
+  const std::string at = shown_path(failed->at, folder, shown);
+  if (failed->there_already) return at + ": the file is there already, and is not written over";
+  return "cannot write " + at + ": " + failed->reason;
 }
 
-std::string feedback_picture(const PreparedMachine& machine, const Case* expected, std::size_t run,
-                             const GradedRun& graded, const Run::Bounds& bounds) {
-  // A hidden case's picture would show its tape.
-  if (graded.passed || !shown_whole(expected) || expected == nullptr || machine.not_run())
-    return {};
-  return picture(machine, expected->input, run_title(machine.name(), run + 1, expected->input),
-                 bounds);
-}
-
-std::vector<std::string> give_feedback(const std::filesystem::path& folder, const Report& report,
-                                       const GradedMachine& graded,
-                                       const std::vector<std::string>& pictures, bool replace) {
+std::vector<std::string> give_feedback(const std::filesystem::path& folder,
+                                       const std::filesystem::path& shown, const Report& report,
+                                       const std::vector<Case>& cases, const GradedMachine& graded,
+                                       const Run::Bounds& bounds, bool replace) {
   const PreparedMachine& machine = *graded.machine;
   const auto pictured = [&](std::size_t run) {
     return picture_file(machine.name(), run + 1).filename().string();
   };
+  const Causes causes = causes_of(graded, cases, Audience::kStudent);
+  std::vector<std::string> steps;
+  if (!causes.failed_alike.empty()) {
+    const std::size_t first = causes.failed_alike.front().front();
+    steps = first_steps(machine, cases[first].input, bounds,
+                        std::min(kStepsInFeedback, graded.runs[first].result.steps));
+  }
   const std::filesystem::path file = feedback_file(machine.name());
   const std::string problem =
-      write_feedback(folder, file, report.feedback(graded, pictured), replace);
+      write_feedback(folder, shown, file, report.feedback(graded, pictured, steps), replace);
   if (!problem.empty()) return {problem};
   std::vector<std::string> problems;
   std::set<std::string> drawn;
-  for (std::size_t run = 0; run < pictures.size(); ++run) {
-    if (pictures[run].empty()) continue;
+  for (const std::size_t run : pictured_runs(graded, cases)) {
     drawn.insert(pictured(run));
     const std::string failed =
-        write_feedback(folder, picture_file(machine.name(), run + 1), pictures[run], replace);
+        write_feedback(folder, shown, picture_file(machine.name(), run + 1),
+                       picture(machine, cases[run].input,
+                               run_title(machine.name(), run + 1, cases[run].input), bounds),
+                       replace);
     if (!failed.empty()) problems.push_back(failed);
   }
   if (replace) {
-    // The pictures of cases that failed in an earlier run and pass now.
+    // The pictures of cases that failed in an earlier run and pass now, or are not drawn now.
     const std::string stem = file.stem().string() + ".case";
     const auto stale = [&](std::string_view name) {
       if (name.size() <= stem.size() + 4 || name.substr(0, stem.size()) != stem ||
@@ -131,7 +149,61 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder, cons
     };
     if (const auto failed =
             console::platform::remove_files_below(folder, file.parent_path(), stale))
-      problems.push_back("cannot remove " + failed->at.generic_string() + ": " + failed->reason);
+      problems.push_back("cannot remove " + shown_path(failed->at, folder, shown) + ": " +
+                         failed->reason);
+  }
+  return problems;
+}
+
+std::vector<std::size_t> pictured_runs(const GradedMachine& graded,
+                                       const std::vector<Case>& cases) {
+  const std::vector<std::vector<std::size_t>> groups =
+      causes_of(graded, cases, Audience::kStudent).failed_alike;
+  std::vector<std::size_t> runs(groups.size());
+  std::transform(groups.begin(), groups.end(), runs.begin(),
+                 [](const std::vector<std::size_t>& group) { return group.front(); });
+  return runs;
+}
+
+std::vector<std::string> FeedbackWriter::add(const GradedMachine& graded) {
+  const Setting& setting = setting_;
+  auto write = [&setting, graded] {
+    return give_feedback(setting.folder, setting.shown, *setting.report, *setting.cases, graded,
+                         setting.bounds, setting.replace);
+  };
+  const std::filesystem::path file = feedback_file(graded.machine->name());
+  for (const Writing& earlier : writing_)
+    if (earlier.file == file) earlier.problems.wait();
+  std::future<std::vector<std::string>> future;
+  try {
+    setting.start_threads([&] { future = std::async(std::launch::async, write); });
+  } catch (const std::system_error&) {
+    // Under a limit on threads: written here, at once.
+    std::promise<std::vector<std::string>> now;
+    now.set_value(write());
+    future = now.get_future();
+  }
+  writing_.push_back({file, std::move(future)});
+  std::vector<std::string> problems = written(false);
+  while (writing_.size() > setting.at_once) {
+    std::vector<std::string> more = writing_.front().problems.get();
+    writing_.pop_front();
+    problems.insert(problems.end(), more.begin(), more.end());
+  }
+  return problems;
+}
+
+std::vector<std::string> FeedbackWriter::finish() { return written(true); }
+
+// The problems of the machines written, in order, up to the first still being written; or all.
+std::vector<std::string> FeedbackWriter::written(bool wait_for_all) {
+  std::vector<std::string> problems;
+  while (!writing_.empty() &&
+         (wait_for_all || writing_.front().problems.wait_for(std::chrono::seconds(0)) ==
+                              std::future_status::ready)) {
+    std::vector<std::string> more = writing_.front().problems.get();
+    writing_.pop_front();
+    problems.insert(problems.end(), more.begin(), more.end());
   }
   return problems;
 }

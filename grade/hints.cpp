@@ -79,9 +79,19 @@ Hints hints_of(const PreparedMachine& machine, const Case& expected, const Run::
 }
 
 std::vector<std::string> hint_lines(const Hints& hints, const RunResult& result) {
-  std::vector<std::string> lines;
+  std::vector<HintSaid> said = hints_said(hints, result);
+  std::vector<std::string> lines(said.size());
+  std::transform(said.begin(), said.end(), lines.begin(),
+                 [](HintSaid& hint) { return std::move(hint.line); });
+  return lines;
+}
+
+std::vector<HintSaid> hints_said(const Hints& hints, const RunResult& result) {
+  std::vector<HintSaid> lines;
   if (hints.only_case)
-    lines.emplace_back("the result differs from the expected one only in upper and lower case");
+    lines.push_back({HintKind::kOnlyCase,
+                     {},
+                     "the result differs from the expected one only in upper and lower case"});
   if (hints.before + hints.after > 0) {
     const std::string_view got = result_of(result.tape);
     std::string line = "the result is the expected one with ";
@@ -90,20 +100,28 @@ std::vector<std::string> hint_lines(const Hints& hints, const RunResult& result)
     if (hints.after > 0)
       line += letters(got.substr(got.size() - hints.after)) +
               (hints.before > 0 ? " after it" : " left after it");
-    lines.push_back(std::move(line));
+    // Letters before it and letters after it are told apart; which letters they are is not.
+    lines.push_back(
+        {HintKind::kAround,
+         std::string(hints.before > 0 ? "before" : "") + (hints.after > 0 ? "after" : ""),
+         std::move(line)});
   }
   if (hints.more_letters != 0) {
     const auto count =
         static_cast<std::size_t>(hints.more_letters > 0 ? hints.more_letters : -hints.more_letters);
-    lines.push_back("the result has " + notes::counted(count, "letter") +
-                    (hints.more_letters > 0 ? " too many" : " too few"));
+    lines.push_back({HintKind::kLength, std::to_string(hints.more_letters),
+                     "the result has " + notes::counted(count, "letter") +
+                         (hints.more_letters > 0 ? " too many" : " too few")});
   }
   if (hints.stood)
-    lines.push_back("the expected result was on the tape " +
-                    (hints.stood->step == 0 ? std::string("at the start")
-                                            : "after step " + std::to_string(hints.stood->step)) +
-                    ", but the machine went on, with the command on line " +
-                    std::to_string(hints.stood->went_on_line));
+    lines.push_back(
+        {HintKind::kStood,
+         {},
+         "the expected result was on the tape " +
+             (hints.stood->step == 0 ? std::string("at the start")
+                                     : "after step " + std::to_string(hints.stood->step)) +
+             ", but the machine went on, with the command on line " +
+             std::to_string(hints.stood->went_on_line)});
   return lines;
 }
 

@@ -44,4 +44,15 @@ Hints hints_of(const PreparedMachine& machine, const Case& expected, const Run::
 // The hints in words, a line each: "the result has 1 letter too many".
 std::vector<std::string> hint_lines(const Hints& hints, const RunResult& result);
 
+// Each hint as facts: its kind, what tells it apart from the same kind of hint at another run (the
+// count of letters too many, whether letters stand before or after the result; not the letters or
+// the step), and its line.
+enum class HintKind { kOnlyCase, kAround, kLength, kStood };
+struct HintSaid {
+  HintKind kind;
+  std::string apart;
+  std::string line;
+};
+std::vector<HintSaid> hints_said(const Hints& hints, const RunResult& result);
+
 }  // namespace grade

@@ -155,17 +155,18 @@ std::string Page::cell(const GradedMachine& graded, std::size_t run, bool pictur
 }
 
 void Page::count_causes(const GradedMachine& graded) {
-  std::array<bool, kCauses> had{};
+  std::array<bool, kCauseKinds> had{};
   for (const GradedRun& run : graded.runs) {
     if (!run.cause) continue;
     const auto cause = static_cast<std::size_t>(*run.cause);
     ++runs_with_[cause];
     had[cause] = true;
   }
-  for (std::size_t cause = 0; cause < kCauses; ++cause) machines_with_[cause] += had[cause] ? 1 : 0;
+  for (std::size_t cause = 0; cause < kCauseKinds; ++cause)
+    machines_with_[cause] += had[cause] ? 1 : 0;
 }
 
-void Page::add(const GradedMachine& graded, const std::vector<std::string>& pictures) {
+void Page::add(const GradedMachine& graded) {
   const PreparedMachine& machine = *graded.machine;
   const std::string name = as_markup(on_one_line(machine.name()));
   ++machines_;
@@ -190,8 +191,9 @@ void Page::add(const GradedMachine& graded, const std::vector<std::string>& pict
             title_of(words) + R"( tabindex="0"><span aria-hidden="true">)" +
             std::string(kNoneMark) + " not run</span>" + hidden_reason(words) + "</td>";
   } else {
+    const std::vector<std::size_t> pictured = pictured_runs(graded, cases_);
     for (std::size_t run = 0; run < graded.runs.size(); ++run)
-      line += cell(graded, run, run < pictures.size() && !pictures[run].empty());
+      line += cell(graded, run, std::find(pictured.begin(), pictured.end(), run) != pictured.end());
   }
   rows_ += line + "</tr>\n";
 }
@@ -199,7 +201,7 @@ void Page::add(const GradedMachine& graded, const std::vector<std::string>& pict
 std::string Page::causes_section() const {
   std::string text =
       "<section aria-labelledby=\"causes\">\n<h2 id=\"causes\">Most common causes</h2>\n";
-  std::vector<std::size_t> order(kCauses);
+  std::vector<std::size_t> order(kCauseKinds);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [this](std::size_t one, std::size_t other) {
     return machines_with_[one] > machines_with_[other];
@@ -212,7 +214,7 @@ std::string Page::causes_section() const {
     if (machines_with_[cause] == 0) break;
     text += "<tr><td class=\"count\">" + std::to_string(machines_with_[cause]) +
             "</td><td class=\"count\">" + std::to_string(runs_with_[cause]) + "</td><td>" +
-            as_markup(words_of(static_cast<Cause>(cause))) + "</td></tr>\n";
+            as_markup(words_of(static_cast<CauseKind>(cause))) + "</td></tr>\n";
   }
   return text + "</tbody>\n</table>\n</section>\n";
 }

@@ -23,8 +23,8 @@ class Page {
   Page(const std::vector<Case>& cases, const std::string& file,
        const std::optional<std::string>& feedback);
 
-  // One machine's row, with links to its pictures where one was drawn (by run).
-  void add(const GradedMachine& graded, const std::vector<std::string>& pictures);
+  // One machine's row, with links to the pictures that its feedback draws.
+  void add(const GradedMachine& graded);
   // The whole page.
   std::string finish(const Tally& tally, const CopyGroups& copies) const;
 
@@ -42,8 +42,8 @@ class Page {
   std::string rows_;
   std::size_t machines_ = 0;
   // By cause: how many machines have a run that failed by it, and how many runs did.
-  std::array<std::size_t, kCauses> machines_with_{};
-  std::array<std::size_t, kCauses> runs_with_{};
+  std::array<std::size_t, kCauseKinds> machines_with_{};
+  std::array<std::size_t, kCauseKinds> runs_with_{};
 };
 
 }  // namespace grade

@@ -82,7 +82,7 @@ std::string picture(const PreparedMachine& machine, const std::optional<std::str
   const TuringMashine first = machine.on(input);
   Run::Bounds drawn = bounds;
   drawn.past_proofs = true;
-  std::string said = title + ": " + ending(plain);
+  std::string said = title + ": " + ending(plain, Reader::kPerson);
   if (plain.outcome == Outcome::kNever) {
     drawn.steps =
         std::min(bounds.steps, std::max(2 * plain.steps, plain.steps + kShortestLoopShown));

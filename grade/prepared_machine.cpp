@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "diagnostics/exeption.h"
+#include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
 #include "machine/warnings.h"
 
@@ -14,12 +15,17 @@ namespace grade {
 
 namespace {
 
-// The notes that the phase writes, kept.
+// The notes that the phase writes, kept, with their facts.
+struct Kept {
+  std::vector<std::string> notes;
+  std::vector<NoteFacts> facts;
+};
 template <class Phase>
-std::vector<std::string> notes_of(const Phase& phase) {
+Kept notes_of(const Phase& phase) {
   KeptNotes notes;
   phase();
-  return notes.take();
+  std::vector<NoteFacts> facts = notes.facts();
+  return {notes.take(), std::move(facts)};
 }
 
 }  // namespace
@@ -54,25 +60,30 @@ PreparedMachine::PreparedMachine(std::string name, const MachineFiles& files, bo
 
 // Each phase as turing has it, its notes kept; a machine that cannot be run is not indexed.
 void PreparedMachine::prepare(bool own_tape) {
-  notes_ = notes_of([this] { loaded_.load_commands(); });
+  const auto keep = [this](Kept more) {
+    notes_.insert(notes_.end(), more.notes.begin(), more.notes.end());
+    note_facts_.insert(note_facts_.end(), more.facts.begin(), more.facts.end());
+  };
+  // The first note of a phase that makes the machine one not to run says why.
+  const auto first_is_reason = [this](Kept& kept, Outcome outcome) {
+    not_run_ = outcome;
+    reason_ = kept.notes.front();
+    reason_facts_ = kept.facts.front();
+    kept.notes.erase(kept.notes.begin());
+    kept.facts.erase(kept.facts.begin());
+  };
+  Kept loading = notes_of([this] { loaded_.load_commands(); });
   if (loaded_.commands_unreadable()) {
-    // The first note says why; the others where the file may be instead.
-    not_run_ = Outcome::kUnreadable;
-    reason_ = notes_.front();
-    notes_.erase(notes_.begin());
+    // The others say where the file may be instead.
+    first_is_reason(loading, Outcome::kUnreadable);
+    keep(std::move(loading));
     return;
   }
-  const auto keep = [this](std::vector<std::string> more) {
-    notes_.insert(notes_.end(), more.begin(), more.end());
-  };
+  keep(std::move(loading));
   if (own_tape) keep(notes_of([this] { loaded_.load_tape(); }));
-  std::vector<std::string> validation = notes_of([this] { loaded_.check_commands(); });
-  if (loaded_.is_stopped()) {
-    // The first note is about the first malformed command.
-    not_run_ = Outcome::kMalformed;
-    reason_ = validation.front();
-    validation.erase(validation.begin());
-  }
+  Kept validation = notes_of([this] { loaded_.check_commands(); });
+  // The first note is about the first malformed command.
+  if (loaded_.is_stopped()) first_is_reason(validation, Outcome::kMalformed);
   keep(std::move(validation));
   if (not_run_) return;
   index_ = std::make_unique<TransitionIndex>(loaded_.command_lines());
@@ -83,14 +94,14 @@ RunResult PreparedMachine::run(const std::optional<std::string>& input,
                                const Run::Bounds& bounds) const {
   if (not_run_) return not_run_result();
   TuringMashine machine = on(input);
-  return ended(machine, machine.run_quietly(*index_, bounds), {});
+  return ended(machine, machine.run_quietly(*index_, bounds), nullptr);
 }
 
-std::vector<std::string> PreparedMachine::reasons(const std::optional<std::string>& input,
-                                                  const Run::Bounds& bounds,
-                                                  const RunResult& result) const {
-  if (not_run_) return {};
+void PreparedMachine::explain(const std::optional<std::string>& input, const Run::Bounds& bounds,
+                              RunResult& result) const {
+  if (not_run_) return;
   KeptNotes kept;
+  const notes::GivenTapes given(input.has_value());
   if (result.outcome == Outcome::kStuck && !result.left_end) {
     explain_undefined_transition(loaded_.command_lines(), *index_, result.state,
                                  Run::name_of(*index_, result.state), result.tape[result.head],
@@ -99,7 +110,8 @@ std::vector<std::string> PreparedMachine::reasons(const std::optional<std::strin
     TuringMashine machine = on(input);
     machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_});
   }
-  return kept.take();
+  result.reason_facts = kept.facts();
+  result.reasons = kept.take();
 }
 
 RunResult PreparedMachine::watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
@@ -107,9 +119,10 @@ RunResult PreparedMachine::watch(const std::optional<std::string>& input, const 
   if (not_run_) return not_run_result();
   TuringMashine machine = on(input);
   KeptNotes kept;
+  const notes::GivenTapes given(input.has_value());
   const Run::Result result =
       machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_}, &watcher);
-  return ended(machine, result, kept.take());
+  return ended(machine, result, &kept);
 }
 
 TuringMashine PreparedMachine::on(const std::optional<std::string>& input) const {
@@ -117,13 +130,24 @@ TuringMashine PreparedMachine::on(const std::optional<std::string>& input) const
 }
 
 RunResult PreparedMachine::not_run_result() const {
-  return {*not_run_, 0, 0, {}, false, TransitionIndex::kNoState, {}};
+  return {*not_run_, 0, 0, {}, false, TransitionIndex::kNoState, {}, {}};
 }
 
 RunResult PreparedMachine::ended(const TuringMashine& machine, const Run::Result& result,
-                                 std::vector<std::string> reasons) {
-  return {outcome_of(result.ending), result.steps, machine.head_cell(), machine.tape_cells(),
-          result.left_end,           result.state, std::move(reasons)};
+                                 KeptNotes* reasons) {
+  RunResult ended{outcome_of(result.ending),
+                  result.steps,
+                  machine.head_cell(),
+                  machine.tape_cells(),
+                  result.left_end,
+                  result.state,
+                  {},
+                  {}};
+  if (reasons != nullptr) {
+    ended.reason_facts = reasons->facts();
+    ended.reasons = reasons->take();
+  }
+  return ended;
 }
 
 }  // namespace grade

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/exeption.h"
 #include "grade/outcome.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
@@ -21,8 +22,10 @@ struct RunResult {
   std::string tape;                           // whole, with its blanks
   bool left_end = false;                      // a move left from cell 0 kept the head there
   Run::Id state = TransitionIndex::kNoState;  // the state it ended in
-  // Why it ended as it did, where that is asked for: the notes that turing writes about the run.
+  // Why it ended as it did, where that is asked for: the notes that turing writes about the run,
+  // and the facts of each.
   std::vector<std::string> reasons;
+  std::vector<NoteFacts> reason_facts;
 };
 
 // Where a machine named on the command line keeps its commands and its tape: a directory holds
@@ -46,9 +49,14 @@ class PreparedMachine {
   // Malformed or unreadable, when the machine is not run at all; and why, in one line.
   std::optional<Outcome> not_run() const { return not_run_; }
   const std::string& reason() const { return reason_; }
+  // What kind of note the reason is; a pattern that matched nothing and a file too large to hold
+  // have none.
+  const NoteFacts& reason_facts() const { return reason_facts_; }
   // What loading and checking said of the machine, one line each, as turing says it, apart from
   // the reason it was not run.
   const std::vector<std::string>& notes() const { return notes_; }
+  // The facts of each of those notes, in the same order.
+  const std::vector<NoteFacts>& note_facts() const { return note_facts_; }
   // Its commands, as loaded.
   const CommandList& commands() const { return loaded_.command_lines(); }
   // Whether the state, as a run ends in it, has any command; none for a machine not run.
@@ -59,10 +67,10 @@ class PreparedMachine {
   // The run on the tape of that tape line, or on the machine's own tape; the same for every
   // thread, which may run it at once.
   RunResult run(const std::optional<std::string>& input, const Run::Bounds& bounds) const;
-  // The notes that say why the run ended as it did: for a run stuck where no command applies,
-  // from where it ended; else from the same run made again.
-  std::vector<std::string> reasons(const std::optional<std::string>& input,
-                                   const Run::Bounds& bounds, const RunResult& result) const;
+  // The notes that say why the run ended as it did, with their facts, added to its result: for a
+  // run stuck where no command applies, from where it ended; else from the same run made again.
+  void explain(const std::optional<std::string>& input, const Run::Bounds& bounds,
+               RunResult& result) const;
   // The same run again, each step seen by the watcher; the result with its reasons.
   RunResult watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
                   const Run::Watcher& watcher) const;
@@ -73,7 +81,7 @@ class PreparedMachine {
   // What a run gives: none, for a machine not run; or how the machine ended.
   RunResult not_run_result() const;
   static RunResult ended(const TuringMashine& machine, const Run::Result& result,
-                         std::vector<std::string> reasons);
+                         KeptNotes* reasons);
 
   std::string name_;
   std::string src_file_;
@@ -81,7 +89,9 @@ class PreparedMachine {
   std::unique_ptr<TransitionIndex> index_;  // of loaded_'s commands, which it refers to
   std::optional<Outcome> not_run_;
   std::string reason_;
+  NoteFacts reason_facts_;
   std::vector<std::string> notes_;
+  std::vector<NoteFacts> note_facts_;
 };
 
 }  // namespace grade

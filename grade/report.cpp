@@ -7,8 +7,10 @@
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
+#include "grade/causes.h"
 #include "grade/gradescope.h"
 #include "grade/hidden.h"
+#include "grade/trace.h"
 #include "grade/values.h"
 #include "grade/wording.h"
 
@@ -35,6 +37,8 @@ std::string indented(std::string_view indent, const std::vector<std::string>& li
     text.append(indent).append(on_one_line(line)).push_back('\n');
   return text;
 }
+
+constexpr std::string_view kNotesBefore = "What turing says of the machine before its run";
 
 // "3 of 4 cases passed", and where the cases are worth other than a point each ", 5 of 7 points".
 std::string passes_of(const GradedMachine& graded, const std::vector<Case>& cases) {
@@ -111,32 +115,62 @@ std::string Report::finish(const Tally& tally, const CopyGroups& copies) const {
 }
 
 std::string Report::feedback(const GradedMachine& graded,
-                             const std::function<std::string(std::size_t run)>& pictured) const {
+                             const std::function<std::string(std::size_t run)>& pictured,
+                             const std::vector<std::string>& first_steps) const {
   const PreparedMachine& prepared = *graded.machine;
   std::string text = on_one_line(prepared.name()) + ": ";
+  if (!prepared.not_run() && !cases_.empty())
+    return text + cases_feedback(graded, pictured, first_steps);
   if (prepared.not_run()) {
     text += on_one_line(not_run(prepared)) + "\n";
-  } else if (cases_.empty()) {
-    const RunResult& result = graded.runs.front().result;
-    text += ending_and_head(result) + "\n" + indented("  why: ", result.reasons);
   } else {
-    text += passes_of(graded, cases_) + "\n";
-    for (std::size_t run = 0; run < graded.runs.size(); ++run) {
-      const GradedRun& each = graded.runs[run];
-      if (each.passed) continue;
-      if (!shown_whole(&cases_[run])) {
-        text.append("\n").append(hidden_outcome(run, cases_[run], each)).append("\n");
-        continue;
-      }
-      text.append("\n").append(failure(run, cases_[run], each.result)).append("\n");
-      if (!cases_[run].name.empty()) text += indented("  name: ", {cases_[run].name});
-      text += indented("  why: ", why(each));
-      text.append("  picture: ").append(on_one_line(pictured(run))).append("\n");
-    }
+    const RunResult& result = graded.runs.front().result;
+    text += ending_and_head(result, Reader::kPerson) + "\n" + indented("  why: ", result.reasons);
   }
   if (!prepared.notes().empty())
-    text +=
-        "\nWhat turing says of the machine before its run:\n" + indented("  ", prepared.notes());
+    text += "\n" + std::string(kNotesBefore) + ":\n" + indented("  ", prepared.notes());
+  return text;
+}
+
+// What to fix; the cases that failed; the notes not told yet; the first steps.
+std::string Report::cases_feedback(const GradedMachine& graded,
+                                   const std::function<std::string(std::size_t run)>& pictured,
+                                   const std::vector<std::string>& first_steps) const {
+  const PreparedMachine& prepared = *graded.machine;
+  std::string text = passes_of(graded, cases_) + "\n";
+  const Causes causes = causes_of(graded, cases_, Audience::kStudent);
+  if (!causes.causes.empty()) {
+    text += "\nWhat to fix:\n";
+    for (const Cause& cause : causes.causes) text += indented("  ", {cause_line(cause, cases_)});
+  }
+  if (!causes.failed_alike.empty() || !causes.hidden_failed.empty())
+    text += "\nThe cases that failed:\n";
+  for (const std::vector<std::size_t>& runs : causes.failed_alike) {
+    text += indented("  ", {failed_alike_line(runs, cases_, graded)});
+    if (!cases_[runs.front()].name.empty())
+      text += indented("  name: ", {cases_[runs.front()].name});
+    text.append("  picture: ").append(on_one_line(pictured(runs.front()))).append("\n");
+  }
+  for (const std::size_t run : causes.hidden_failed)
+    text += indented("  ", {hidden_outcome(run, cases_[run], graded.runs[run])});
+  std::vector<std::string> notes;
+  for (std::size_t note = 0; note < prepared.notes().size(); ++note)
+    if (std::find(causes.notes_told.begin(), causes.notes_told.end(), note) ==
+        causes.notes_told.end())
+      notes.push_back(prepared.notes()[note]);
+  if (!notes.empty())
+    text += "\n" + std::string(kNotesBefore) + (causes.notes_told.empty() ? "" : ", besides") +
+            ":\n" + indented("  ", notes);
+  if (!causes.failed_alike.empty() && !first_steps.empty()) {
+    const std::size_t first = causes.failed_alike.front().front();
+    const std::size_t steps = graded.runs[first].result.steps;
+    text += "\nThe first steps of case " + std::to_string(first + 1) + " " +
+            in_quotes(cases_[first].input) +
+            (steps > kStepsInFeedback ? " (" + std::to_string(kStepsInFeedback) + " of its " +
+                                            std::to_string(steps) + " steps)"
+                                      : "") +
+            ":\n" + indented("  ", first_steps);
+  }
   return text;
 }
 
@@ -152,8 +186,8 @@ std::vector<std::string> Report::notes_apart(const PreparedMachine& machine) con
   return lines;
 }
 
-// The machine's line; each failing case's; the reasons, each once, with the cases they are about;
-// and what turing says of the machine before its run.
+// The machine's line; its failing cases, grouped where they failed alike; their causes, each once,
+// with the cases they are about; and what turing says of the machine before its run.
 std::string Report::table(const GradedMachine& graded) const {
   const PreparedMachine& prepared = *graded.machine;
   std::string text = on_one_line(prepared.name()) + ": ";
@@ -161,16 +195,14 @@ std::string Report::table(const GradedMachine& graded) const {
     return text + on_one_line(not_run(prepared)) + "\n" + indented("  ", prepared.notes());
   if (cases_.empty()) {
     const RunResult& result = graded.runs.front().result;
-    text += ending_and_head(result) + "\n" + indented("  ", result.reasons);
+    text += ending_and_head(result, Reader::kPerson) + "\n" + indented("  ", result.reasons);
   } else {
     text += passes_of(graded, cases_) + "\n";
-    for (std::size_t run = 0; run < graded.runs.size(); ++run)
-      if (!graded.runs[run].passed)
-        text += "  " + failure(run, cases_[run], graded.runs[run].result) + "\n";
-    for (const SharedReasons& shared : shared_hints(graded.runs))
-      text += indented("  " + cases_named(shared.runs) + ": ", shared.reasons);
-    for (const SharedReasons& shared : shared_reasons(graded.runs))
-      text += indented("  " + cases_named(shared.runs) + ": ", shared.reasons);
+    const Causes causes = causes_of(graded, cases_);
+    for (const std::vector<std::size_t>& runs : causes.failed_alike)
+      text += indented("  ", {failed_alike_line(runs, cases_, graded)});
+    for (const Cause& cause : causes.causes)
+      if (!cause.runs.empty()) text += indented("  ", {cause_line(cause, cases_)});
   }
   return text + indented("  ", prepared.notes());
 }

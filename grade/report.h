@@ -34,12 +34,14 @@ class Report {
   // The text after the last machine's: in the table, how many passed and the copies found; for
   // --format copies, a line a group of copies, its names as tab-separated fields.
   std::string finish(const Tally& tally, const CopyGroups& copies) const;
-  // The feedback for one machine, for a person: its verdict and score; each failing case, what it
-  // expected and got, why it failed, and the file that pictures its run (named by pictured), but
-  // a hidden case only as hidden_outcome() words it; what turing says of the machine before its
-  // run.
+  // The feedback for one machine, for a person: its verdict and score; the causes of its failing
+  // cases, each once; the cases, grouped where they failed alike, each group with the file that
+  // pictures its first run (named by pictured), but a hidden case only as hidden_outcome() words
+  // it; what turing says of the machine before its run that is not said yet; and first_steps, the
+  // first lines of the trace of its first failing case shown whole.
   std::string feedback(const GradedMachine& graded,
-                       const std::function<std::string(std::size_t run)>& pictured) const;
+                       const std::function<std::string(std::size_t run)>& pictured,
+                       const std::vector<std::string>& first_steps) const;
   // What goes to standard error for the machine instead, one line each.
   std::vector<std::string> notes_apart(const PreparedMachine& machine) const;
 
@@ -50,6 +52,9 @@ class Report {
 
  private:
   std::string table(const GradedMachine& graded) const;
+  std::string cases_feedback(const GradedMachine& graded,
+                             const std::function<std::string(std::size_t run)>& pictured,
+                             const std::vector<std::string>& first_steps) const;
   std::string tap(const GradedMachine& graded) const;
 
   Format format_;

@@ -40,11 +40,6 @@ class Board {
       Slot slot;
       try {
         slot.run = run_graded(*run);
-        if (grading_->drawn) {
-          const std::size_t machine = *run / tapes_.size();
-          slot.drawn = grading_->drawn(*grading_, grading_->machines[machine], *run % tapes_.size(),
-                                       slot.run);
-        }
       } catch (...) {
         slot.failure = std::current_exception();
       }
@@ -58,23 +53,20 @@ class Board {
     }
   }
 
-  // Waits a while for every run of the machine, and gives it graded, with what was drawn; none
-  // where its runs are not all done by then.
-  std::optional<std::pair<GradedMachine, std::vector<std::string>>> graded_machine(
-      std::size_t machine, std::chrono::milliseconds wait) {
+  // Waits a while for every run of the machine, and gives it graded; none where its runs are not
+  // all done by then.
+  std::optional<GradedMachine> graded_machine(std::size_t machine, std::chrono::milliseconds wait) {
     const std::size_t first = machine * tapes_.size();
     std::unique_lock lock(mutex_);
     assert(first == window_start_);
     if (!finished_.wait_for(lock, wait, [&] { return first_done_ == tapes_.size(); }))
       return std::nullopt;
     GradedMachine graded{&grading_->machines[machine], machine, {}};
-    std::vector<std::string> drawn;
     for (std::size_t run = first; run < first + tapes_.size(); ++run) {
       Slot& slot = slot_of(run);
       if (slot.failure) std::rethrow_exception(slot.failure);
       waiting_bytes_ -= bytes_of(slot);
       graded.runs.push_back(std::move(slot.run));
-      drawn.push_back(std::move(slot.drawn));
     }
     // The window moves on past this machine.
     slots_.erase(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(tapes_.size()));
@@ -84,7 +76,7 @@ class Board {
         slots_.begin() + static_cast<std::ptrdiff_t>(std::min(slots_.size(), tapes_.size())),
         [](const Slot& slot) { return slot.done; }));
     room_.notify_all();
-    return std::pair(std::move(graded), std::move(drawn));
+    return graded;
   }
 
   // No run is started from now on.
@@ -99,7 +91,6 @@ class Board {
  private:
   struct Slot {
     GradedRun run{};
-    std::string drawn;
     std::exception_ptr failure;
     bool done = false;
   };
@@ -109,8 +100,7 @@ class Board {
   static std::size_t bytes_of(const Slot& slot) {
     const auto& reasons = slot.run.result.reasons;
     return std::accumulate(
-        reasons.begin(), reasons.end(),
-        sizeof(Slot) + slot.run.result.tape.capacity() + slot.drawn.capacity(),
+        reasons.begin(), reasons.end(), sizeof(Slot) + slot.run.result.tape.capacity(),
         [](std::size_t bytes, const std::string& reason) { return bytes + reason.capacity(); });
   }
 
@@ -127,8 +117,7 @@ class Board {
     const Tape& tape = tapes_[run % tapes_.size()];
     const Case* expected = case_of(grading_->cases, run % tapes_.size());
     GradedRun graded = judged(expected, machine.run(tape, grading_->bounds));
-    if (wants_reasons(expected, graded))
-      graded.result.reasons = machine.reasons(tape, grading_->bounds, graded.result);
+    if (wants_reasons(expected, graded)) machine.explain(tape, grading_->bounds, graded.result);
     if (expected != nullptr && !graded.passed)
       graded.hints = hints_of(machine, *expected, grading_->bounds, graded.result);
     if (!graded.passed) graded.cause = cause_of(machine, expected, graded.result, graded.hints);
@@ -216,13 +205,13 @@ int run_all(const std::shared_ptr<const Grading>& grading, std::size_t jobs,
         " threads, as the system would start no more (" + error.what() + "); the runs go on");
   }
   for (std::size_t machine = 0; machine < grading->machines.size(); ++machine) {
-    std::optional<std::pair<GradedMachine, std::vector<std::string>>> graded;
+    std::optional<GradedMachine> graded;
     while (!graded) {
       if (const int signal = surroundings.pending_signal()) return signal;
       if (surroundings.waiting) surroundings.waiting(machine);
       graded = board->graded_machine(machine, kLookForSignals);
     }
-    deliver(graded->first, graded->second);
+    deliver(*graded);
   }
   let_go.all_handed_over();
   return 0;

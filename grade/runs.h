@@ -21,16 +21,9 @@ struct Grading {
   std::deque<PreparedMachine> machines;
   std::vector<Case> cases;
   Run::Bounds bounds;
-  // What a worker draws beside a graded run (by its number among the machine's), for a view that
-  // is dear to make, such as the picture of a failing case; none, or an empty text, for nothing.
-  std::function<std::string(const Grading& grading, const PreparedMachine& machine, std::size_t run,
-                            const GradedRun& graded)>
-      drawn;
 };
 
-// A graded machine, and what was drawn beside each of its runs.
-using Delivery =
-    std::function<void(const GradedMachine& graded, const std::vector<std::string>& drawn)>;
+using Delivery = std::function<void(const GradedMachine& graded)>;
 
 // What the program that owns the runs tells them of the world outside: the termination signal
 // that has come, or 0; how to start threads that leave such signals to the calling thread; and,
@@ -41,8 +34,8 @@ struct Surroundings {
   std::function<void(std::size_t handed_over)> waiting = {};
 };
 
-// Runs each machine on each case with `jobs` threads, grades each run, makes the runs that want
-// them again for their reasons, and draws what the grading asks. As soon as every run of a machine
+// Runs each machine on each case with `jobs` threads, grades each run, and makes the runs that want
+// them again for their reasons. As soon as every run of a machine
 // and of the machines before it is done, hands the graded machine to deliver; so the machines come
 // in their order whatever the number of threads. Fewer threads than asked for may start: that is
 // said, and where none does, std::system_error is thrown. Gives 0; or, where a termination signal

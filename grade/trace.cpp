@@ -48,7 +48,26 @@ std::string goes(const Run::Seen& seen) {
   return (seen.next_state == seen.state ? "stays in " : "goes to ") + in_quotes(seen.next_state);
 }
 
+// "step 3 (line 2): "a" reads "1", moves right, goes to "b": " 0[1]"".
+std::string step_line(const PreparedMachine& machine, const Run::Seen& seen) {
+  return "step " + std::to_string(seen.step) + " (line " +
+         std::to_string(machine.commands().line_of(seen.command)) + "): " + in_quotes(seen.state) +
+         " reads " + in_quotes(std::string_view(&seen.letter, 1)) + ", " + done(seen.action) +
+         goes(seen) + ": " + with_head(seen.tape, seen.head);
+}
+
 }  // namespace
+
+std::vector<std::string> first_steps(const PreparedMachine& machine, const std::string& input,
+                                     const Run::Bounds& bounds, std::size_t count) {
+  std::vector<std::string> text;
+  Run::Bounds watched = bounds;
+  watched.steps = std::min(bounds.steps, count);
+  machine.watch(input, watched, [&](const Run::Seen& seen) {
+    if (seen.step <= watched.steps) text.push_back(step_line(machine, seen));
+  });
+  return text;
+}
 
 void trace(const PreparedMachine& machine, const std::optional<std::string>& input,
            const std::string& title, const Run::Bounds& bounds, std::size_t window,
@@ -64,11 +83,7 @@ void trace(const PreparedMachine& machine, const std::optional<std::string>& inp
   std::string text = title + ":\n";
   const RunResult watched = machine.watch(input, watched_bounds, [&](const Run::Seen& seen) {
     if (seen.step > shown) return;
-    text += "step " + std::to_string(seen.step) + " (line " +
-            std::to_string(machine.commands().line_of(seen.command)) +
-            "): " + in_quotes(seen.state) + " reads " +
-            in_quotes(std::string_view(&seen.letter, 1)) + ", " + done(seen.action) + goes(seen) +
-            ": " + with_head(seen.tape, seen.head) + "\n";
+    text += step_line(machine, seen) + "\n";
     if (text.size() >= kPiece) {
       write(text);
       text.clear();
@@ -77,10 +92,11 @@ void trace(const PreparedMachine& machine, const std::optional<std::string>& inp
   if (!whole)
     text += "shown up to step " + std::to_string(window) + " of " + std::to_string(graded.steps) +
             "; --steps N shows more\n";
-  text += ending_and_head(graded) + "\n";
-  const std::vector<std::string> reasons =
-      whole ? watched.reasons : machine.reasons(input, bounds, graded);
-  for (const std::string& reason : reasons) text += "  " + reason + "\n";
+  text += ending_and_head(graded, Reader::kPerson) + "\n";
+  RunResult explained = graded;
+  if (!whole) machine.explain(input, bounds, explained);
+  for (const std::string& reason : whole ? watched.reasons : explained.reasons)
+    text += "  " + reason + "\n";
   const bool tape_at_its_bound = graded.tape.size() > bounds.cells;
   if (whole && graded.outcome == Outcome::kLimit && graded.steps == bounds.steps &&
       !tape_at_its_bound)

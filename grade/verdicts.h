@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "grade/cases.h"
-#include "grade/causes.h"
+#include "grade/cause_kinds.h"
 #include "grade/hints.h"
 #include "grade/prepared_machine.h"
 
@@ -19,7 +19,7 @@ struct GradedRun {
   RunResult result;
   bool passed = false;
   Hints hints;
-  std::optional<Cause> cause;
+  std::optional<CauseKind> cause;
 };
 
 // The verdict of a run: with a case, the outcome it expects and, where it gives one, the result;

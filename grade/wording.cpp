@@ -2,7 +2,6 @@
 #include "grade/wording.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
@@ -11,10 +10,43 @@ namespace grade {
 
 namespace {
 
-// What a case expects: "halt "Y"", "never"; the result as given.
-std::string expected(const Case& c, const std::string& result) {
-  std::string text(word_of(c.outcome));
-  if (c.result) text.append(" ").append(result);
+// What a case expects: "halt "Y"", "never"; the result as given. For a person: "it to halt with
+// "Y"", "it never to halt".
+std::string expected(const Case& c, const std::string& result, Reader reader) {
+  if (reader == Reader::kProgram) {
+    std::string text(word_of(c.outcome));
+    if (c.result) text.append(" ").append(result);
+    return text;
+  }
+  std::string text = "it ";
+  switch (c.outcome) {
+    case Outcome::kHalt:
+      text += "to halt";
+      break;
+    case Outcome::kStuck:
+      text += "to get stuck";
+      break;
+    case Outcome::kNever:
+      text += "never to halt";
+      break;
+    case Outcome::kLimit:
+    case Outcome::kMalformed:
+    case Outcome::kUnreadable:
+      text += "to be still running at the step bound";
+      break;
+  }
+  if (c.result) text.append(" with ").append(result);
+  return text;
+}
+
+// 10000000 as "10,000,000".
+std::string grouped(std::size_t number) {
+  const std::string digits = std::to_string(number);
+  std::string text;
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) text.push_back(',');
+    text.push_back(digits[at]);
+  }
   return text;
 }
 
@@ -29,6 +61,7 @@ std::string near(std::string_view tape, std::size_t at) {
   std::string text(from > 0 ? "..." : "");
   text.append(in_quotes(tape.substr(from, to - from), kWhole));
   if (to < tape.size()) text.append("...");
+  if (from == 0 && to == tape.size()) return text;
   return text.append(" (letters ")
       .append(std::to_string(from + 1))
       .append("-")
@@ -38,22 +71,45 @@ std::string near(std::string_view tape, std::size_t at) {
       .append(")");
 }
 
-// "halt after 17 steps".
-std::string ending(Outcome outcome, std::size_t steps) {
-  return std::string(word_of(outcome)) + " after " + notes::counted(steps, "step");
+// "halt after 17 steps"; for a person "halted after 17 steps".
+std::string ending(Outcome outcome, std::size_t steps, Reader reader) {
+  if (reader == Reader::kProgram)
+    return std::string(word_of(outcome)) + " after " + notes::counted(steps, "step");
+  const std::string after = " after " + grouped(steps) + (steps == 1 ? " step" : " steps");
+  switch (outcome) {
+    case Outcome::kHalt:
+      return "halted" + after;
+    case Outcome::kStuck:
+      return steps == 0 ? "got stuck at the start" : "got stuck" + after;
+    case Outcome::kNever:
+      return "never halts: proven at step " + grouped(steps);
+    case Outcome::kLimit:
+    case Outcome::kMalformed:
+    case Outcome::kUnreadable:
+      break;
+  }
+  return "still running at step " + grouped(steps);
+}
+
+// What a person is told the run did after what its case expected: "but it halted after 5 steps",
+// "but it is still running at step 10,000,000".
+std::string but_it(Outcome outcome, std::size_t steps) {
+  return std::string(outcome == Outcome::kLimit ? "but it is " : "but it ") +
+         ending(outcome, steps, Reader::kPerson);
 }
 
 }  // namespace
 
-std::string ending(const RunResult& result) {
-  return ending(result.outcome, result.steps) + ", tape " + in_quotes(result_of(result.tape));
+std::string ending(const RunResult& result, Reader reader) {
+  return ending(result.outcome, result.steps, reader) + ", tape " +
+         in_quotes(result_of(result.tape));
 }
 
-std::string ending_and_head(const RunResult& result) {
-  return ending(result) + ", head on cell " + std::to_string(result.head);
+std::string ending_and_head(const RunResult& result, Reader reader) {
+  return ending(result, reader) + ", head on cell " + std::to_string(result.head);
 }
 
-std::string expected_and_got(const Case& c, const RunResult& result) {
+std::string expected_and_got(const Case& c, const RunResult& result, Reader reader) {
   const std::string_view got = result_of(result.tape);
   const std::string_view wanted = c.result ? std::string_view(*c.result) : got;
   std::string shown_wanted = in_quotes(wanted);
@@ -66,13 +122,16 @@ std::string expected_and_got(const Case& c, const RunResult& result) {
     shown_got = near(got, at);
     where = "; the tapes differ from letter " + std::to_string(at + 1);
   }
-  return "expected " + expected(c, shown_wanted) + ", got " + ending(result.outcome, result.steps) +
-         ", tape " + shown_got + where;
+  const std::string did = reader == Reader::kProgram
+                              ? "got " + ending(result.outcome, result.steps, reader)
+                              : but_it(result.outcome, result.steps);
+  return "expected " + expected(c, shown_wanted, reader) + ", " + did + ", tape " + shown_got +
+         where;
 }
 
-std::string failure(std::size_t run, const Case& c, const RunResult& result) {
+std::string failure(std::size_t run, const Case& c, const RunResult& result, Reader reader) {
   return "case " + std::to_string(run + 1) + " " + in_quotes(c.input) + ": " +
-         expected_and_got(c, result);
+         expected_and_got(c, result, reader);
 }
 
 std::string cases_named(const std::vector<std::size_t>& runs) {
@@ -111,32 +170,22 @@ std::vector<std::string> why(const GradedRun& run) {
   return lines;
 }
 
-namespace {
-
-// The run joins the runs of the same lines, or starts them.
-void share(std::vector<SharedReasons>& shared, const std::vector<std::string>& lines,
-           std::size_t run) {
-  auto same = std::find_if(shared.begin(), shared.end(),
-                           [&lines](const SharedReasons& s) { return s.reasons == lines; });
-  if (same == shared.end()) same = shared.insert(shared.end(), {lines, {}});
-  same->runs.push_back(run);
+std::string cause_line(const Cause& cause, const std::vector<Case>& cases) {
+  if (cause.runs.empty()) return cause.line;
+  std::string named = cases_named(cause.runs);
+  if (cause.varies()) {
+    const std::size_t first = cause.runs.front();
+    named += ", shown for case " + std::to_string(first + 1) + " " + in_quotes(cases[first].input);
+  }
+  return named + ": " + cause.line;
 }
 
-}  // namespace
-
-std::vector<SharedReasons> shared_reasons(const std::vector<GradedRun>& runs) {
-  std::vector<SharedReasons> shared;
-  for (std::size_t run = 0; run < runs.size(); ++run)
-    if (!runs[run].result.reasons.empty()) share(shared, runs[run].result.reasons, run);
-  return shared;
-}
-
-std::vector<SharedReasons> shared_hints(const std::vector<GradedRun>& runs) {
-  std::vector<SharedReasons> shared;
-  for (std::size_t run = 0; run < runs.size(); ++run)
-    for (std::string& line : hint_lines(runs[run].hints, runs[run].result))
-      share(shared, {std::move(line)}, run);
-  return shared;
+std::string failed_alike_line(const std::vector<std::size_t>& runs, const std::vector<Case>& cases,
+                              const GradedMachine& graded) {
+  const std::size_t first = runs.front();
+  std::string line = failure(first, cases[first], graded.runs[first].result, Reader::kPerson);
+  if (runs.size() == 1) return line;
+  return cases_named(runs) + " failed alike, for example " + line;
 }
 
 }  // namespace grade

@@ -118,8 +118,8 @@ Run::Result Run::quiet(const Bounds& bounds) { return run_within<Mode::kQuiet>(b
 template <Run::Mode kMode>
 Run::Result Run::run_within(const Bounds& bounds) {
   constexpr std::size_t kShortLine = 40;
-  if (kMode != Mode::kQuiet && tape_.size() <= kShortLine + 1)
-    short_tape_line_ = tape_.substr(0, tape_.size() - 1);
+  if (kMode != Mode::kQuiet)
+    short_tape_line_ = tape_.substr(0, std::min(tape_.size() - 1, kShortLine + 1));
   cell_limit_ = bounds.cells;
   past_proofs_ = bounds.past_proofs;
   leaps_ = bounds.leaps;

@@ -147,7 +147,7 @@ class Run {
   // What the machine did inside stretches of the tape, for the leaps of a run not shown.
   StretchMemo memo_;
   // A move left from cell 0 that is yet to be explained, and whether one has been; and the tape
-  // at the start, without the blank after it, where it is short enough to show in that note.
+  // at the start, without the blank after it, as far as that note shows it and a letter more.
   bool stayed_at_left_end_ = false;
   bool left_end_told_ = false;
   bool met_left_end_ = false;

@@ -122,8 +122,8 @@ void TuringMashine::check_commands() {
 }
 
 void TuringMashine::validate(bool reports_printed) {
-  notes::SameMistakes explained(src_file, notes::kMalformedCommands);
-  notes::SameMistakes ignored(src_file, notes::kIgnoredText);
+  notes::SameMistakes explained(src_file, notes::kMalformedCommands, NoteKind::kMalformed);
+  notes::SameMistakes ignored(src_file, notes::kIgnoredText, NoteKind::kFile);
   std::size_t error_count = 0;
   // Most files hold none: one search of the whole text spares a search in every command.
   const bool carriage_returns = commands.text().find('\r') != std::string_view::npos;

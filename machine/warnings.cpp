@@ -344,6 +344,16 @@ void warn_about_unreachable(const CommandList& commands, const TransitionIndex& 
   quota.finish();
 }
 
+// A machine with commands of which none halts.
+void warn_about_no_halt(const CommandList& commands, std::string_view src_file) {
+  bool halts = commands.empty();
+  for_each_command(commands, [&halts](const Command& command) {
+    halts = command.write_letter() == std::string_view(&step::kHalt, 1);
+    return !halts;
+  });
+  if (!halts) notes::no_halt(src_file);
+}
+
 }  // namespace
 
 void warn_about_commands(const CommandList& commands, const TransitionIndex& index,
@@ -351,6 +361,7 @@ void warn_about_commands(const CommandList& commands, const TransitionIndex& ind
   warn_about_unused(commands, index, src_file);
   const std::vector<Nowhere> nowhere = warn_about_dead_ends(commands, index, src_file);
   warn_about_unreachable(commands, index, src_file, nowhere);
+  warn_about_no_halt(commands, src_file);
 }
 
 void explain_undefined_transition(const CommandList& commands, const TransitionIndex& index, Id id,

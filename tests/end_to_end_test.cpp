@@ -34,6 +34,17 @@ const std::string kShape = "a command is four fields, state,read letter,write le
 const std::string kEmptyTape = "input.txt: the file is empty, so the tape holds only the blank";
 const std::string kComments = "// flips the bits\n\n// first the end\n";
 
+// Notes of the cases below whose lines are long, named so that every note of a case is one item.
+const std::string kFlipIgnored =
+    R"(src.txt:1: command 1: the text after the next state "<" is ignored: ",flip"; a step )"
+    "either writes or moves, so writing and moving take two commands";
+const std::string kHWritten =
+    R"(src.txt:1: command 1 writes the letter "H" on the tape, and no command reads it: to move, )"
+    R"(the write letter is "<" or ">", and to halt it is "#")";
+const std::string kGoesToDone =
+    R"(src.txt:1: command 1 goes to the state "done", which has no commands: the machine would )"
+    R"(stop there with an undefined transition, and only the write letter "#" halts it)";
+
 const Case kCases[] = {
     // The trace.
     {"worked run",
@@ -47,7 +58,8 @@ const Case kCases[] = {
      "ab",
      "0 errors\nError! Undefined transition from state [00] and the letter [ ]\nab \n  ^\n\n"
      "Success!\n",
-     {R"(src.txt: the state "00" has commands only for the letter "a", none for " " (the blank))"}},
+     {kNoHaltNote,
+      R"(src.txt: the state "00" has commands only for the letter "a", none for " " (the blank))"}},
     {"no command for the start: the first command's state is named",
      "// a machine that starts in q0\nq0, ,#,done\n",
      "",
@@ -60,13 +72,25 @@ const Case kCases[] = {
      "c",
      "0 errors\nc \n^\n\nError! Undefined transition from state [q] and the letter [c]\nc \n^\n\n"
      "Success!\n",
-     {R"(src.txt: the state "q" has commands only for the letters "a", "b", none for "c")"}},
+     {kNoHaltNote,
+      R"(src.txt: the state "q" has commands only for the letters "a", "b", none for "c")"}},
     {"a command that is never used",
      "00, ,<,q\n// the same again\n00, ,#,q\nq,a,#,q\n",
      "a",
      "0 errors\na \n^\n\na \n^\n\na \n^\n\nSuccess!\n",
      {R"(src.txt:3: command 2 is never used: command 1, on line 1, has the same state "00" and )"
       R"(read letter " ", and the first command that applies is the one carried out)"}},
+    // A halt in a command that is never used: that note says why it never applies, and no
+    // command is said to lack the halt.
+    {"a halt only in a command that is never used",
+     "00, ,<,q\n00, ,#,q\n",
+     "a",
+     "0 errors\na \n^\n\nError! Undefined transition from state [q] and the letter [a]\na \n^\n\n"
+     "Success!\n",
+     {R"(src.txt:2: command 2 is never used: command 1, on line 1, has the same state "00" and )"
+      R"(read letter " ", and the first command that applies is the one carried out)",
+      R"(src.txt:1: command 1 goes to the state "q", which has no commands...)",
+      R"(src.txt: no command has the state "q")"}},
 
     // Malformed commands: counted among the commands, named by their lines.
     {"every malformed command is reported",
@@ -350,22 +374,16 @@ const Case kCases[] = {
      "",
      "0 errors\n0\n^\n\nError! Undefined transition from state [<] and the letter [0]\n0\n^\n\n"
      "Success!\n",
-     {kEmptyTape,
-      R"(src.txt:1: command 1: the text after the next state "<" is ignored: ",flip"; a step )"
-      "either writes or moves, so writing and moving take two commands",
-      R"(src.txt:1: command 1 goes to the state "<", which has no commands...)",
+     {kEmptyTape, kFlipIgnored,
+      R"(src.txt:1: command 1 goes to the state "<", which has no commands...)", kNoHaltNote,
       R"(src.txt: no command has the state "<")"}},
     {"a halt written as a letter",
      "00, ,H,done\n",
      "",
      "0 errors\nH\n^\n\nError! Undefined transition from state [done] and the letter [H]\nH\n^\n\n"
      "Success!\n",
-     {kEmptyTape,
-      R"(src.txt:1: command 1 goes to the state "done", which has no commands: the machine would )"
-      R"(stop there with an undefined transition, and only the write letter "#" halts it)",
-      R"(src.txt: no command has the state "done")",
-      R"(src.txt:1: command 1 writes the letter "H" on the tape, and no command reads it: to move, )"
-      R"(the write letter is "<" or ">", and to halt it is "#")"}},
+     {kEmptyTape, kGoesToDone, kNoHaltNote, R"(src.txt: no command has the state "done")",
+      kHWritten}},
     {"a move written as a letter",
      "00, ,L,a\na,0,#,e\n",
      "",
@@ -405,7 +423,8 @@ const Case kCases[] = {
        return out + display(tape, 0) + display(tape, 0) + display(tape, 0) + "Success!\n";
      }(),
      {"src.txt:3: command 3 moves left from cell 0...; a tape that the machine reads leftwards "
-      "needs a blank in front of it, as in \" 0110\""}},
+      "needs a blank in front of it, as in \" 0" +
+      std::string(38, '1') + "\"..."}},
     {"a name that differs by case, on a branch never taken",
      "00, ,#,end\n00,a,<,Flip\nflip,a,#,q\n",
      "",
@@ -598,7 +617,7 @@ TEST(EndToEndTest, AMachineThatNeverHaltsKeepsPrinting) {
   EXPECT_EQ(run.out.substr(0, expected.size()), expected);
   EXPECT_EQ(
       run.err,
-      "turing: " + kEmptyTape +
+      "turing: " + kEmptyTape + "\nturing: " + kNoHaltNote +
           "\nturing: src.txt: the machine never halts: after step 3 it is in the same state as "
           "after step 2, with the head 1 cell further right on a blank just added to the tape, "
           "and it never went back left of where it was then, so it repeats that step further "

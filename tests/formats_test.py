@@ -194,7 +194,7 @@ def check_pictures(directory):
     lines = trace.split("\n")[1:]
     displays = [(lines[at], len(lines[at + 1]) - 1) for at in range(0, len(lines) - 3, 3)]
     displays.pop()  # the final display repeats the last step's
-    check(title.startswith("flip: halt after 10 steps"), title)
+    check(title.startswith("flip: halted after 10 steps"), title)
     check(len(rows) == len(displays) + 1, f"picture: {len(rows)} rows for {len(displays)} steps")
     check(rows[0].rstrip() == " 0110" and heads[0] == 5, f"picture: first row {rows[0]!r}")
     for step, (tape, head) in enumerate(displays, 1):
@@ -213,7 +213,7 @@ def check_pictures(directory):
     picture = os.path.join(directory, "counter.svg")
     grade(directory, "--steps", "2500", "--picture", picture, "counter")
     rows, heads, title = drawn_rows(picture)
-    check(title.endswith("limit after 2500 steps, tape \"x110001011\", every 3rd step"), title)
+    check(title.endswith("still running at step 2,500, tape \"x110001011\", every 3rd step"), title)
     check(len(rows) == 2500 // 3 + 2, f"{len(rows)} rows")
     check(heads[:3] == [1, 1, 1], f"heads {heads[:3]}")  # before the first step, after 3 and 6
 
@@ -225,7 +225,7 @@ def check_pictures(directory):
     picture = os.path.join(directory, "away.svg")
     grade(directory, "--steps", "2500", "--picture", picture, "away")
     rows, heads, title = drawn_rows(picture)
-    check(title == 'away: never after 3 steps, tape ""; drawn to step 19', title)
+    check(title == 'away: never halts: proven at step 3, tape ""; drawn to step 19', title)
     check(len(rows) == 20 and heads[:3] == [0, 1, 0], f"{len(rows)} rows, heads {heads[:3]}")
 
     # A name with a byte that XML forbids is shown escaped: the picture still parses.

@@ -129,24 +129,34 @@ TEST_F(GradeCopiesTest, TheTableAndTheListSayTheGroups) {
   machine("dan", "00,a,>,00\r\n");
   dir().write("cases.txt", "\"a\" => \"ab\"\n");
   const ProgramRun table = grade({"--cases", "cases.txt", "ann", "ben", "c\td", "dan"});
-  EXPECT_EQ(table.out,
-            "ann: 1 of 1 case passed\n"
-            "ben: 0 of 1 case passed\n"
-            "  case 1 \"a\": expected halt \"ab\", got stuck after 0 steps, tape \"a\"\n"
-            "  case 1: ben/src.txt: the state \"00\" has commands only for the letter \"a\", none "
-            "for \" \" (the blank)\n"
-            "c\\td: 1 of 1 case passed\n"
-            "dan: 0 of 1 case passed\n"
-            "  case 1 \"a\": expected halt \"ab\", got stuck after 0 steps, tape \"a\"\n"
-            "  case 1: dan/src.txt: the state \"00\" has commands only for the letter \"a\", none "
-            "for \" \" (the blank)\n"
-            "2 of 4 machines passed every case\n"
-            "ann, c\\td: the same machine\n"
-            "ben, dan: the same machine\n");
+  EXPECT_EQ(
+      table.out,
+      "ann: 1 of 1 case passed\n"
+      "ben: 0 of 1 case passed\n"
+      "  case 1 \"a\": expected it to halt with \"ab\", but it got stuck at the start, tape \"a\"\n"
+      "  case 1: ben/src.txt: the state \"00\" has commands only for the letter \"a\", none "
+      "for \" \" (the blank)\n"
+      "  ben/src.txt: no command has the write letter \"#\", and only \"#\" halts the machine: "
+      "it can never halt, only get stuck or run for ever\n"
+      "c\\td: 1 of 1 case passed\n"
+      "dan: 0 of 1 case passed\n"
+      "  case 1 \"a\": expected it to halt with \"ab\", but it got stuck at the start, tape \"a\"\n"
+      "  case 1: dan/src.txt: the state \"00\" has commands only for the letter \"a\", none "
+      "for \" \" (the blank)\n"
+      "  dan/src.txt: no command has the write letter \"#\", and only \"#\" halts the machine: "
+      "it can never halt, only get stuck or run for ever\n"
+      "2 of 4 machines passed every case\n"
+      "ann, c\\td: the same machine\n"
+      "ben, dan: the same machine\n");
   const ProgramRun list =
       grade({"--format", "copies", "--cases", "cases.txt", "ann", "ben", "c\td", "dan"});
   EXPECT_EQ(list.out, "ann\tc\\td\nben\tdan\n");
-  EXPECT_EQ(list.err, "");
+  // The formats for programs say the notes apart.
+  EXPECT_EQ(list.err,
+            "turing-grade: ben: ben/src.txt: no command has the write letter \"#\", and only \"#\" "
+            "halts the machine: it can never halt, only get stuck or run for ever\n"
+            "turing-grade: dan: dan/src.txt: no command has the write letter \"#\", and only \"#\" "
+            "halts the machine: it can never halt, only get stuck or run for ever\n");
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ def check_junit(directory):
         file.write(out)
     suites = junitparser.JUnitXml.fromfile(path)
     counts = [(suite.name, suite.tests, suite.failures, suite.errors) for suite in suites]
-    check(counts == [("students/ann", 4, 0, 0), ("students/bob", 4, 1, 0),
-                     ("students/cy", 4, 0, 4)], counts)
+    check(counts == [("ann", 4, 0, 0), ("bob", 4, 1, 0),
+                     ("cy", 4, 0, 4)], counts)
     bob = list(suites)[1]
     check([case.classname for case in bob] == ["bob@school.edu"] * 4, "classname: the student")
     check([case.name for case in bob][0] == "case 1 (an even palindrome)", "name: the case")
@@ -130,29 +130,30 @@ def check_gradebook_and_feedback(directory):
                              "--cases", "cases.txt", "--feedback", "fb", "students/ann",
                              "students/bob", "students/dan")
     check(status == 1, f"gradebook: {status}")
-    check(err.startswith('turing-grade: students/dan: the roster names no student for the folder '
+    # Named below the folder that holds them all.
+    check(err.startswith('turing-grade: dan: the roster names no student for the folder '
                          '"dan", so the folder\'s name stands for one\n'), err)
     rows = list(csv.reader(io.StringIO(out, newline="")))
     check(rows[0] == ["student", "machine", "score", "possible", "passed", "cases",
                       "first failing case", "reason"], rows[0])
     check([row[:6] for row in rows[1:]] == [
-        ["ann@school.edu", "students/ann", "7", "7", "4", "4"],
-        ["bob@school.edu", "students/bob", "4", "7", "3", "4"],
-        ["dan", "students/dan", "7", "7", "4", "4"]], rows)
+        ["ann@school.edu", "ann", "7", "7", "4", "4"],
+        ["bob@school.edu", "bob", "4", "7", "3", "4"],
+        ["dan", "dan", "7", "7", "4", "4"]], rows)
     # bob fails only a hidden case: the gradebook, which a student may read, says only its name.
     check(rows[2][6:] == ["hidden case 3 (one letter): failed, ended by stuck", ""], rows[2])
     # The teacher's table shows all.
     table, _, _ = grade(directory, "--cases", "cases.txt", "students/bob")
     check(table == "students/bob: 3 of 4 cases passed, 4 of 7 points\n"
-          '  case 3 " a": expected halt "Y", got stuck after 4 steps, tape ""\n'
+          '  case 3 " a": expected it to halt with "Y", but it got stuck after 4 steps, tape ""\n'
           '  case 3: students/bob/src.txt: the state "first_a" has commands only for the letters '
           '"a", "b", none for " " (the blank)\n', table)
-    with open(os.path.join(directory, "fb", "students", "bob.txt"), encoding="utf-8") as file:
+    with open(os.path.join(directory, "fb", "bob.txt"), encoding="utf-8") as file:
         feedback = file.read()
     # No tape, no result, no reason and no picture of the hidden case.
-    check(feedback == "students/bob: 3 of 4 cases passed, 4 of 7 points\n\n"
-          "hidden case 3 (one letter): failed, ended by stuck\n", feedback)
-    files = sorted(os.listdir(os.path.join(directory, "fb", "students")))
+    check(feedback == "bob: 3 of 4 cases passed, 4 of 7 points\n\nThe cases that failed:\n"
+          "  hidden case 3 (one letter): failed, ended by stuck\n", feedback)
+    files = sorted(os.listdir(os.path.join(directory, "fb")))
     check(files == ["ann.txt", "bob.txt", "dan.txt"], files)
     # The same case visible: shown whole, with its name and its picture.
     with open(os.path.join(directory, "visible.txt"), "w", encoding="utf-8") as file:
@@ -161,9 +162,9 @@ def check_gradebook_and_feedback(directory):
     with open(os.path.join(directory, "shown", "students", "bob.txt"), encoding="utf-8") as file:
         feedback = file.read()
     check(feedback.startswith("students/bob: 0 of 1 case passed, 0 of 3 points\n\n"
-                              'case 1 " a": expected halt "Y", got stuck after 4 steps, tape ""\n'
-                              "  name: one letter\n  why: "), feedback)
-    check(feedback.endswith("  picture: bob.case1.svg\n"), feedback)
+                              "What to fix:\n  case 1: students/bob/src.txt: the state"), feedback)
+    check('  case 1 " a": expected it to halt with "Y", but it got stuck after 4 steps, tape ""\n'
+          "  name: one letter\n  picture: bob.case1.svg\n" in feedback, feedback)
 
 
 def check_the_autograder(directory):

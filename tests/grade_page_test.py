@@ -112,6 +112,7 @@ def check_grid(root, links):
             check(text_of(cells[0]) == "0 of 3", "its passes")
             continue
         verdicts = VERDICTS[name]
+        pictured = 0
         check(text_of(cells[0]) == f"{verdicts.count('pass')} of 3", f"{name}: passes")
         check(len(runs) == 3, f"{name}: a cell a case")
         for number, (cell, verdict) in enumerate(zip(runs, verdicts), 1):
@@ -127,8 +128,11 @@ def check_grid(root, links):
                 check(mark[0] == "\u2717" and mark[2:] in ("halt", "stuck"), f"mark {mark!r}")
                 reached = cell.get("tabindex") == "0" or cell.find("a") is not None
                 check(reached, f"{name} {number}: a failing cell is reached by the keyboard")
+            # A picture for the first case of each group that failed alike.
             picture = cell.find("a")
-            check((picture is not None) == (links and verdict == "fail"), f"{name} {number}: link")
+            check(picture is None or (links and verdict == "fail"), f"{name} {number}: link")
+            pictured += picture is not None
+        check(pictured > 0 or not links or "fail" not in verdicts, f"{name}: a picture")
         link = row.find("th/a")
         check((link is not None) == links, f"{name}: a link to the feedback exactly with it")
     cy = rows[2].findall("td")[1].get("title")

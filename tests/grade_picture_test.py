@@ -48,7 +48,7 @@ def check_wide_tape(directory):
     picture = draw(directory, "--steps", "999", "wide")
     root, title = picture.root, picture.title
     check(
-        title == 'wide: limit after 999 steps, tape "0123456789012345678901234567890123456789012345'
+        title == 'wide: still running at step 999, tape "0123456789012345678901234567890123456789012345'
         '67890123456789"... (1000 bytes), every 3rd cell',
         f"title {title!r}",
     )
@@ -81,7 +81,7 @@ def check_wide_tape(directory):
     picture = draw(directory, "--steps", "1000", "wide")
     title = picture.title
     check(
-        title == 'wide: limit after 1000 steps, tape "012345678901234567890123456789012345678901234'
+        title == 'wide: still running at step 1,000, tape "012345678901234567890123456789012345678901234'
         '567890123456789"... (1000 bytes), every 2nd step, every 3rd cell',
         f"title {title!r}",
     )
@@ -99,7 +99,7 @@ def check_ampersands(directory):
     with open(os.path.join(directory, "a&b", "input.txt"), "w") as tape:
         tape.write("x\n")
     picture = draw(directory, "a&b")
-    title = 'a&b: halt after 2 steps, tape "x"'
+    title = 'a&b: halted after 2 steps, tape "x"'
     check(picture.title == title, picture.title)
     check(picture.title_lines == [title], f"{picture.title_lines}")
     states = sorted(name for name, _ in picture.states)
@@ -259,7 +259,7 @@ def check_bounded_runs(directory):
 
     with_tape(directory, "loop", "00, ,<,a\na,1,>,b\nb, ,<,a\n", "011")
     picture = draw(directory, "loop")
-    check(picture.title == 'loop: never after 3 steps, tape "011"; drawn to step 19', picture.title)
+    check(picture.title == 'loop: never halts: proven at step 3, tape "011"; drawn to step 19', picture.title)
     at = int(picture.top + 4 * picture.cell_height)  # under the row of step 3
     check(picture.proof.get("d").startswith(f"M32 {at}H"), picture.proof.get("d"))
     said = ("the dashed line: after step 3 it is proven never to halt; the rows below it show its "

@@ -62,40 +62,42 @@ const std::string kMissing = "cannot open missing/src.txt: No such file or direc
 const std::string kLazyStuck =
     R"(lazy/src.txt: the state "flip" has commands only for the letters " " (the blank), "0", none )"
     R"(for "1")";
+// On the teacher's tape, the note says what the machine could do, not what the tape needs.
 const std::string kLazyLeftEnd =
     "lazy/src.txt:3: command 3 moves left from cell 0, the left end of the tape, so the head stays "
-    "where it is (the tape never grows to the left); a tape that the machine reads leftwards needs "
-    "a blank in front of it, as in \" 0\"";
+    "where it is (the tape never grows to the left), and the machine never finds a blank in front "
+    "of the input; on the tape \"0\" it could stop at cell 0 instead, or mark where it begins "
+    "before it walks left";
 
 TEST_F(GradeTest, TheTableShowsEachMachineAndWhatFailed) {
   const ProgramRun run =
       grade({"--cases", "cases.txt", "flip", "lazy", "idle", "broken", "missing"});
-  EXPECT_EQ(run.out,
-            "flip: 4 of 4 cases passed\n"
-            "lazy: 1 of 4 cases passed\n"
-            "  case 1 \" 0110\": expected halt \"1001\", got stuck after 3 steps, tape \"0111\"\n"
-            "  case 2 \" 1\": expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
-            "  case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
-            "  cases 1-2: " +
-                kLazyStuck +
-                "\n"
-                "  case 4: " +
-                kLazyLeftEnd +
-                "\n"
-                "  case 4: " +
-                kLazyStuck +
-                "\n"
-                "idle: 1 of 4 cases passed\n"
-                "  case 1 \" 0110\": expected halt \"1001\", got halt after 1 step, tape \"0110\"\n"
-                "  case 2 \" 1\": expected halt \"0\", got halt after 1 step, tape \"1\"\n"
-                "  case 4 \"0\": expected never, got halt after 1 step, tape \"0\"\n"
-                "broken: malformed, not run: " +
-                kBroken +
-                "\n"
-                "missing: unreadable, not run: " +
-                kMissing +
-                "\n"
-                "1 of 5 machines passed every case\n");
+  EXPECT_EQ(
+      run.out,
+      "flip: 4 of 4 cases passed\n"
+      "lazy: 1 of 4 cases passed\n"
+      "  cases 1-2 failed alike, for example case 1 \" 0110\": expected it to halt with \"1001\", "
+      "but it got stuck after 3 steps"
+      ", tape \"0111\"\n"
+      "  case 4 \"0\": expected it never to halt, but it got stuck after 3 steps, tape \"1\"\n"
+      "  case 4: " +
+          kLazyLeftEnd +
+          "\n"
+          "  cases 1-2 and 4: " +
+          kLazyStuck +
+          "\n"
+          "idle: 1 of 4 cases passed\n"
+          "  cases 1-2 failed alike, for example case 1 \" 0110\": expected it to halt with "
+          "\"1001\", "
+          "but it halted after 1 step, tape \"0110\"\n"
+          "  case 4 \"0\": expected it never to halt, but it halted after 1 step, tape \"0\"\n"
+          "broken: malformed, not run: " +
+          kBroken +
+          "\n"
+          "missing: unreadable, not run: " +
+          kMissing +
+          "\n"
+          "1 of 5 machines passed every case\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_code, 1);
 }
@@ -208,8 +210,8 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
   dir().write("broken/input.txt", "x\n");
   const ProgramRun run = grade({"flip", "lazy", "broken"});
   EXPECT_EQ(run.out,
-            "flip: halt after 10 steps, tape \"1001\", head on cell 0\n"
-            "lazy: stuck after 3 steps, tape \"0111\", head on cell 3\n"
+            "flip: halted after 10 steps, tape \"1001\", head on cell 0\n"
+            "lazy: got stuck after 3 steps, tape \"0111\", head on cell 3\n"
             "  " +
                 kLazyStuck +
                 "\n"
@@ -218,10 +220,14 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
   EXPECT_EQ(run.exit_code, 1);
   fs::create_directories(dir().path() / "loops");
   dir().write("loops/src.txt", "00, ,<,l\nl, ,>,00\n");
+  const std::string kLoopsNoHalt =
+      "loops/src.txt: no command has the write letter \"#\", and only \"#\" halts the machine: it "
+      "can never halt, only get stuck or run for ever";
   // Values for a program hold no notes: they go to standard error.
-  EXPECT_EQ(
-      grade({"--format", "tsv", "loops/src.txt"}).err,
-      "turing-grade: loops/src.txt: cannot open loops/input.txt: No such file or directory\n");
+  EXPECT_EQ(grade({"--format", "tsv", "loops/src.txt"}).err,
+            "turing-grade: loops/src.txt: cannot open loops/input.txt: No such file or directory\n"
+            "turing-grade: loops/src.txt: " +
+                kLoopsNoHalt + "\n");
   const ProgramRun loops = grade({"--format", "tap", "loops/src.txt", "flip"});
   EXPECT_EQ(
       loops.out,
@@ -236,8 +242,11 @@ TEST_F(GradeTest, WithoutCasesEachMachineRunsOnItsOwnTape) {
       "tape as after step 17, so it repeats those 2 steps for ever, with the commands on lines "
       "1 and 2 (the states \"00\" and \"l\")\n"
       "# cannot open loops/input.txt: No such file or directory\n"
-      "ok 2 - flip\n"
-      "# halt after 10 steps, tape \"1001\", head on cell 0\n");
+      "# " +
+          kLoopsNoHalt +
+          "\n"
+          "ok 2 - flip\n"
+          "# halt after 10 steps, tape \"1001\", head on cell 0\n");
 }
 
 // A mistake that several commands share is one note, said once: as the reason the machine is not
@@ -257,31 +266,34 @@ TEST_F(GradeTest, FeedbackIsAFilePerMachine) {
   dir().write("class/lazy/src.txt", "00, ,#,done\n");
   const ProgramRun run =
       grade({"--cases", "cases.txt", "--feedback", "out", "lazy", "broken", "class/lazy"});
-  EXPECT_EQ(read_file(dir().path() / "out" / "lazy.txt"),
-            "lazy: 1 of 4 cases passed\n"
-            "\n"
-            "case 1 \" 0110\": expected halt \"1001\", got stuck after 3 steps, tape \"0111\"\n"
-            "  why: " +
-                kLazyStuck +
-                "\n"
-                "  picture: lazy.case1.svg\n"
-                "\n"
-                "case 2 \" 1\": expected halt \"0\", got stuck after 1 step, tape \"1\"\n"
-                "  why: " +
-                kLazyStuck +
-                "\n"
-                "  picture: lazy.case2.svg\n"
-                "\n"
-                "case 4 \"0\": expected never, got stuck after 3 steps, tape \"1\"\n"
-                "  why: " +
-                kLazyLeftEnd +
-                "\n"
-                "  why: " +
-                kLazyStuck +
-                "\n"
-                "  picture: lazy.case4.svg\n");
-  for (const char* picture : {"lazy.case1.svg", "lazy.case2.svg", "lazy.case4.svg"})
+  EXPECT_EQ(
+      read_file(dir().path() / "out" / "lazy.txt"),
+      "lazy: 1 of 4 cases passed\n"
+      "\n"
+      "What to fix:\n"
+      "  case 4: " +
+          kLazyLeftEnd +
+          "\n"
+          "  cases 1-2 and 4: " +
+          kLazyStuck +
+          "\n"
+          "\n"
+          "The cases that failed:\n"
+          "  cases 1-2 failed alike, for example case 1 \" 0110\": expected it to halt with "
+          "\"1001\", "
+          "but it got stuck after 3 steps, tape \"0111\"\n"
+          "  picture: lazy.case1.svg\n"
+          "  case 4 \"0\": expected it never to halt, but it got stuck after 3 steps, tape \"1\"\n"
+          "  picture: lazy.case4.svg\n"
+          "\n"
+          "The first steps of case 1 \" 0110\":\n"
+          "  step 1 (line 1): \"00\" reads \" \", moves left, goes to \"flip\": \" 011[0] \"\n"
+          "  step 2 (line 2): \"flip\" reads \"0\", writes \"1\", goes to \"step\": \" 011[1] \"\n"
+          "  step 3 (line 3): \"step\" reads \"1\", moves left, goes to \"flip\": \" 01[1]1 \"\n");
+  // One picture for each way the cases failed, of its first case.
+  for (const char* picture : {"lazy.case1.svg", "lazy.case4.svg"})
     EXPECT_EQ(read_file(dir().path() / "out" / picture).substr(0, 5), "<?xml") << picture;
+  EXPECT_FALSE(fs::exists(dir().path() / "out" / "lazy.case2.svg"));
   EXPECT_FALSE(fs::exists(dir().path() / "out" / "lazy.case3.svg"));
   EXPECT_EQ(read_file(dir().path() / "out" / "broken.txt"),
             "broken: malformed, not run: " + kBroken + "\n");
@@ -318,7 +330,7 @@ TEST_F(GradeTest, TraceShowsARunStepByStep) {
             "step 1 (line 1): \"00\" reads \" \", moves left, goes to \"flip\": \"[0] \"\n"
             "step 2 (line 2): \"flip\" reads \"0\", writes \"1\", goes to \"step\": \"[1] \"\n"
             "step 3 (line 3): \"step\" reads \"1\", moves left, goes to \"flip\": \"[1] \"\n"
-            "stuck after 3 steps, tape \"1\", head on cell 0\n"
+            "got stuck after 3 steps, tape \"1\", head on cell 0\n"
             "  " +
                 kLazyLeftEnd + "\n  " + kLazyStuck + "\n");
   fs::create_directories(dir().path() / "right");
@@ -328,7 +340,7 @@ TEST_F(GradeTest, TraceShowsARunStepByStep) {
             "right:\n"
             "step 1 (line 1): \"00\" reads \" \", moves right, stays in \"00\": \" [ ]\"\n"
             "step 2 (line 1): \"00\" reads \" \", moves right, stays in \"00\": \"  [ ]\"\n"
-            "limit after 2 steps, tape \"\", head on cell 2\n"
+            "still running at step 2, tape \"\", head on cell 2\n"
             "  shown up to 2 steps; --steps N shows more\n");
   EXPECT_EQ(grade({"--trace", "5", "--cases", "cases.txt", "lazy"}).err,
             "turing-grade: option --trace: there is no case 5, of 4\n");
@@ -362,7 +374,7 @@ TEST_F(GradeTest, ANameCannotAddALine) {
             "# c\\nok 99 - injected/input.txt: no letters on any line, so the tape holds only the "
             "blank\n");
   EXPECT_EQ(grade({name}).out,
-            "c\\nok 99 - injected: halt after 1 step, tape \"\", head on cell 0\n"
+            "c\\nok 99 - injected: halted after 1 step, tape \"\", head on cell 0\n"
             "  c\\nok 99 - injected/input.txt: no letters on any line, so the tape holds only the "
             "blank\n");
 }
@@ -628,8 +640,9 @@ TEST(GradeLeapsTest, ARunEndsAlikeWithoutLeaps) {
             "\"xaaaaaaaaaaaaaaaaaaaaaaaa\" => \"xbbbbbbbbbbbbbbbbbbbbbbbb\"\n");
   const std::string left_end =
       "rewrite.txt:2: command 2 moves left from cell 0, the left end of the tape, so the head "
-      "stays where it is (the tape never grows to the left); a tape that the machine reads "
-      "leftwards needs a blank in front of it, as in \" aaaa\"\\nrewrite.txt: the machine never "
+      "stays where it is (the tape never grows to the left), and the machine never finds a blank "
+      "in front of the input; on the tape \"aaaa\" it could stop at cell 0 instead, or mark where "
+      "it begins before it walks left\\nrewrite.txt: the machine never "
       "halts: after step 18 it has the same state, head and tape as after step 17, so it repeats "
       "that step for ever, with the command on line 2 (the state \"l\")";
   const std::string further_right =

@@ -26,16 +26,17 @@ TEST_F(GradeTraceTest, ARunThatGoesOnIsShownFor200StepsUnlessTold) {
   EXPECT_EQ(lines.front(), "counter:");
   for (std::size_t step = 1; step <= 200; ++step)
     EXPECT_EQ(lines[step].rfind("step " + std::to_string(step) + " (line ", 0), 0U) << lines[step];
-  EXPECT_EQ(run.out.substr(run.out.find("step 198 ")),
-            "step 198 (line 6): \"ret\" reads \"1\", moves left, stays in \"ret\": \"x[0]10001\"\n"
-            "step 199 (line 7): \"ret\" reads \"0\", moves left, stays in \"ret\": \"[x]010001\"\n"
-            "step 200 (line 8): \"ret\" reads \"x\", moves right, goes to \"inc\": \"x[0]10001\"\n"
-            "shown up to step 200 of 100000000; --steps N shows more\n"
-            "limit after 100000000 steps, tape \"x000011000000101001111111\", head on cell 0\n"
-            "  counter/src.txt: the machine has made 69632 steps and goes on: the last 4096 "
-            "carried out the commands on lines 2, 4, 5, 6, 7 and 8 (the states \"inc\", \"c\" and "
-            "\"ret\"), and the tape has grown from 2 to 15 cells; if it should have halted by now, "
-            "look at what those commands do\n");
+  EXPECT_EQ(
+      run.out.substr(run.out.find("step 198 ")),
+      "step 198 (line 6): \"ret\" reads \"1\", moves left, stays in \"ret\": \"x[0]10001\"\n"
+      "step 199 (line 7): \"ret\" reads \"0\", moves left, stays in \"ret\": \"[x]010001\"\n"
+      "step 200 (line 8): \"ret\" reads \"x\", moves right, goes to \"inc\": \"x[0]10001\"\n"
+      "shown up to step 200 of 100000000; --steps N shows more\n"
+      "still running at step 100,000,000, tape \"x000011000000101001111111\", head on cell 0\n"
+      "  counter/src.txt: the machine has made 69632 steps and goes on: the last 4096 "
+      "carried out the commands on lines 2, 4, 5, 6, 7 and 8 (the states \"inc\", \"c\" and "
+      "\"ret\"), and the tape has grown from 2 to 15 cells; if it should have halted by now, "
+      "look at what those commands do\n");
   EXPECT_EQ(run.exit_code, 0);
 }
 
@@ -89,14 +90,14 @@ TEST_F(GradeTraceTest, ARunEndedByTheCellBoundDoesNotAskForMoreSteps) {
       "step 5 (line 8): \"ret\" reads \"x\", moves right, goes to \"inc\": \"x[1]\"\n"
       "step 6 (line 4): \"inc\" reads \"1\", writes \"0\", goes to \"c\": \"x[0]\"\n"
       "step 7 (line 5): \"c\" reads \"0\", moves right, goes to \"inc\": \"x0[ ]\"\n"
-      "limit after 7 steps, tape \"x0\", head on cell 2\n";
+      "still running at step 7, tape \"x0\", head on cell 2\n";
   EXPECT_EQ(grade({"--trace", "0", "--cells", "2", "counter"}).out, seven_steps);
   EXPECT_EQ(grade({"--trace", "0", "--cells", "2", "--steps", "100", "counter"}).out, seven_steps);
   // Both bounds at step 7: more steps would show no more.
   EXPECT_EQ(grade({"--trace", "0", "--cells", "2", "--steps", "7", "counter"}).out, seven_steps);
   EXPECT_EQ(grade({"--trace", "0", "--cells", "50", "--steps", "3", "counter"}).out,
             three_steps +
-                "limit after 3 steps, tape \"x1\", head on cell 1\n"
+                "still running at step 3, tape \"x1\", head on cell 1\n"
                 "  shown up to 3 steps; --steps N shows more\n");
 }
 
@@ -111,7 +112,7 @@ TEST_F(GradeTraceTest, EachStepSaysTheStateItGoesTo) {
             "step 3 (line 3): \"t\" reads \"Y\", moves right, stays in \"t\": \"Y[ ]\"\n"
             "step 4 (line 4): \"t\" reads \" \", writes \"N\", goes to \"v\": \"Y[N]\"\n"
             "step 5 (line 5): \"v\" reads \"N\", halts in \"h\": \"Y[N]\"\n"
-            "halt after 5 steps, tape \"YN\", head on cell 1\n");
+            "halted after 5 steps, tape \"YN\", head on cell 1\n");
 }
 
 // A run proven never to halt is shown up to the step of its proof, and ends as the grade says it:
@@ -120,7 +121,7 @@ TEST_F(GradeTraceTest, ARunProvenNeverToHaltEndsAtTheGradesStep) {
   // Writes N over the letter, then Y and N in turn for ever.
   machine("flicker", "00, ,<,s\ns,a,N,l\nl,N,Y,l\nl,Y,N,l\n", "a");
   const std::string never =
-      "never after 19 steps, tape \"Y\", head on cell 0\n"
+      "never halts: proven at step 19, tape \"Y\", head on cell 0\n"
       "  flicker/src.txt: the machine never halts: after step 19 it has the same state, head and "
       "tape as after step 17, so it repeats those 2 steps for ever, with the commands on lines 3 "
       "and 4 (the state \"l\")\n";
@@ -146,7 +147,12 @@ TEST_F(GradeTraceTest, ARunProvenNeverToHaltEndsAtTheGradesStep) {
             "step 18 (line 4): \"l\" reads \"Y\", writes \"N\", stays in \"l\": \"[N] \"\n"
             "step 19 (line 3): \"l\" reads \"N\", writes \"Y\", stays in \"l\": \"[Y] \"\n" +
                 never);
-  EXPECT_EQ(grade({"flicker"}).out, "flicker: " + never);
+  // The table says too, among the notes before the run, that no command halts.
+  EXPECT_EQ(
+      grade({"flicker"}).out,
+      "flicker: " + never +
+          "  flicker/src.txt: no command has the write letter \"#\", and only \"#\" halts the "
+          "machine: it can never halt, only get stuck or run for ever\n");
 }
 
 // Where the window of steps ends before the run, the trace says so and still ends with the
@@ -155,7 +161,7 @@ TEST_F(GradeTraceTest, AWindowThatEndsBeforeTheRunEndsWithTheGradesOutcome) {
   // Walks left over 250 letters to the mark, then writes the mark over itself for ever.
   machine("walk", "00, ,<,l\nl,a,<,l\nl,m,m,z\nz,m,m,z\n", "m" + std::string(250, 'a'));
   const std::string never =
-      "never after 257 steps, tape "
+      "never halts: proven at step 257, tape "
       "\"maaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"... (251 bytes), head on "
       "cell 0\n"
       "  walk/src.txt: the machine never halts: after step 257 it has the same state, head and "
@@ -170,7 +176,10 @@ TEST_F(GradeTraceTest, AWindowThatEndsBeforeTheRunEndsWithTheGradesOutcome) {
                 "\n"
                 "shown up to step 200 of 257; --steps N shows more\n" +
                 never);
-  EXPECT_EQ(grade({"walk"}).out, "walk: " + never);
+  EXPECT_EQ(grade({"walk"}).out,
+            "walk: " + never +
+                "  walk/src.txt: no command has the write letter \"#\", and only \"#\" halts the "
+                "machine: it can never halt, only get stuck or run for ever\n");
   // A window that holds the whole run shows it all, and no more.
   const std::string whole = grade({"--trace", "0", "--steps", "300", "walk"}).out;
   EXPECT_EQ(whole.substr(whole.find("step 257 ")),

@@ -34,7 +34,7 @@ def check_backslash_in_a_reason(directory):
         cases.write('"\\\\" => halt\n')
     reason = 'slash/src.txt: the state "l" has commands only for the letter "a", none for "\\\\"'
     table = grade(directory, "--cases", "slash.txt", "slash").decode()
-    check(table.endswith("  case 1: " + reason + "\n"), f"table: {table!r}")
+    check("\n  case 1: " + reason + "\n" in table, f"table: {table!r}")
     out = grade(directory, "--format", "tsv", "--cases", "slash.txt", "slash")
     expected = (
         b"machine\tcase\toutcome\tsteps\thead\ttape\tverdict\treason\tname\tvisibility\tpoints\tscore"

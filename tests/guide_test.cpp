@@ -177,9 +177,10 @@ TEST(GuideTest, ShowsWhatTuringGradePrints) {
   const ProgramRun graded = run_grade(
       dir.path(), {"--cases", "cases.txt", "students/ann", "students/bob", "students/cy"});
   EXPECT_EQ(graded.out, block_after(lines, "`last,a, had_a` for `last,a, ,had_a`, it prints:"));
-  run_grade(dir.path(), {"--cases", "cases.txt", "--feedback", "feedback", "students/bob"});
-  EXPECT_EQ(read_file(dir.path() / "feedback" / "students" / "bob.txt"),
-            block_after(lines, "`feedback/students/bob.txt`:"));
+  run_grade(dir.path(), {"--cases", "cases.txt", "--feedback", "feedback", "students/ann",
+                         "students/bob", "students/cy"});
+  EXPECT_EQ(read_file(dir.path() / "feedback" / "bob.txt"),
+            block_after(lines, "`feedback/bob.txt`:"));
 
   std::filesystem::create_directories(dir.path() / "students" / "dee");
   dir.write("students/dee/src.txt",

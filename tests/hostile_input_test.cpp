@@ -135,7 +135,8 @@ TEST(HostileInputTest, ALimitOnFileSizeIsAWriteError) {
   dir.write("input.txt", kCounterTape);
   constexpr std::size_t kLimit = 100'000;
   const ProgramRun result = run_with_output_to(dir.path(), (dir.path() / "trace").string(), kLimit);
-  EXPECT_EQ(result.err, "turing: write error: File too large\n");
+  EXPECT_EQ(result.err,
+            std::string("turing: ") + kNoHaltNote + "\nturing: write error: File too large\n");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(std::filesystem::file_size(dir.path() / "trace"), kLimit);
 }
@@ -145,10 +146,11 @@ TEST(HostileInputTest, ALimitOnFileSizeIsAWriteError) {
 TEST(HostileInputTest, AReaderThatGoesAwayEndsTheProgram) {
   const ProgramRun result = run(kCounter, kCounterTape, {1, 0});
   if (std::getenv("TURING_RUNNER") != nullptr) {
-    EXPECT_EQ(result.err, "turing: write error: Broken pipe\n");
+    EXPECT_EQ(result.err,
+              std::string("turing: ") + kNoHaltNote + "\nturing: write error: Broken pipe\n");
     EXPECT_EQ(result.exit_code, 1);
   } else {
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, std::string("turing: ") + kNoHaltNote + "\n");
     EXPECT_EQ(result.end_signal, SIGPIPE);
   }
 }

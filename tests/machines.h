@@ -8,6 +8,12 @@
 
 #include "machine/transition_index.h"
 
+// What turing says before the run of a machine in src.txt that has no command with the write
+// letter "#", such as the ones below.
+inline constexpr const char* kNoHaltNote =
+    "src.txt: no command has the write letter \"#\", and only \"#\" halts the machine: it can "
+    "never halt, only get stuck or run for ever";
+
 // Never halts, and repeats neither itself nor itself shifted, so nothing can say so: it counts in
 // binary for ever, the lowest digit first, right of the mark on its tape, kCounterTape.
 inline constexpr const char* kCounter =

@@ -225,7 +225,8 @@ TEST(ProcessTest, AfterASignalEachWriteIsWholeLinesOfAtMostPipeBuf) {
 // termination signal before it counts as the first.
 TEST(ProcessTest, ASecondInterruptEndsTheProgramAtOnce) {
   const std::string note =
-      "turing: src.txt: the machine never halts: after step 3 it is in the same state as after "
+      std::string("turing: ") + kNoHaltNote +
+      "\nturing: src.txt: the machine never halts: after step 3 it is in the same state as after "
       "step 2, with the head 1 cell further right on a blank just added to the tape, and it never "
       "went back left of where it was then, so it repeats that step further right for ever, with "
       "the command on line 1 (the state \"00\"); stop it with Ctrl-C\n";
@@ -410,7 +411,8 @@ TEST(ProcessTest, AReaderThatGoesAwayWhileSigpipeIsIgnoredIsAWriteError) {
   program.close_output();
   ASSERT_TRUE(program.ends());
   EXPECT_EQ(program.result().exit_code, 1);
-  EXPECT_EQ(read_file(dir.path() / "err"), "turing: write error: Broken pipe\n");
+  EXPECT_EQ(read_file(dir.path() / "err"),
+            std::string("turing: ") + kNoHaltNote + "\nturing: write error: Broken pipe\n");
 }
 
 // An output that another program left non-blocking takes the trace whole: the program waits
@@ -524,10 +526,14 @@ TEST(ProcessTest, ALimitOnCpuTimeEndsTheProgramBySigxcpu) {
     SCOPED_TRACE(seconds);
     const ProgramRun run = run_with_output_to(dir.path(), "/dev/null", 0, seconds);
     EXPECT_EQ(run.end_signal, SIGXCPU);
-    // The counter goes on past the step of the note about long runs, which the signal repeats.
-    const std::string note = run.err.substr(0, run.err.find('\n') + 1);
+    // The counter goes on past the step of the note about long runs, which the signal repeats;
+    // before the run, it is said that no command halts.
+    const std::string before = std::string("turing: ") + kNoHaltNote + "\n";
+    ASSERT_EQ(run.err.substr(0, before.size()), before);
+    const std::string after = run.err.substr(before.size());
+    const std::string note = after.substr(0, after.find('\n') + 1);
     EXPECT_EQ(note.rfind("turing: src.txt: the machine has made 69632 steps and goes on", 0), 0);
-    EXPECT_EQ(run.err, note + note);
+    EXPECT_EQ(after, note + note);
   }
 }
 
@@ -547,7 +553,8 @@ TEST(ProcessTest, RunningOutOfMemoryIsSaidOnStandardError) {
   }
   ASSERT_TRUE(program.ends());
   EXPECT_EQ(program.out(), "0 errors\n");
-  EXPECT_EQ(read_file(dir.path() / "err"), "turing: out of memory\n");
+  EXPECT_EQ(read_file(dir.path() / "err"),
+            std::string("turing: ") + kNoHaltNote + "\nturing: out of memory\n");
   EXPECT_EQ(program.result().exit_code, 1);
 }
 
