@@ -32,16 +32,22 @@ MachineFiles files_of(const std::string& name) {
   return {name, (path.parent_path() / "input.txt").generic_string()};
 }
 
-PreparedMachine::PreparedMachine(const std::string& name, bool own_tape)
-    : PreparedMachine(name, files_of(name), own_tape) {}
+PreparedMachine::PreparedMachine(const std::string& name, bool own_tape,
+                                 std::string_view tape_symbols)
+    : PreparedMachine(name, files_of(name), own_tape, tape_symbols) {}
 
-PreparedMachine::PreparedMachine(std::string name, const MachineFiles& files, bool own_tape)
+PreparedMachine::PreparedMachine(std::string name, const MachineFiles& files, bool own_tape,
+                                 std::string_view tape_symbols)
     : name_(std::move(name)), src_file_(files.commands), loaded_(files.commands, files.tape) {
   // A pattern that the shell (or on Windows, the runtime) found nothing for comes as it is.
   std::error_code ignored;
   if (name_.find_first_of("*?") != std::string::npos && !std::filesystem::exists(name_, ignored)) {
     not_run_ = Outcome::kUnreadable;
     reason_ = "no file or folder matches " + in_quotes(name_);
+    return;
+  }
+  if (const std::optional<std::string> file = foreign_file_of(name_)) {
+    prepare_imported(*file, tape_symbols);
     return;
   }
   try {
@@ -79,6 +85,28 @@ void PreparedMachine::prepare(bool own_tape) {
   keep(notes_of([this] { warn_about_commands(loaded_.command_lines(), *index_, src_file_); }));
 }
 
+// The file imported, its notes those of the import: turing's own about the commands would speak of
+// the states and lines that the import made, not of the file.
+void PreparedMachine::prepare_imported(const std::string& file, std::string_view tape_symbols) {
+  src_file_ = file;
+  loaded_ = TuringMashine(file, {});
+  imported_ = std::make_unique<ImportedMachine>(file, tape_symbols);
+  if (!imported_->problem().empty()) {
+    not_run_ = imported_->readable() ? Outcome::kMalformed : Outcome::kUnreadable;
+    reason_ = imported_->problem();
+    return;
+  }
+  loaded_.use_commands(imported_->commands());
+  notes_ = imported_->notes();
+  std::vector<std::string> validation = notes_of([this] { loaded_.check_commands(); });
+  if (loaded_.is_stopped()) {
+    not_run_ = Outcome::kMalformed;
+    reason_ = validation.front();
+    return;
+  }
+  index_ = std::make_unique<TransitionIndex>(loaded_.command_lines());
+}
+
 RunResult PreparedMachine::run(const std::optional<std::string>& input,
                                const Run::Bounds& bounds) const {
   if (not_run_) return not_run_result();
@@ -90,6 +118,7 @@ std::vector<std::string> PreparedMachine::reasons(const std::optional<std::strin
                                                   const Run::Bounds& bounds,
                                                   const RunResult& result) const {
   if (not_run_) return {};
+  if (imported_ && result.outcome == Outcome::kStuck) return {rejection(input, bounds)};
   KeptNotes kept;
   if (result.outcome == Outcome::kStuck && !result.left_end) {
     explain_undefined_transition(loaded_.command_lines(), *index_, result.state,
@@ -113,7 +142,20 @@ RunResult PreparedMachine::watch(const std::optional<std::string>& input, const 
 }
 
 TuringMashine PreparedMachine::on(const std::optional<std::string>& input) const {
+  if (imported_) return TuringMashine::on_tape(imported_->input_line(input));
   return input ? TuringMashine::on_tape(*input) : loaded_;
+}
+
+std::string PreparedMachine::rejection(const std::optional<std::string>& input,
+                                       const Run::Bounds& bounds) const {
+  std::size_t rejecting = 0;
+  const Run::Watcher watcher = [&rejecting](const Run::Seen& seen) {
+    if (ImportedMachine::rejects(seen)) rejecting = seen.command;
+  };
+  TuringMashine machine = on(input);
+  const KeptNotes kept;  // the run's own notes speak of the import's states
+  machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_}, &watcher);
+  return imported_->rejection(rejecting);
 }
 
 RunResult PreparedMachine::not_run_result() const {

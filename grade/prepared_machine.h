@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "grade/imported.h"
 #include "grade/outcome.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
@@ -37,8 +39,10 @@ MachineFiles files_of(const std::string& name);
 class PreparedMachine {
  public:
   // The machine named as on the command line: a directory with "src.txt" (and "input.txt"), or a
-  // command file (with "input.txt" beside it). The tape file is read only for own_tape.
-  PreparedMachine(const std::string& name, bool own_tape);
+  // command file (with "input.txt" beside it). The tape file is read only for own_tape. A file of
+  // another simulator's format, or a folder that holds one in place of "src.txt", is imported
+  // for tapes of those symbols, in the file's own symbols.
+  PreparedMachine(const std::string& name, bool own_tape, std::string_view tape_symbols = {});
   PreparedMachine(const PreparedMachine&) = delete;
   PreparedMachine& operator=(const PreparedMachine&) = delete;
 
@@ -68,8 +72,12 @@ class PreparedMachine {
                   const Run::Watcher& watcher) const;
 
  private:
-  PreparedMachine(std::string name, const MachineFiles& files, bool own_tape);
+  PreparedMachine(std::string name, const MachineFiles& files, bool own_tape,
+                  std::string_view tape_symbols);
   void prepare(bool own_tape);
+  void prepare_imported(const std::string& file, std::string_view tape_symbols);
+  // Why an imported machine's run on that tape rejected, in the words of its file.
+  std::string rejection(const std::optional<std::string>& input, const Run::Bounds& bounds) const;
   // What a run gives: none, for a machine not run; or how the machine ended.
   RunResult not_run_result() const;
   static RunResult ended(const TuringMashine& machine, const Run::Result& result,
@@ -82,6 +90,7 @@ class PreparedMachine {
   std::optional<Outcome> not_run_;
   std::string reason_;
   std::vector<std::string> notes_;
+  std::unique_ptr<ImportedMachine> imported_;  // none for a machine of this program's own files
 };
 
 }  // namespace grade

@@ -5,6 +5,7 @@
 // and the end of the run erases both and writes the blanks as " ".
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -79,6 +80,8 @@ class Translator {
   Alphabet alphabet_;
   StateNames names_;
   std::string src_;
+  std::vector<TranslatedCommand> commands_;  // src_'s
+  std::size_t rule_line_ = 0;                // of the rule that the commands now written carry out
   std::size_t last_line_ = 0;         // of the rule that the last command came from
   std::set<std::string> moved_left_;  // the foreign states that a move left enters
   std::set<std::string> moved_right_;
@@ -87,8 +90,11 @@ class Translator {
 };
 
 void Translator::command(std::string_view state, char read, char write, std::string_view next) {
-  src_.append(state).append(1, ',').append(1, read).append(1, ',').append(1, write);
-  src_.append(1, ',').append(next).append(1, '\n');
+  std::string text(state);
+  text.append(1, ',').append(1, read).append(1, ',').append(1, write);
+  text.append(1, ',').append(next);
+  src_.append(text).append(1, '\n');
+  commands_.push_back({std::move(text), rule_line_});
 }
 
 const Rule* Translator::rule_for(const std::string& state, char symbol) const {
@@ -112,6 +118,7 @@ std::string move_state(Move move, std::string_view name) {
 void Translator::symbol_in(const std::string& state, char symbol) {
   const char read = letter(symbol);
   const Rule* rule = rule_for(state, symbol);
+  rule_line_ = 0;
   if (rule == nullptr) {
     const bool accepts = accepts_when_stuck(state);
     if (last_line_ != 0) comment(accepts ? "no rule: the run accepts" : "no rule: the run rejects");
@@ -121,6 +128,7 @@ void Translator::symbol_in(const std::string& state, char symbol) {
   }
   if (rule->line != last_line_ && rule->line != 0) comment("line " + std::to_string(rule->line));
   last_line_ = rule->line;
+  rule_line_ = rule->line;
   const char write = letter(rule->write.value_or(symbol));
   const std::string& next = rule->next ? *rule->next : state;
   const HaltingState* halts = halting(next);
@@ -150,6 +158,7 @@ void Translator::foreign_state(const std::string& state) {
                         : "the state " + in_quotes(state) + ", here " + in_quotes(here));
   last_line_ = 0;
   for (const char symbol : alphabet_.symbols) symbol_in(state, symbol);
+  rule_line_ = 0;
 }
 
 // The state on the right marker: the used part grows by a blank, and the head is back on it.
@@ -296,17 +305,23 @@ void Translator::header() {
 
 Translation Translator::translate() {
   moved_right_.insert(machine_.start);  // the start steps onto the right marker on an empty input
-  std::vector<std::pair<std::string, std::string>> blocks;  // a state, its rules' commands
+  struct Block {
+    std::string state;
+    std::string text;  // its rules' commands, with their comments
+    std::vector<TranslatedCommand> commands;
+  };
+  std::vector<Block> blocks;
   for (const std::string& state : names_.states) {
     if (halting(state) != nullptr) continue;
     foreign_state(state);
-    blocks.emplace_back(state, std::exchange(src_, {}));
+    blocks.push_back({state, std::exchange(src_, {}), std::exchange(commands_, {})});
   }
   // Written now that it is known which states a move takes onto a marker.
   header();
   setup();
-  for (const auto& [state, block] : blocks) {
+  for (const auto& [state, block, commands] : blocks) {
     src_ += block;
+    commands_.insert(commands_.end(), commands.begin(), commands.end());
     if (moved_right_.contains(state)) growth(state);
     if (moved_left_.contains(state)) shift(state);
   }
@@ -320,15 +335,27 @@ Translation Translator::translate() {
   ending(kAccept, true);
   ending(kReject, false);
 
-  std::string input(1, alphabet_.left_marker);
-  for (const char symbol : machine_.input.value_or("")) {
-    input += letter(symbol == ' ' ? machine_.blank : symbol);
-  }
-  return {src_, input + "\n", notes_};
+  std::string input = input_line(alphabet_, machine_.blank, machine_.input.value_or(""));
+  std::map<std::string, std::string> foreign_states;
+  for (const auto& [state, here] : names_.names) foreign_states.emplace(here, state);
+  return {src_, input + "\n", notes_, commands_, alphabet_, foreign_states};
 }
 
 }  // namespace
 
 Translation translate(const Machine& machine) { return Translator(machine).translate(); }
+
+std::string input_line(const Alphabet& alphabet, char blank, std::string_view tape) {
+  std::string input(1, alphabet.left_marker);
+  for (const char symbol : tape) {
+    const auto found = alphabet.letter_of.find(symbol == ' ' ? blank : symbol);
+    if (found == alphabet.letter_of.end()) {
+      throw FormatError(0, "the tape holds " + in_quotes(std::string(1, symbol)) +
+                               ", a symbol that the machine does not know");
+    }
+    input += found->second;
+  }
+  return input;
+}
 
 }  // namespace foreign

@@ -1,0 +1,130 @@
+#include "grade/imported.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "diagnostics/quoting.h"
+#include "import/formats.h"
+#include "import/naming.h"
+#include "import/reading.h"
+#include "machine/fields.h"
+
+namespace grade {
+namespace {
+
+constexpr std::string_view kOwnCommands = "src.txt";
+constexpr std::string_view kOwnTape = "input.txt";
+// The generated state that a rejecting run goes to from the foreign machine's last step.
+constexpr std::string_view kRejection = "reject~end";
+
+// The format of the file, where its name or text shows one; none for an unreadable file.
+const foreign::Format* format_of(const std::filesystem::path& file) {
+  std::string why;
+  const std::optional<std::string> text = foreign::file_text(file.generic_string(), why);
+  if (!text) return nullptr;
+  return foreign::recognised_format(file.filename().generic_string(), *text);
+}
+
+}  // namespace
+
+std::optional<std::string> foreign_file_of(const std::string& name) {
+  const std::filesystem::path path(name);
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) {
+    if (path.filename() == kOwnCommands || format_of(path) == nullptr) return std::nullopt;
+    return name;
+  }
+  if (!std::filesystem::is_directory(path, error) ||
+      std::filesystem::exists(path / kOwnCommands, error)) {
+    return std::nullopt;
+  }
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+    if (!entry.is_regular_file(error) || entry.path().filename() == kOwnTape) continue;
+    if (format_of(entry.path()) != nullptr) found.push_back(entry.path().generic_string());
+  }
+  if (found.size() != 1) return std::nullopt;
+  return found.front();
+}
+
+std::string symbols_of(const std::vector<Case>& cases) {
+  std::set<char> symbols;
+  for (const Case& one : cases) symbols.insert(one.input.begin(), one.input.end());
+  return {symbols.begin(), symbols.end()};
+}
+
+ImportedMachine::ImportedMachine(const std::string& file, std::string_view tape_symbols)
+    : file_(file) {
+  std::string why;
+  const std::optional<std::string> text = foreign::file_text(file, why);
+  if (!text) {
+    readable_ = false;
+    problem_ = "cannot read " + file + ": " + why;
+    return;
+  }
+  const std::string name = std::filesystem::path(file).filename().generic_string();
+  const foreign::Format& format = foreign::guessed_format(name, *text);
+  try {
+    machine_ = format.read(*text);
+    machine_.format = format.description;
+    machine_.file = file;
+    machine_.tape_symbols = tape_symbols;
+    translation_ = foreign::translate(machine_);
+  } catch (const foreign::FormatError& error) {
+    problem_ = file + (error.line == 0 ? "" : ":" + std::to_string(error.line)) + ": " +
+               error.what() + " (read as " + std::string(format.description) + ")";
+  }
+}
+
+CommandList ImportedMachine::commands() const {
+  CommandList list;
+  for (const foreign::TranslatedCommand& command : translation_.commands) {
+    list.add(command.text, command.rule_line);
+  }
+  return list;
+}
+
+std::vector<std::string> ImportedMachine::notes() const {
+  std::vector<std::string> notes;
+  for (const std::string& note : translation_.notes) notes.push_back(file_ + ": " + note);
+  return notes;
+}
+
+std::string ImportedMachine::input_line(const std::optional<std::string>& tape) const {
+  return foreign::input_line(translation_.alphabet, machine_.blank,
+                             tape ? *tape : machine_.input.value_or(""));
+}
+
+bool ImportedMachine::rejects(const Run::Seen& seen) {
+  return seen.next_state == kRejection && seen.state != kRejection;
+}
+
+std::string ImportedMachine::rejection(std::size_t command) const {
+  const foreign::TranslatedCommand& made = translation_.commands.at(command);
+  const std::string& state =
+      translation_.foreign_states.at(std::string(fields::field(made.text, fields::kState)));
+  const char letter = fields::field(made.text, fields::kReadLetter).front();
+  char symbol = letter;
+  for (const auto& [foreign_symbol, its_letter] : translation_.alphabet.letter_of) {
+    if (its_letter == letter) symbol = foreign_symbol;
+  }
+  const std::string where =
+      "in the state " + in_quotes(state) + " on " + in_quotes(std::string(1, symbol));
+  const auto rule = std::find_if(machine_.rules.begin(), machine_.rules.end(),
+                                 [&](const foreign::Rule& r) { return r.line == made.rule_line; });
+  if (made.rule_line != 0 && rule != machine_.rules.end() && rule->next) {
+    return file_ + ":" + std::to_string(made.rule_line) + ": " + where + " the rule goes to " +
+           in_quotes(*rule->next) + ", which ends the run, rejecting";
+  }
+  std::string lines;
+  for (const foreign::Rule& r : machine_.rules) {
+    if (r.state == state && r.line != 0) lines += (lines.empty() ? "" : ", ") + std::to_string(r.line);
+  }
+  return file_ + ": " + where + " no rule applies, so the run ends there, rejecting" +
+         (lines.empty() ? std::string(" (the state has no rules)")
+                        : " (the state's rules are on lines " + lines + ")");
+}
+
+}  // namespace grade
