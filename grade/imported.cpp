@@ -118,9 +118,13 @@ std::string ImportedMachine::rejection(std::size_t command) const {
     return file_ + ":" + std::to_string(made.rule_line) + ": " + where + " the rule goes to " +
            in_quotes(*rule->next) + ", which ends the run, rejecting";
   }
-  std::string lines;
+  std::set<std::size_t> rule_lines;  // a rule for a list of symbols is one line
   for (const foreign::Rule& r : machine_.rules) {
-    if (r.state == state && r.line != 0) lines += (lines.empty() ? "" : ", ") + std::to_string(r.line);
+    if (r.state == state && r.line != 0) rule_lines.insert(r.line);
+  }
+  std::string lines;
+  for (const std::size_t line : rule_lines) {
+    lines += (lines.empty() ? "" : ", ") + std::to_string(line);
   }
   return file_ + ": " + where + " no rule applies, so the run ends there, rejecting" +
          (lines.empty() ? std::string(" (the state has no rules)")

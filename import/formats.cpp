@@ -83,9 +83,10 @@ const Format* format_shown(std::string_view file, std::string_view text, bool ow
   if (a_line_starts_with(text, {"table:", "start state:"})) return format_named("yaml");
   if (a_line_starts_with(text, {"name:", "init:", "accept:"})) return format_named("two-line");
   const std::string_view line = first_line(text);
-  // Five fields between blanks, where a comma may be a symbol; but "a, b, c, d" is a command here.
-  const bool commas = line.find(',') != std::string_view::npos;
-  if (words_of(line).size() >= 4 && !(own_commands && commas)) return format_named("five-field");
+  // Five fields between blanks, where a comma may be a symbol; but "a, b, c, d", of three commas
+  // or more, may be a command here.
+  const bool a_command = std::count(line.begin(), line.end(), ',') >= 3;
+  if (words_of(line).size() >= 4 && !(own_commands && a_command)) return format_named("five-field");
   if (looks_like_busy_beaver(line)) return format_named("busy-beaver");
   return nullptr;
 }
