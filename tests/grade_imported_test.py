@@ -141,11 +141,11 @@ def check_random_machines(kind, generate, count, directory):
         tapes = ["".join(rng.choice(symbols) for _ in range(rng.randint(0, 5)))
                  for _ in range(4)]
         tapes = [t for t in tapes if '"' not in t and "\\" not in t]
-        # The import, on a tape of the cases' symbols as the grade takes them, says which symbols
-        # are written as other letters.
-        case_symbols = "".join(sorted(set("".join(tapes)) - {" "}))
-        letters = letters_here(imported(directory, name, text, case_symbols).stderr)
         ended = [t for t in tapes if machine.run(t) is not None]
+        # The import, on a tape of the symbols of the cases graded, says which symbols are written
+        # as other letters there.
+        case_symbols = "".join(sorted(set("".join(ended)) - {" "}))
+        letters = letters_here(imported(directory, name, text, case_symbols).stderr)
         expected = []
         for tape in ended:
             outcome, left = machine.run(tape)
