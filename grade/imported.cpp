@@ -97,6 +97,44 @@ std::string ImportedMachine::input_line(const std::optional<std::string>& tape) 
                              tape ? *tape : machine_.input.value_or(""));
 }
 
+std::string ImportedMachine::in_file_words(std::string_view note) const {
+  std::string words;
+  while (true) {
+    const std::size_t open = note.find('"');
+    const std::size_t close = open == std::string_view::npos ? open : note.find('"', open + 1);
+    if (close == std::string_view::npos) break;
+    const std::string name(note.substr(open + 1, close - open - 1));
+    words.append(note.substr(0, open));
+    note.remove_prefix(close + 1);
+    const auto& states = translation_.foreign_states;
+    if (const auto found = states.find(name); found != states.end()) {
+      words += in_quotes(found->second);
+      continue;
+    }
+    const std::string served = name.substr(name.find(foreign::kGeneratedMark) + 1);
+    const auto found = states.find(served);
+    const std::string role =
+        foreign::generated_state_role(name, found == states.end() ? served : found->second);
+    words += in_quotes(name) + (role.empty() ? "" : " (" + role + ")");
+  }
+  return words.append(note);
+}
+
+std::string ImportedMachine::tape_of_file(std::string_view tape, std::size_t& head) const {
+  const foreign::Alphabet& alphabet = translation_.alphabet;
+  std::string cells;
+  const std::size_t at = head;
+  for (std::size_t cell = 0; cell < tape.size(); ++cell) {
+    const char letter = tape[cell];
+    if (letter == alphabet.left_marker || letter == alphabet.right_marker) {
+      if (cell < at) --head;
+      continue;
+    }
+    cells += letter == alphabet.blank() ? ' ' : letter;
+  }
+  return cells;
+}
+
 bool ImportedMachine::rejects(const Run::Seen& seen) {
   return seen.next_state == kRejection && seen.state != kRejection;
 }
@@ -128,7 +166,9 @@ std::string ImportedMachine::rejection(std::size_t command) const {
   }
   return file_ + ": " + where + " no rule applies, so the run ends there, rejecting" +
          (lines.empty() ? std::string(" (the state has no rules)")
-                        : " (the state's rules are on lines " + lines + ")");
+                        : std::string(rule_lines.size() == 1 ? " (the state's rule is on line "
+                                                             : " (the state's rules are on lines ") +
+                              lines + ")");
 }
 
 }  // namespace grade

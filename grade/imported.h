@@ -37,6 +37,12 @@ class ImportedMachine {
   std::vector<std::string> notes() const;
   // The tape line of input.txt for a case's tape in the machine's own symbols, or its own tape.
   std::string input_line(const std::optional<std::string>& tape) const;
+  // The note of a run with the file's names for the states, and each state that the import adds
+  // said as what it does.
+  std::string in_file_words(std::string_view note) const;
+  // The tape of a run that has not ended as the file's machine has it: without the markers of the
+  // part in use, the blanks as spaces; the head moved with it.
+  std::string tape_of_file(std::string_view tape, std::size_t& head) const;
   // Whether the step is the one that ends a foreign run, rejecting: a step of the file's machine
   // into the end that erases the markers and stops.
   static bool rejects(const Run::Seen& seen);

@@ -111,7 +111,7 @@ RunResult PreparedMachine::run(const std::optional<std::string>& input,
                                const Run::Bounds& bounds) const {
   if (not_run_) return not_run_result();
   TuringMashine machine = on(input);
-  return ended(machine, machine.run_quietly(*index_, bounds), {});
+  return in_file_terms(ended(machine, machine.run_quietly(*index_, bounds), {}));
 }
 
 std::vector<std::string> PreparedMachine::reasons(const std::optional<std::string>& input,
@@ -128,7 +128,7 @@ std::vector<std::string> PreparedMachine::reasons(const std::optional<std::strin
     TuringMashine machine = on(input);
     machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_});
   }
-  return kept.take();
+  return in_file_terms(kept.take());
 }
 
 RunResult PreparedMachine::watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
@@ -138,7 +138,20 @@ RunResult PreparedMachine::watch(const std::optional<std::string>& input, const 
   KeptNotes kept;
   const Run::Result result =
       machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_}, &watcher);
-  return ended(machine, result, kept.take());
+  return in_file_terms(ended(machine, result, kept.take()));
+}
+
+RunResult PreparedMachine::in_file_terms(RunResult result) const {
+  if (!imported_) return result;
+  result.tape = imported_->tape_of_file(result.tape, result.head);
+  result.reasons = in_file_terms(std::move(result.reasons));
+  return result;
+}
+
+std::vector<std::string> PreparedMachine::in_file_terms(std::vector<std::string> notes) const {
+  if (!imported_) return notes;
+  for (std::string& note : notes) note = imported_->in_file_words(note);
+  return notes;
 }
 
 TuringMashine PreparedMachine::on(const std::optional<std::string>& input) const {

@@ -76,6 +76,9 @@ class PreparedMachine {
                   std::string_view tape_symbols);
   void prepare(bool own_tape);
   void prepare_imported(const std::string& file, std::string_view tape_symbols);
+  // For an imported machine, the run's tape and notes as its file has them.
+  RunResult in_file_terms(RunResult result) const;
+  std::vector<std::string> in_file_terms(std::vector<std::string> notes) const;
   // Why an imported machine's run on that tape rejected, in the words of its file.
   std::string rejection(const std::optional<std::string>& input, const Run::Bounds& bounds) const;
   // What a run gives: none, for a machine not run; or how the machine ended.

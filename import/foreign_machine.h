@@ -76,8 +76,9 @@ struct Alphabet {
   char blank() const { return letter_of.at(symbols.front()); }
 };
 
-// A command of src.txt, and the line of the foreign rule that it carries out (0 for the commands
-// that the import adds around the rules).
+// A command of src.txt, and the line of the foreign rule that it carries out: for the move after a
+// write, of the first rule that makes it; for the room that a state's step makes, of the state's
+// first rule; 0 for the start and the end of a run.
 struct TranslatedCommand {
   std::string text;
   std::size_t rule_line = 0;
@@ -98,6 +99,10 @@ struct Translation {
 
 // Throws FormatError for what cannot be translated (a symbol this program cannot hold).
 Translation translate(const Machine& machine);
+
+// What a state that the import adds does, in words ("room made on the right for "q""), where the
+// state is one: foreign_state is the file's name of the state it serves. Empty for another state.
+std::string generated_state_role(std::string_view state, std::string_view foreign_state);
 
 // The line of input.txt for the foreign tape (in the machine's symbols; a space is a blank), as
 // the translation's alphabet writes it. Throws FormatError for a symbol outside the alphabet.

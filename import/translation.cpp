@@ -51,6 +51,11 @@ class Translator {
     return std::find(accepting.begin(), accepting.end(), state) != accepting.end();
   }
   const Rule* rule_for(const std::string& state, char symbol) const;
+  std::size_t first_line_of(const std::string& state) const {
+    const auto found = std::find_if(machine_.rules.begin(), machine_.rules.end(),
+                                    [&](const Rule& rule) { return rule.state == state; });
+    return found == machine_.rules.end() ? 0 : found->line;
+  }
   std::string name(const std::string& state) const { return names_.names.at(state); }
   // The state that carries on as the foreign machine does on entering the state.
   std::string enter(const std::string& state) {
@@ -85,7 +90,8 @@ class Translator {
   std::size_t last_line_ = 0;         // of the rule that the last command came from
   std::set<std::string> moved_left_;  // the foreign states that a move left enters
   std::set<std::string> moved_right_;
-  std::set<std::pair<Move, std::string>> move_states_;  // the moves after a write, and their states
+  // The moves after a write, their states, and the line of the first rule that makes each.
+  std::map<std::pair<Move, std::string>, std::size_t> move_states_;
   std::set<std::string_view> endings_;                  // the endings that some command goes to
 };
 
@@ -146,7 +152,7 @@ void Translator::symbol_in(const std::string& state, char symbol) {
   if (write == read) {
     command(name(state), read, rule->move == Move::kLeft ? step::kLeft : step::kRight, name(next));
   } else {
-    move_states_.emplace(rule->move, next);
+    move_states_.emplace(std::pair{rule->move, next}, rule->line);
     command(name(state), read, write, move_state(rule->move, name(next)));
   }
 }
@@ -210,12 +216,15 @@ void Translator::shift(const std::string& state) {
 }
 
 void Translator::moves() {
-  for (const auto& [move, state] : move_states_) {
+  for (const auto& [move_to, line] : move_states_) {
+    const auto& [move, state] = move_to;
+    rule_line_ = line;
     for (const char symbol : alphabet_.symbols) {
       command(move_state(move, name(state)), letter(symbol),
               move == Move::kLeft ? step::kLeft : step::kRight, name(state));
     }
   }
+  rule_line_ = 0;
 }
 
 void Translator::ending(const Ending& ending, bool halts) {
@@ -322,8 +331,11 @@ Translation Translator::translate() {
   for (const auto& [state, block, commands] : blocks) {
     src_ += block;
     commands_.insert(commands_.end(), commands.begin(), commands.end());
+    // The room that a state's step makes stands at the line of the state's first rule.
+    rule_line_ = first_line_of(state);
     if (moved_right_.contains(state)) growth(state);
     if (moved_left_.contains(state)) shift(state);
+    rule_line_ = 0;
   }
   if (!move_states_.empty()) {
     src_ += "\n";
@@ -344,6 +356,19 @@ Translation Translator::translate() {
 }  // namespace
 
 Translation translate(const Machine& machine) { return Translator(machine).translate(); }
+
+std::string generated_state_role(std::string_view state, std::string_view foreign_state) {
+  const std::size_t mark = state.find(kGeneratedMark);
+  if (mark == std::string_view::npos) return {};
+  const std::string_view kind = state.substr(0, mark);
+  const std::string of = in_quotes(foreign_state);
+  if (state == kRewind) return "the walk onto the first symbol at the start";
+  if (state.starts_with("accept~")) return "the end of an accepting run";
+  if (state.starts_with("reject~")) return "the end of a rejecting run";
+  if (kind == "L" || kind == "R") return "the move of a rule that writes, into " + of;
+  if (kind.starts_with("grow")) return "room made on the right for " + of;
+  return "room made on the left for " + of;  // carryX, putX and back
+}
 
 std::string input_line(const Alphabet& alphabet, char blank, std::string_view tape) {
   std::string input(1, alphabet.left_marker);

@@ -122,6 +122,29 @@ def check_rejecting_rule(directory):
         "ends the run, rejecting\n"), f"rejects: {result.stdout.decode()}")
 
 
+def check_unended_run(directory):
+    """A run that does not end shows the file's tape, and its loop names the file's line and the
+    import's states as what they do."""
+    write(directory, "runs-right.txt", "; Runs right for ever.\n0 * * r 0\n")
+    write(directory, "runs-left.txt", "; Runs left for ever.\n0 * * l 0\n")
+    write(directory, "runs-cases.txt", '"11" => never\n"1" => limit "1"\n')
+    result = run([GRADE, "--steps", "5000", "--cases", "runs-cases.txt", "runs-right.txt",
+                  "runs-left.txt"], directory)
+    grow = ' (room made on the right for "0")'
+    check(result.stdout.decode() == (
+        "runs-right.txt: 1 of 2 cases passed\n"
+        '  case 2 "1": expected limit "1", got never after 12 steps, tape "1"\n'
+        "  case 2: runs-right.txt: the machine never halts: after step 12 it is in the same state "
+        "as after step 7, with the head 1 cell further right on a blank just added to the tape, "
+        "and the 1 cell left of the head, as far as it went back in between, holds what the one "
+        "left of it held then, so it repeats those 5 steps further right for ever, with the "
+        'commands on lines 2, 2, 2, 2 and 2 (the states "0", "grow~00"' + grow + ', "grow2~00"'
+        + grow + ' and "grow3~00"' + grow + ")\n"
+        "runs-left.txt: 1 of 2 cases passed\n"
+        '  case 1 "11": expected never, got limit after 5000 steps, tape "11"\n'
+        "0 of 2 machines passed every case\n"), f"unended runs: {result.stdout.decode()}")
+
+
 def graded_cases(directory, name, cases, steps):
     """(outcome, tape without blanks at its ends) of each case, by turing-grade's TSV."""
     write(directory, name + ".cases", "".join('"%s" => halt\n' % tape for tape in cases))
@@ -167,6 +190,7 @@ def main():
         check_class(directory)
         check_malformed(directory)
         check_rejecting_rule(directory)
+        check_unended_run(directory)
         for kind, generate in [("five", random_five_field), ("two", random_two_line),
                                ("bb", random_busy_beaver), ("yaml", random_yaml),
                                ("jff", random_jff)]:
