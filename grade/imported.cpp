@@ -87,8 +87,9 @@ CommandList ImportedMachine::commands() const {
 }
 
 std::vector<std::string> ImportedMachine::notes() const {
-  std::vector<std::string> notes;
-  for (const std::string& note : translation_.notes) notes.push_back(file_ + ": " + note);
+  std::vector<std::string> notes(translation_.notes.size());
+  std::transform(translation_.notes.begin(), translation_.notes.end(), notes.begin(),
+                 [this](const std::string& note) { return file_ + ": " + note; });
   return notes;
 }
 
@@ -164,11 +165,10 @@ std::string ImportedMachine::rejection(std::size_t command) const {
   for (const std::size_t line : rule_lines) {
     lines += (lines.empty() ? "" : ", ") + std::to_string(line);
   }
-  return file_ + ": " + where + " no rule applies, so the run ends there, rejecting" +
-         (lines.empty() ? std::string(" (the state has no rules)")
-                        : std::string(rule_lines.size() == 1 ? " (the state's rule is on line "
-                                                             : " (the state's rules are on lines ") +
-                              lines + ")");
+  std::string rules = " (the state has no rules)";
+  if (rule_lines.size() == 1) rules = " (the state's rule is on line " + lines + ")";
+  if (rule_lines.size() > 1) rules = " (the state's rules are on lines " + lines + ")";
+  return file_ + ": " + where + " no rule applies, so the run ends there, rejecting" + rules;
 }
 
 }  // namespace grade

@@ -74,7 +74,6 @@ bool looks_like_busy_beaver(std::string_view line) {
                                  std::string_view::npos;
 }
 
-
 // The format that the name or the text shows, where a sign of it is there; with own_commands,
 // only a sign that no file of this program's commands gives.
 const Format* format_shown(std::string_view file, std::string_view text, bool own_commands) {

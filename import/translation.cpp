@@ -87,12 +87,12 @@ class Translator {
   std::string src_;
   std::vector<TranslatedCommand> commands_;  // src_'s
   std::size_t rule_line_ = 0;                // of the rule that the commands now written carry out
-  std::size_t last_line_ = 0;         // of the rule that the last command came from
-  std::set<std::string> moved_left_;  // the foreign states that a move left enters
+  std::size_t last_line_ = 0;                // of the rule that the last command came from
+  std::set<std::string> moved_left_;         // the foreign states that a move left enters
   std::set<std::string> moved_right_;
   // The moves after a write, their states, and the line of the first rule that makes each.
   std::map<std::pair<Move, std::string>, std::size_t> move_states_;
-  std::set<std::string_view> endings_;                  // the endings that some command goes to
+  std::set<std::string_view> endings_;  // the endings that some command goes to
 };
 
 void Translator::command(std::string_view state, char read, char write, std::string_view next) {
@@ -328,13 +328,13 @@ Translation Translator::translate() {
   // Written now that it is known which states a move takes onto a marker.
   header();
   setup();
-  for (const auto& [state, block, commands] : blocks) {
-    src_ += block;
-    commands_.insert(commands_.end(), commands.begin(), commands.end());
+  for (const Block& block : blocks) {
+    src_ += block.text;
+    commands_.insert(commands_.end(), block.commands.begin(), block.commands.end());
     // The room that a state's step makes stands at the line of the state's first rule.
-    rule_line_ = first_line_of(state);
-    if (moved_right_.contains(state)) growth(state);
-    if (moved_left_.contains(state)) shift(state);
+    rule_line_ = first_line_of(block.state);
+    if (moved_right_.contains(block.state)) growth(block.state);
+    if (moved_left_.contains(block.state)) shift(block.state);
     rule_line_ = 0;
   }
   if (!move_states_.empty()) {
