@@ -49,6 +49,14 @@ std::optional<std::string> foreign_file_of(const std::string& name) {
   return found.front();
 }
 
+std::optional<std::string> looks_foreign(const std::string& commands) {
+  const foreign::Format* format = format_of(commands);
+  if (format == nullptr) return std::nullopt;
+  return commands + ": this looks like another simulator's machine (" +
+         std::string(format->description) +
+         "); it is read as this program's commands, and turing-import converts it";
+}
+
 std::string symbols_of(const std::vector<Case>& cases) {
   std::set<char> symbols;
   for (const Case& one : cases) symbols.insert(one.input.begin(), one.input.end());

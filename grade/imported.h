@@ -19,6 +19,10 @@ namespace grade {
 // src.txt (the one such file beside input.txt); none for a machine of this program's own.
 std::optional<std::string> foreign_file_of(const std::string& name);
 
+// For a command file that is not well formed, a note where it looks like a file of another
+// simulator's format: it is still read as this program's own, and turing-import converts it.
+std::optional<std::string> looks_foreign(const std::string& commands);
+
 // The symbols of the cases' tapes, for the alphabet of a machine imported to run on them.
 std::string symbols_of(const std::vector<Case>& cases);
 

@@ -80,7 +80,10 @@ void PreparedMachine::prepare(bool own_tape) {
     validation.erase(validation.begin());
   }
   keep(std::move(validation));
-  if (not_run_) return;
+  if (not_run_) {
+    if (const std::optional<std::string> like = looks_foreign(src_file_)) notes_.push_back(*like);
+    return;
+  }
   index_ = std::make_unique<TransitionIndex>(loaded_.command_lines());
   keep(notes_of([this] { warn_about_commands(loaded_.command_lines(), *index_, src_file_); }));
 }

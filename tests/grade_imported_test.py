@@ -58,6 +58,7 @@ class/eve.txt: 0 of 4 cases passed
   case 2: the result has 1 letter too few
 class/fay: malformed, not run: class/fay/src.txt:1: command 1: a comment starts with "//" here; other languages' comments are read as commands; the same for command 2 (line 2) and command 6 (line 6)
   class/fay/src.txt:3: command 3: too few fields, 1 of 4; a command is four fields, state,read letter,write letter,next state; the same for command 4 (line 4), command 5 (line 5), command 7 (line 7) and 2 more
+  class/fay/src.txt: this looks like another simulator's machine (five-field lines); it is read as this program's commands, and turing-import converts it
 0 of 6 machines passed every case
 class/ann, class/bob.yaml, class/cy.jff: the same machine
 """
