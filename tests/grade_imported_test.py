@@ -22,6 +22,8 @@ from import_test import (  # noqa: E402
 )
 from import_yaml_jff_test import random_jff, random_yaml  # noqa: E402
 
+SOURCE = os.path.abspath(sys.argv[2])
+
 CASES = '"1011" => "1100"\n"111" => "1000"\n"" => "1"\n"12" => "13"\n'
 
 # Each student's machine: the file, where it goes in the class, and the fixture it is.
@@ -146,6 +148,23 @@ def check_unended_run(directory):
         "0 of 2 machines passed every case\n"), f"unended runs: {result.stdout.decode()}")
 
 
+def check_the_guide(directory):
+    """The guide's class that used another simulator prints what the guide says it prints."""
+    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as guide:
+        text = guide.read()
+    section = text[text.index("### A class that used another simulator"):]
+    begin = section.index("```shell\n") + len("```shell\n")
+    commands = section[begin : section.index("```\n", begin)]
+    printed = section[section.index("which prints (with status 1, as a case failed):\n\n```\n"):]
+    printed = printed[printed.index("```\n") + 4 :]
+    printed = printed[: printed.index("```\n")]
+    os.makedirs(os.path.join(directory, "guide"))
+    os.symlink(os.path.dirname(GRADE), os.path.join(directory, "guide", "build"))
+    result = run(["bash", "-c", commands], os.path.join(directory, "guide"))
+    check(result.returncode == 1 and result.stdout.decode() == printed,
+          f"the guide's class prints {result.returncode} {result.stdout!r}, {result.stderr!r}")
+
+
 def graded_cases(directory, name, cases, steps):
     """(outcome, tape without blanks at its ends) of each case, by turing-grade's TSV."""
     write(directory, name + ".cases", "".join('"%s" => halt\n' % tape for tape in cases))
@@ -188,6 +207,7 @@ def check_random_machines(kind, generate, count, directory):
 
 def main():
     with tempfile.TemporaryDirectory() as directory:
+        check_the_guide(directory)
         check_class(directory)
         check_malformed(directory)
         check_rejecting_rule(directory)
