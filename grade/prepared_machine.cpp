@@ -141,7 +141,9 @@ RunResult PreparedMachine::watch(const std::optional<std::string>& input, const 
   KeptNotes kept;
   const Run::Result result =
       machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_}, &watcher);
-  return in_file_terms(ended(machine, result, kept.take()));
+  RunResult watched = in_file_terms(ended(machine, result, kept.take()));
+  if (imported_ && watched.outcome == Outcome::kStuck) watched.reasons = {rejection(input, bounds)};
+  return watched;
 }
 
 RunResult PreparedMachine::in_file_terms(RunResult result) const {
@@ -170,7 +172,9 @@ std::string PreparedMachine::rejection(const std::optional<std::string>& input,
   };
   TuringMashine machine = on(input);
   const KeptNotes kept;  // the run's own notes speak of the import's states
-  machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_}, &watcher);
+  Run::Bounds every_step = bounds;  // the rejecting step is seen, whatever the bounds keep
+  every_step.seen_every = 1;
+  machine.run_noted(*index_, every_step, {loaded_.command_lines(), src_file_}, &watcher);
   return imported_->rejection(rejecting);
 }
 
