@@ -129,17 +129,12 @@ std::string ImportedMachine::in_file_words(std::string_view note) const {
   return words.append(note);
 }
 
-std::string ImportedMachine::tape_of_file(std::string_view tape, std::size_t& head) const {
+std::string ImportedMachine::tape_of_file(std::string_view tape) const {
   const foreign::Alphabet& alphabet = translation_.alphabet;
-  std::string cells;
-  const std::size_t at = head;
-  for (std::size_t cell = 0; cell < tape.size(); ++cell) {
-    const char letter = tape[cell];
-    if (letter == alphabet.left_marker || letter == alphabet.right_marker) {
-      if (cell < at) --head;
-      continue;
-    }
-    cells += letter == alphabet.blank() ? ' ' : letter;
+  std::string cells(tape);
+  for (char& cell : cells) {
+    if (cell == alphabet.left_marker || cell == alphabet.right_marker || cell == alphabet.blank())
+      cell = ' ';
   }
   return cells;
 }

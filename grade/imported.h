@@ -44,9 +44,9 @@ class ImportedMachine {
   // The note of a run with the file's names for the states, and each state that the import adds
   // said as what it does.
   std::string in_file_words(std::string_view note) const;
-  // The tape of a run that has not ended as the file's machine has it: without the markers of the
-  // part in use, the blanks as spaces; the head moved with it.
-  std::string tape_of_file(std::string_view tape, std::size_t& head) const;
+  // The tape of a run that has not ended as the file's machine has it: the markers of the part in
+  // use and the blanks as spaces, each cell where it was.
+  std::string tape_of_file(std::string_view tape) const;
   // Whether the step is the one that ends a foreign run, rejecting: a step of the file's machine
   // into the end that erases the markers and stops.
   static bool rejects(const Run::Seen& seen);

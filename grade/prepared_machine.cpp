@@ -148,7 +148,7 @@ RunResult PreparedMachine::watch(const std::optional<std::string>& input, const 
 
 RunResult PreparedMachine::in_file_terms(RunResult result) const {
   if (!imported_) return result;
-  result.tape = imported_->tape_of_file(result.tape, result.head);
+  result.tape = imported_->tape_of_file(result.tape);
   result.reasons = in_file_terms(std::move(result.reasons));
   return result;
 }

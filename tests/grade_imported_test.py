@@ -123,6 +123,13 @@ def check_rejecting_rule(directory):
         '  case 1 "001": expected halt "00x", got stuck after 16 steps, tape "00x"\n'
         '  case 1: rejects.txt:3: in the state "0" on "1" the rule goes to "halt-reject", which '
         "ends the run, rejecting\n"), f"rejects: {result.stdout.decode()}")
+    # The feedback, whose reasons come from a watched run, says the same.
+    run([GRADE, "--cases", "rejects-cases.txt", "--feedback", "rejects-feedback", "rejects.txt"],
+        directory)
+    with open(os.path.join(directory, "rejects-feedback", "rejects.txt.txt"), encoding="utf-8") as f:
+        feedback = f.read()
+    check('  why: rejects.txt:3: in the state "0" on "1" the rule goes to "halt-reject", which ends '
+          "the run, rejecting\n" in feedback, f"the feedback: {feedback}")
 
 
 def check_unended_run(directory):
