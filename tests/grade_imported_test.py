@@ -126,8 +126,9 @@ def check_rejecting_rule(directory):
     # The feedback, whose reasons come from a watched run, says the same.
     run([GRADE, "--cases", "rejects-cases.txt", "--feedback", "rejects-feedback", "rejects.txt"],
         directory)
-    with open(os.path.join(directory, "rejects-feedback", "rejects.txt.txt"), encoding="utf-8") as f:
-        feedback = f.read()
+    feedback_file = os.path.join(directory, "rejects-feedback", "rejects.txt.txt")
+    with open(feedback_file, encoding="utf-8") as file:
+        feedback = file.read()
     check('  why: rejects.txt:3: in the state "0" on "1" the rule goes to "halt-reject", which ends '
           "the run, rejecting\n" in feedback, f"the feedback: {feedback}")
 
