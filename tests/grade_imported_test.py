@@ -112,6 +112,22 @@ def check_malformed(directory):
               f"{path}: {result.stdout!r}")
 
 
+def check_own_commands(directory):
+    """What may be this program's commands is read as them: a first line of four words with three
+    commas, and a folder of two files of other formats, which names none of them."""
+    write(directory, "own.txt", "00, 1, x, done\n")
+    write(directory, "own-cases.txt", '"1" => halt\n')
+    for fixture in ("palindrome.five.txt", "palindrome.yaml"):
+        os.makedirs(os.path.join(directory, "two"), exist_ok=True)
+        shutil.copy(os.path.join(FIXTURES, fixture), os.path.join(directory, "two", fixture))
+    result = run([GRADE, "--cases", "own-cases.txt", "own.txt", "two"], directory)
+    check(result.stdout.decode() == (
+        'own.txt: malformed, not run: own.txt:1: command 1: the read letter " 1" is 2 bytes; a '
+        "letter is exactly one byte\n"
+        "two: unreadable, not run: cannot open two/src.txt: No such file or directory\n"
+        "0 of 2 machines passed every case\n"), f"own commands: {result.stdout.decode()}")
+
+
 def check_rejecting_rule(directory):
     """A run that reaches a rejecting state is said at the line of the rule that went there."""
     write(directory, "rejects.txt", "; Rejects a 1 at once.\n0 0 0 r 0\n0 1 x * halt-reject\n"
@@ -218,6 +234,7 @@ def main():
         check_the_guide(directory)
         check_class(directory)
         check_malformed(directory)
+        check_own_commands(directory)
         check_rejecting_rule(directory)
         check_unended_run(directory)
         for kind, generate in [("five", random_five_field), ("two", random_two_line),
