@@ -212,8 +212,8 @@ class Shown {
     Junit* junit;
     Page* page;  // none without --html
   };
-  Shown(const Options& options, const Report& report, const Roster& roster, Documents documents,
-        Progress& progress)
+  Shown(const Options& options, const Report& report, const Roster& roster,
+        const Documents& documents, Progress& progress)
       : options_(options),
         report_(report),
         roster_(roster),

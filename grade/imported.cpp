@@ -132,10 +132,13 @@ std::string ImportedMachine::in_file_words(std::string_view note) const {
 std::string ImportedMachine::tape_of_file(std::string_view tape) const {
   const foreign::Alphabet& alphabet = translation_.alphabet;
   std::string cells(tape);
-  for (char& cell : cells) {
-    if (cell == alphabet.left_marker || cell == alphabet.right_marker || cell == alphabet.blank())
-      cell = ' ';
-  }
+  std::replace_if(
+      cells.begin(), cells.end(),
+      [&](char cell) {
+        return cell == alphabet.left_marker || cell == alphabet.right_marker ||
+               cell == alphabet.blank();
+      },
+      ' ');
   return cells;
 }
 

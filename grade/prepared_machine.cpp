@@ -171,7 +171,7 @@ std::string PreparedMachine::rejection(const std::optional<std::string>& input,
     if (ImportedMachine::rejects(seen)) rejecting = seen.command;
   };
   TuringMashine machine = on(input);
-  const KeptNotes kept;  // the run's own notes speak of the import's states
+  const KeptNotes kept;             // the run's own notes speak of the import's states
   Run::Bounds every_step = bounds;  // the rejecting step is seen, whatever the bounds keep
   every_step.seen_every = 1;
   machine.run_noted(*index_, every_step, {loaded_.command_lines(), src_file_}, &watcher);
