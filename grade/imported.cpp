@@ -10,6 +10,7 @@
 #include "import/naming.h"
 #include "import/reading.h"
 #include "machine/fields.h"
+#include "machine/line_reader.h"
 
 namespace grade {
 namespace {
@@ -19,12 +20,22 @@ constexpr std::string_view kOwnTape = "input.txt";
 // The generated state that a rejecting run goes to from the foreign machine's last step.
 constexpr std::string_view kRejection = "reject~end";
 
-// The format of the file, where its name or text shows one; none for an unreadable file.
+// How much of a file its format is told by: a file of another simulator's format is short, and a
+// large command file is not read whole for it.
+constexpr std::size_t kTextLooked = std::size_t{1} << 16;
+
+// The format of the file, where its name or its first lines show one; none for an unreadable file.
 const foreign::Format* format_of(const std::filesystem::path& file) {
-  std::string why;
-  const std::optional<std::string> text = foreign::file_text(file.generic_string(), why);
-  if (!text) return nullptr;
-  return foreign::recognised_format(file.filename().generic_string(), *text);
+  LineReader reader(file.generic_string());
+  reader.keep_at_most(kTextLooked);
+  std::string text;
+  while (text.size() < kTextLooked) {
+    const std::optional<std::string_view> line = reader.next();
+    if (!line || reader.too_long()) break;
+    text.append(*line).append(1, '\n');
+  }
+  if (reader.error() != 0) return nullptr;
+  return foreign::recognised_format(file.filename().generic_string(), text);
 }
 
 }  // namespace
