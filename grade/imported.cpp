@@ -117,7 +117,8 @@ std::string ImportedMachine::input_line(const std::optional<std::string>& tape) 
                              tape ? *tape : machine_.input.value_or(""));
 }
 
-std::string ImportedMachine::in_file_words(std::string_view note) const {
+std::string ImportedMachine::in_file_words(std::string_view note,
+                                           std::set<std::string>* said) const {
   std::string words;
   while (true) {
     const std::size_t open = note.find('"');
@@ -135,7 +136,8 @@ std::string ImportedMachine::in_file_words(std::string_view note) const {
     const auto found = states.find(served);
     const std::string role =
         foreign::generated_state_role(name, found == states.end() ? served : found->second);
-    words += in_quotes(name) + (role.empty() ? "" : " (" + role + ")");
+    const bool new_role = !role.empty() && (said == nullptr || said->insert(name).second);
+    words += in_quotes(name) + (new_role ? " (" + role + ")" : "");
   }
   return words.append(note);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,8 @@ class ImportedMachine {
   // The tape line of input.txt for a case's tape in the machine's own symbols, or its own tape.
   std::string input_line(const std::optional<std::string>& tape) const;
   // The note of a run with the file's names for the states, and each state that the import adds
-  // said as what it does.
-  std::string in_file_words(std::string_view note) const;
+  // said as what it does: in a series of notes, where `said` keeps those said, only once.
+  std::string in_file_words(std::string_view note, std::set<std::string>* said = nullptr) const;
   // The tape of a run that has not ended as the file's machine has it: the markers of the part in
   // use and the blanks as spaces, each cell where it was.
   std::string tape_of_file(std::string_view tape) const;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,12 @@ class PreparedMachine {
   // from where it ended; else from the same run made again.
   std::vector<std::string> reasons(const std::optional<std::string>& input,
                                    const Run::Bounds& bounds, const RunResult& result) const;
+  // A note of a run in the words of the machine's file: for an imported machine, the file's state
+  // names, and the states that the import adds said as what they do (once in a series of notes,
+  // where `said` keeps those said); else the note as it is.
+  std::string in_file_words(const std::string& note, std::set<std::string>* said) const {
+    return imported_ ? imported_->in_file_words(note, said) : note;
+  }
   // The same run again, each step seen by the watcher; the result with its reasons.
   RunResult watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
                   const Run::Watcher& watcher) const;

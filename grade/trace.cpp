@@ -2,6 +2,8 @@
 #include "grade/trace.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
@@ -62,13 +64,15 @@ void trace(const PreparedMachine& machine, const std::optional<std::string>& inp
   Run::Bounds watched_bounds = bounds;
   if (!whole) watched_bounds.steps = window;
   std::string text = title + ":\n";
+  std::set<std::string> said;  // the import's states said as what they do
   const RunResult watched = machine.watch(input, watched_bounds, [&](const Run::Seen& seen) {
     if (seen.step > shown) return;
-    text += "step " + std::to_string(seen.step) + " (line " +
-            std::to_string(machine.commands().line_of(seen.command)) +
-            "): " + in_quotes(seen.state) + " reads " +
-            in_quotes(std::string_view(&seen.letter, 1)) + ", " + done(seen.action) + goes(seen) +
-            ": " + with_head(seen.tape, seen.head) + "\n";
+    const std::string step_line =
+        "step " + std::to_string(seen.step) + " (line " +
+        std::to_string(machine.commands().line_of(seen.command)) + "): " + in_quotes(seen.state) +
+        " reads " + in_quotes(std::string_view(&seen.letter, 1)) + ", " + done(seen.action) +
+        goes(seen) + ": " + with_head(seen.tape, seen.head);
+    text += machine.in_file_words(step_line, &said) + "\n";
     if (text.size() >= kPiece) {
       write(text);
       text.clear();

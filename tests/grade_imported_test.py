@@ -139,6 +139,18 @@ def check_rejecting_rule(directory):
         '  case 1 "001": expected halt "00x", got stuck after 16 steps, tape "00x"\n'
         '  case 1: rejects.txt:3: in the state "0" on "1" the rule goes to "halt-reject", which '
         "ends the run, rejecting\n"), f"rejects: {result.stdout.decode()}")
+    # The trace names the file's lines and states, each state the import adds as what it does
+    # once, and ends with the same reason.
+    trace = run([GRADE, "--cases", "rejects-cases.txt", "--trace", "1", "rejects.txt"],
+                directory).stdout.decode().split("\n")
+    check(trace[1] == 'step 1 (line 0): "0" reads " ", writes "]", goes to "start~rewind" (the walk '
+          'onto the first symbol at the start): "[001[]]"'
+          and trace[2] == 'step 2 (line 0): "start~rewind" reads "]", moves left, stays in '
+          '"start~rewind": "[00[1]]"'
+          and trace[9] == 'step 9 (line 3): "0" reads "1", writes "x", goes to "reject~end" (the '
+          'end of a rejecting run): "[00[x]]"'
+          and trace[-2] == '  rejects.txt:3: in the state "0" on "1" the rule goes to '
+          '"halt-reject", which ends the run, rejecting', f"the trace: {trace}")
     # The feedback, whose reasons come from a watched run, says the same.
     run([GRADE, "--cases", "rejects-cases.txt", "--feedback", "rejects-feedback", "rejects.txt"],
         directory)
