@@ -148,8 +148,9 @@ int trace_all(const Options& options, const std::vector<Case>& cases) {
 std::shared_ptr<const Grading> prepared(const Options& options, std::vector<Case> cases) {
   const console::SignalsEndAtOnce before_any_output;
   auto grading = std::make_shared<Grading>();
+  const std::string tape_symbols = grade::symbols_of(cases);
   for (const std::string& name : options.machines)
-    grading->machines.emplace_back(name, cases.empty());
+    grading->machines.emplace_back(name, cases.empty(), tape_symbols);
   grading->cases = std::move(cases);
   grading->bounds = options.bounds;
   return grading;

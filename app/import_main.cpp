@@ -11,7 +11,7 @@
 #include "console/files.h"
 #include "import/foreign_machine.h"
 #include "import/formats.h"
-#include "machine/line_reader.h"
+#include "import/reading.h"
 
 namespace {
 
@@ -87,16 +87,11 @@ Options options_of(const std::vector<std::string_view>& arguments) {
   return options;
 }
 
-// The file's text, its lines joined by line feeds (line ends and a byte-order mark as turing
-// reads them), or nothing where it cannot be read.
+// The file's text, or nothing where it cannot be read, which is said.
 std::optional<std::string> text_of(const std::string& file) {
-  LineReader reader(file);
-  std::string text;
-  while (const auto line = reader.next()) text.append(*line).append(1, '\n');
-  if (reader.error() != 0) {
-    std::cerr << "turing-import: cannot read " << file << ": " << reader.error_reason() << "\n";
-    return std::nullopt;
-  }
+  std::string why;
+  std::optional<std::string> text = foreign::file_text(file, why);
+  if (!text) std::cerr << "turing-import: cannot read " << file << ": " << why << "\n";
   return text;
 }
 

@@ -38,16 +38,22 @@ MachineFiles files_of(const std::string& name) {
   return {name, (path.parent_path() / "input.txt").generic_string()};
 }
 
-PreparedMachine::PreparedMachine(const std::string& name, bool own_tape)
-    : PreparedMachine(name, files_of(name), own_tape) {}
+PreparedMachine::PreparedMachine(const std::string& name, bool own_tape,
+                                 std::string_view tape_symbols)
+    : PreparedMachine(name, files_of(name), own_tape, tape_symbols) {}
 
-PreparedMachine::PreparedMachine(std::string name, const MachineFiles& files, bool own_tape)
+PreparedMachine::PreparedMachine(std::string name, const MachineFiles& files, bool own_tape,
+                                 std::string_view tape_symbols)
     : name_(std::move(name)), src_file_(files.commands), loaded_(files.commands, files.tape) {
   // A pattern that the shell (or on Windows, the runtime) found nothing for comes as it is.
   std::error_code ignored;
   if (name_.find_first_of("*?") != std::string::npos && !std::filesystem::exists(name_, ignored)) {
     not_run_ = Outcome::kUnreadable;
     reason_ = "no file or folder matches " + in_quotes(name_);
+    return;
+  }
+  if (const std::optional<std::string> file = foreign_file_of(name_)) {
+    prepare_imported(*file, tape_symbols);
     return;
   }
   try {
@@ -85,21 +91,55 @@ void PreparedMachine::prepare(bool own_tape) {
   // The first note is about the first malformed command.
   if (loaded_.is_stopped()) first_is_reason(validation, Outcome::kMalformed);
   keep(std::move(validation));
-  if (not_run_) return;
+  if (not_run_) {
+    if (const std::optional<std::string> like = looks_foreign(src_file_)) notes_.push_back(*like);
+    return;
+  }
   index_ = std::make_unique<TransitionIndex>(loaded_.command_lines());
   keep(notes_of([this] { warn_about_commands(loaded_.command_lines(), *index_, src_file_); }));
+}
+
+// The file imported, its notes those of the import: turing's own about the commands would speak of
+// the states and lines that the import made, not of the file.
+void PreparedMachine::prepare_imported(const std::string& file, std::string_view tape_symbols) {
+  src_file_ = file;
+  loaded_ = TuringMashine(file, {});
+  imported_ = std::make_unique<ImportedMachine>(file, tape_symbols);
+  if (!imported_->problem().empty()) {
+    const bool readable = imported_->readable();
+    not_run_ = readable ? Outcome::kMalformed : Outcome::kUnreadable;
+    reason_ = imported_->problem();
+    reason_facts_ = {readable ? NoteKind::kMalformed : NoteKind::kUnreadable, {}};
+    return;
+  }
+  loaded_.use_commands(imported_->commands());
+  notes_ = imported_->notes();
+  note_facts_.assign(notes_.size(), NoteFacts{});
+  const Kept validation = notes_of([this] { loaded_.check_commands(); });
+  if (loaded_.is_stopped()) {
+    not_run_ = Outcome::kMalformed;
+    reason_ = validation.notes.front();
+    reason_facts_ = validation.facts.front();
+    return;
+  }
+  index_ = std::make_unique<TransitionIndex>(loaded_.command_lines());
 }
 
 RunResult PreparedMachine::run(const std::optional<std::string>& input,
                                const Run::Bounds& bounds) const {
   if (not_run_) return not_run_result();
   TuringMashine machine = on(input);
-  return ended(machine, machine.run_quietly(*index_, bounds), nullptr);
+  return in_file_terms(ended(machine, machine.run_quietly(*index_, bounds), nullptr));
 }
 
 void PreparedMachine::explain(const std::optional<std::string>& input, const Run::Bounds& bounds,
                               RunResult& result) const {
   if (not_run_) return;
+  if (imported_ && result.outcome == Outcome::kStuck) {
+    result.reasons = {rejection(input, bounds)};
+    result.reason_facts = {NoteFacts{}};
+    return;
+  }
   KeptNotes kept;
   const notes::GivenTapes given(input.has_value());
   if (result.outcome == Outcome::kStuck && !result.left_end) {
@@ -111,7 +151,7 @@ void PreparedMachine::explain(const std::optional<std::string>& input, const Run
     machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_});
   }
   result.reason_facts = kept.facts();
-  result.reasons = kept.take();
+  result.reasons = in_file_terms(kept.take());
 }
 
 RunResult PreparedMachine::watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
@@ -122,11 +162,44 @@ RunResult PreparedMachine::watch(const std::optional<std::string>& input, const 
   const notes::GivenTapes given(input.has_value());
   const Run::Result result =
       machine.run_noted(*index_, bounds, {loaded_.command_lines(), src_file_}, &watcher);
-  return ended(machine, result, &kept);
+  RunResult watched = in_file_terms(ended(machine, result, &kept));
+  if (imported_ && watched.outcome == Outcome::kStuck) {
+    watched.reasons = {rejection(input, bounds)};
+    watched.reason_facts = {NoteFacts{}};
+  }
+  return watched;
+}
+
+RunResult PreparedMachine::in_file_terms(RunResult result) const {
+  if (!imported_) return result;
+  result.tape = imported_->tape_of_file(result.tape);
+  result.reasons = in_file_terms(std::move(result.reasons));
+  return result;
+}
+
+std::vector<std::string> PreparedMachine::in_file_terms(std::vector<std::string> notes) const {
+  if (!imported_) return notes;
+  for (std::string& note : notes) note = imported_->in_file_words(note);
+  return notes;
 }
 
 TuringMashine PreparedMachine::on(const std::optional<std::string>& input) const {
+  if (imported_) return TuringMashine::on_tape(imported_->input_line(input));
   return input ? TuringMashine::on_tape(*input) : loaded_;
+}
+
+std::string PreparedMachine::rejection(const std::optional<std::string>& input,
+                                       const Run::Bounds& bounds) const {
+  std::size_t rejecting = 0;
+  const Run::Watcher watcher = [&rejecting](const Run::Seen& seen) {
+    if (ImportedMachine::rejects(seen)) rejecting = seen.command;
+  };
+  TuringMashine machine = on(input);
+  const KeptNotes kept;             // the run's own notes speak of the import's states
+  Run::Bounds every_step = bounds;  // the rejecting step is seen, whatever the bounds keep
+  every_step.seen_every = 1;
+  machine.run_noted(*index_, every_step, {loaded_.command_lines(), src_file_}, &watcher);
+  return imported_->rejection(rejecting);
 }
 
 RunResult PreparedMachine::not_run_result() const {

@@ -4,10 +4,13 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/exeption.h"
+#include "grade/imported.h"
 #include "grade/outcome.h"
 #include "machine/transition_index.h"
 #include "machine/turing_mashine.h"
@@ -40,8 +43,10 @@ MachineFiles files_of(const std::string& name);
 class PreparedMachine {
  public:
   // The machine named as on the command line: a directory with "src.txt" (and "input.txt"), or a
-  // command file (with "input.txt" beside it). The tape file is read only for own_tape.
-  PreparedMachine(const std::string& name, bool own_tape);
+  // command file (with "input.txt" beside it). The tape file is read only for own_tape. A file of
+  // another simulator's format, or a folder that holds one in place of "src.txt", is imported
+  // for tapes of those symbols, in the file's own symbols.
+  PreparedMachine(const std::string& name, bool own_tape, std::string_view tape_symbols = {});
   PreparedMachine(const PreparedMachine&) = delete;
   PreparedMachine& operator=(const PreparedMachine&) = delete;
 
@@ -71,13 +76,26 @@ class PreparedMachine {
   // run stuck where no command applies, from where it ended; else from the same run made again.
   void explain(const std::optional<std::string>& input, const Run::Bounds& bounds,
                RunResult& result) const;
+  // A note of a run in the words of the machine's file: for an imported machine, the file's state
+  // names, and the states that the import adds said as what they do (once in a series of notes,
+  // where `said` keeps those said); else the note as it is.
+  std::string in_file_words(const std::string& note, std::set<std::string>* said) const {
+    return imported_ ? imported_->in_file_words(note, said) : note;
+  }
   // The same run again, each step seen by the watcher; the result with its reasons.
   RunResult watch(const std::optional<std::string>& input, const Run::Bounds& bounds,
                   const Run::Watcher& watcher) const;
 
  private:
-  PreparedMachine(std::string name, const MachineFiles& files, bool own_tape);
+  PreparedMachine(std::string name, const MachineFiles& files, bool own_tape,
+                  std::string_view tape_symbols);
   void prepare(bool own_tape);
+  void prepare_imported(const std::string& file, std::string_view tape_symbols);
+  // For an imported machine, the run's tape and notes as its file has them.
+  RunResult in_file_terms(RunResult result) const;
+  std::vector<std::string> in_file_terms(std::vector<std::string> notes) const;
+  // Why an imported machine's run on that tape rejected, in the words of its file.
+  std::string rejection(const std::optional<std::string>& input, const Run::Bounds& bounds) const;
   // What a run gives: none, for a machine not run; or how the machine ended.
   RunResult not_run_result() const;
   static RunResult ended(const TuringMashine& machine, const Run::Result& result,
@@ -92,6 +110,7 @@ class PreparedMachine {
   NoteFacts reason_facts_;
   std::vector<std::string> notes_;
   std::vector<NoteFacts> note_facts_;
+  std::unique_ptr<ImportedMachine> imported_;  // none for a machine of this program's own files
 };
 
 }  // namespace grade

@@ -2,6 +2,8 @@
 #include "grade/trace.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "diagnostics/notes.h"
 #include "diagnostics/quoting.h"
@@ -63,8 +65,10 @@ std::vector<std::string> first_steps(const PreparedMachine& machine, const std::
   std::vector<std::string> text;
   Run::Bounds watched = bounds;
   watched.steps = std::min(bounds.steps, count);
+  std::set<std::string> said;  // the import's states said as what they do
   machine.watch(input, watched, [&](const Run::Seen& seen) {
-    if (seen.step <= watched.steps) text.push_back(step_line(machine, seen));
+    if (seen.step <= watched.steps)
+      text.push_back(machine.in_file_words(step_line(machine, seen), &said));
   });
   return text;
 }
@@ -81,9 +85,10 @@ void trace(const PreparedMachine& machine, const std::optional<std::string>& inp
   Run::Bounds watched_bounds = bounds;
   if (!whole) watched_bounds.steps = window;
   std::string text = title + ":\n";
+  std::set<std::string> said;  // the import's states said as what they do
   const RunResult watched = machine.watch(input, watched_bounds, [&](const Run::Seen& seen) {
     if (seen.step > shown) return;
-    text += step_line(machine, seen) + "\n";
+    text += machine.in_file_words(step_line(machine, seen), &said) + "\n";
     if (text.size() >= kPiece) {
       write(text);
       text.clear();

@@ -21,6 +21,18 @@ constexpr std::array kFormats{
     Format{"jff", "JFF (XML) automaton", read_jff},
 };
 
+}  // namespace
+
+std::span<const Format> formats() { return kFormats; }
+
+const Format* format_named(std::string_view name) {
+  const auto* const found = std::find_if(kFormats.begin(), kFormats.end(),
+                                         [&](const Format& format) { return format.name == name; });
+  return found == kFormats.end() ? nullptr : std::to_address(found);
+}
+
+namespace {
+
 // The format that the file's name ends with, if any.
 const Format* format_of_ending(std::string_view file) {
   for (const auto& [ending, format] : {std::pair{".yaml", "yaml"}, std::pair{".yml", "yaml"},
@@ -62,27 +74,33 @@ bool looks_like_busy_beaver(std::string_view line) {
                                  std::string_view::npos;
 }
 
-}  // namespace
-
-std::span<const Format> formats() { return kFormats; }
-
-const Format* format_named(std::string_view name) {
-  const auto* const found = std::find_if(kFormats.begin(), kFormats.end(),
-                                         [&](const Format& format) { return format.name == name; });
-  return found == kFormats.end() ? nullptr : std::to_address(found);
+// The format that the name or the text shows, where a sign of it is there; with own_commands,
+// only a sign that no file of this program's commands gives.
+const Format* format_shown(std::string_view file, std::string_view text, bool own_commands) {
+  if (const Format* format = format_of_ending(file)) return format;
+  if (looks_like_xml(text)) return format_named("jff");
+  if (a_line_starts_with(text, {"table:", "start state:"})) return format_named("yaml");
+  if (a_line_starts_with(text, {"name:", "init:", "accept:"})) return format_named("two-line");
+  const std::string_view line = first_line(text);
+  // Five fields between blanks, where a comma may be a symbol; but "a, b, c, d", of three commas
+  // or more, may be a command here.
+  const bool a_command = std::count(line.begin(), line.end(), ',') >= 3;
+  if (words_of(line).size() >= 4 && !(own_commands && a_command)) return format_named("five-field");
+  if (looks_like_busy_beaver(line)) return format_named("busy-beaver");
+  return nullptr;
 }
 
+}  // namespace
+
 const Format& guessed_format(std::string_view file, std::string_view text) {
-  if (const Format* format = format_of_ending(file)) return *format;
-  if (looks_like_xml(text)) return *format_named("jff");
-  if (a_line_starts_with(text, {"table:", "start state:"})) return *format_named("yaml");
-  if (a_line_starts_with(text, {"name:", "init:", "accept:"})) return *format_named("two-line");
+  if (const Format* format = format_shown(file, text, false)) return *format;
   const std::string_view line = first_line(text);
-  // Five fields between blanks, where a comma may be a symbol.
-  if (words_of(line).size() >= 4) return *format_named("five-field");
-  if (looks_like_busy_beaver(line)) return *format_named("busy-beaver");
   if (line.find(',') != std::string_view::npos) return *format_named("two-line");
   return *format_named("five-field");
+}
+
+const Format* recognised_format(std::string_view file, std::string_view text) {
+  return format_shown(file, text, true);
 }
 
 }  // namespace foreign

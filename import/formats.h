@@ -20,6 +20,9 @@ std::span<const Format> formats();
 const Format* format_named(std::string_view name);
 // The format that the file's name or, failing that, its text shows.
 const Format& guessed_format(std::string_view file, std::string_view text);
+// The format that the file's name or text shows by a sign that no file of this program's commands
+// gives, or none: where a file may be either, it is taken for this program's own.
+const Format* recognised_format(std::string_view file, std::string_view text);
 
 // The readers.
 Machine read_five_field(std::string_view text);

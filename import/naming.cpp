@@ -49,6 +49,9 @@ Alphabet alphabet_of(const Machine& machine, std::vector<std::string>& notes) {
   for (const char symbol : machine.input.value_or("")) {
     if (symbol != ' ') add_symbol(alphabet.symbols, symbol);
   }
+  for (const char symbol : machine.tape_symbols) {
+    if (symbol != ' ') add_symbol(alphabet.symbols, symbol);
+  }
   for (const Rule& rule : machine.rules) {
     if (rule.read) add_symbol(alphabet.symbols, *rule.read);
     if (rule.write) add_symbol(alphabet.symbols, *rule.write);

@@ -13,16 +13,8 @@ namespace foreign {
 // Every generated state's name holds this, and no state of the foreign machine's does here.
 inline constexpr char kGeneratedMark = '~';
 
-struct Alphabet {
-  std::vector<char> symbols;       // the foreign machine's, the blank first
-  std::map<char, char> letter_of;  // each symbol's letter here
-  char left_marker = '[';          // the cell left of the part of the tape in use
-  char right_marker = ']';         // the cell right of it
-  // The blank's letter while the machine runs; the cleanup writes the blank here (" ") instead.
-  char blank() const { return letter_of.at(symbols.front()); }
-};
-
-// The symbols of the machine and its input; a space in the input stands for the blank.
+// The symbols of the machine, its input and its tapes' symbols; a space in the input stands for
+// the blank.
 Alphabet alphabet_of(const Machine& machine, std::vector<std::string>& notes);
 
 // The foreign states, the start first, each with its name here (the start's is "00").

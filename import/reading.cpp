@@ -5,8 +5,20 @@
 
 #include "diagnostics/quoting.h"
 #include "import/foreign_machine.h"
+#include "machine/line_reader.h"
 
 namespace foreign {
+
+std::optional<std::string> file_text(const std::string& file, std::string& why) {
+  LineReader reader(file);
+  std::string text;
+  while (const auto line = reader.next()) text.append(*line).append(1, '\n');
+  if (reader.error() != 0) {
+    why = reader.error_reason();
+    return std::nullopt;
+  }
+  return text;
+}
 
 std::vector<TextLine> lines_of(std::string_view text) {
   std::vector<TextLine> lines;

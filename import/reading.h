@@ -2,11 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace foreign {
+
+// The file's text, its lines joined by line feeds (line ends and a byte-order mark as turing
+// reads them), or nothing where it cannot be read, and then why in `why`.
+std::optional<std::string> file_text(const std::string& file, std::string& why);
 
 // The file's lines, numbered from 1: the text is split at its line feeds.
 struct TextLine {

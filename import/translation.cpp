@@ -5,6 +5,7 @@
 // and the end of the run erases both and writes the blanks as " ".
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ class Translator {
     return std::find(accepting.begin(), accepting.end(), state) != accepting.end();
   }
   const Rule* rule_for(const std::string& state, char symbol) const;
+  std::size_t first_line_of(const std::string& state) const {
+    const auto found = std::find_if(machine_.rules.begin(), machine_.rules.end(),
+                                    [&](const Rule& rule) { return rule.state == state; });
+    return found == machine_.rules.end() ? 0 : found->line;
+  }
   std::string name(const std::string& state) const { return names_.names.at(state); }
   // The state that carries on as the foreign machine does on entering the state.
   std::string enter(const std::string& state) {
@@ -79,16 +85,22 @@ class Translator {
   Alphabet alphabet_;
   StateNames names_;
   std::string src_;
-  std::size_t last_line_ = 0;         // of the rule that the last command came from
-  std::set<std::string> moved_left_;  // the foreign states that a move left enters
+  std::vector<TranslatedCommand> commands_;  // src_'s
+  std::size_t rule_line_ = 0;                // of the rule that the commands now written carry out
+  std::size_t last_line_ = 0;                // of the rule that the last command came from
+  std::set<std::string> moved_left_;         // the foreign states that a move left enters
   std::set<std::string> moved_right_;
-  std::set<std::pair<Move, std::string>> move_states_;  // the moves after a write, and their states
-  std::set<std::string_view> endings_;                  // the endings that some command goes to
+  // The moves after a write, their states, and the line of the first rule that makes each.
+  std::map<std::pair<Move, std::string>, std::size_t> move_states_;
+  std::set<std::string_view> endings_;  // the endings that some command goes to
 };
 
 void Translator::command(std::string_view state, char read, char write, std::string_view next) {
-  src_.append(state).append(1, ',').append(1, read).append(1, ',').append(1, write);
-  src_.append(1, ',').append(next).append(1, '\n');
+  std::string text(state);
+  text.append(1, ',').append(1, read).append(1, ',').append(1, write);
+  text.append(1, ',').append(next);
+  src_.append(text).append(1, '\n');
+  commands_.push_back({std::move(text), rule_line_});
 }
 
 const Rule* Translator::rule_for(const std::string& state, char symbol) const {
@@ -112,6 +124,7 @@ std::string move_state(Move move, std::string_view name) {
 void Translator::symbol_in(const std::string& state, char symbol) {
   const char read = letter(symbol);
   const Rule* rule = rule_for(state, symbol);
+  rule_line_ = 0;
   if (rule == nullptr) {
     const bool accepts = accepts_when_stuck(state);
     if (last_line_ != 0) comment(accepts ? "no rule: the run accepts" : "no rule: the run rejects");
@@ -121,6 +134,7 @@ void Translator::symbol_in(const std::string& state, char symbol) {
   }
   if (rule->line != last_line_ && rule->line != 0) comment("line " + std::to_string(rule->line));
   last_line_ = rule->line;
+  rule_line_ = rule->line;
   const char write = letter(rule->write.value_or(symbol));
   const std::string& next = rule->next ? *rule->next : state;
   const HaltingState* halts = halting(next);
@@ -138,7 +152,7 @@ void Translator::symbol_in(const std::string& state, char symbol) {
   if (write == read) {
     command(name(state), read, rule->move == Move::kLeft ? step::kLeft : step::kRight, name(next));
   } else {
-    move_states_.emplace(rule->move, next);
+    move_states_.emplace(std::pair{rule->move, next}, rule->line);
     command(name(state), read, write, move_state(rule->move, name(next)));
   }
 }
@@ -150,6 +164,7 @@ void Translator::foreign_state(const std::string& state) {
                         : "the state " + in_quotes(state) + ", here " + in_quotes(here));
   last_line_ = 0;
   for (const char symbol : alphabet_.symbols) symbol_in(state, symbol);
+  rule_line_ = 0;
 }
 
 // The state on the right marker: the used part grows by a blank, and the head is back on it.
@@ -201,12 +216,15 @@ void Translator::shift(const std::string& state) {
 }
 
 void Translator::moves() {
-  for (const auto& [move, state] : move_states_) {
+  for (const auto& [move_to, line] : move_states_) {
+    const auto& [move, state] = move_to;
+    rule_line_ = line;
     for (const char symbol : alphabet_.symbols) {
       command(move_state(move, name(state)), letter(symbol),
               move == Move::kLeft ? step::kLeft : step::kRight, name(state));
     }
   }
+  rule_line_ = 0;
 }
 
 void Translator::ending(const Ending& ending, bool halts) {
@@ -296,19 +314,28 @@ void Translator::header() {
 
 Translation Translator::translate() {
   moved_right_.insert(machine_.start);  // the start steps onto the right marker on an empty input
-  std::vector<std::pair<std::string, std::string>> blocks;  // a state, its rules' commands
+  struct Block {
+    std::string state;
+    std::string text;  // its rules' commands, with their comments
+    std::vector<TranslatedCommand> commands;
+  };
+  std::vector<Block> blocks;
   for (const std::string& state : names_.states) {
     if (halting(state) != nullptr) continue;
     foreign_state(state);
-    blocks.emplace_back(state, std::exchange(src_, {}));
+    blocks.push_back({state, std::exchange(src_, {}), std::exchange(commands_, {})});
   }
   // Written now that it is known which states a move takes onto a marker.
   header();
   setup();
-  for (const auto& [state, block] : blocks) {
-    src_ += block;
-    if (moved_right_.contains(state)) growth(state);
-    if (moved_left_.contains(state)) shift(state);
+  for (const Block& block : blocks) {
+    src_ += block.text;
+    commands_.insert(commands_.end(), block.commands.begin(), block.commands.end());
+    // The room that a state's step makes stands at the line of the state's first rule.
+    rule_line_ = first_line_of(block.state);
+    if (moved_right_.contains(block.state)) growth(block.state);
+    if (moved_left_.contains(block.state)) shift(block.state);
+    rule_line_ = 0;
   }
   if (!move_states_.empty()) {
     src_ += "\n";
@@ -320,15 +347,40 @@ Translation Translator::translate() {
   ending(kAccept, true);
   ending(kReject, false);
 
-  std::string input(1, alphabet_.left_marker);
-  for (const char symbol : machine_.input.value_or("")) {
-    input += letter(symbol == ' ' ? machine_.blank : symbol);
-  }
-  return {src_, input + "\n", notes_};
+  std::string input = input_line(alphabet_, machine_.blank, machine_.input.value_or(""));
+  std::map<std::string, std::string> foreign_states;
+  for (const auto& [state, here] : names_.names) foreign_states.emplace(here, state);
+  return {src_, input + "\n", notes_, commands_, alphabet_, foreign_states};
 }
 
 }  // namespace
 
 Translation translate(const Machine& machine) { return Translator(machine).translate(); }
+
+std::string generated_state_role(std::string_view state, std::string_view foreign_state) {
+  const std::size_t mark = state.find(kGeneratedMark);
+  if (mark == std::string_view::npos) return {};
+  const std::string_view kind = state.substr(0, mark);
+  const std::string of = in_quotes(foreign_state);
+  if (state == kRewind) return "the walk onto the first symbol at the start";
+  if (state.starts_with("accept~")) return "the end of an accepting run";
+  if (state.starts_with("reject~")) return "the end of a rejecting run";
+  if (kind == "L" || kind == "R") return "the move of a rule that writes, into " + of;
+  if (kind.starts_with("grow")) return "room made on the right for " + of;
+  return "room made on the left for " + of;  // carryX, putX and back
+}
+
+std::string input_line(const Alphabet& alphabet, char blank, std::string_view tape) {
+  std::string input(1, alphabet.left_marker);
+  for (const char symbol : tape) {
+    const auto found = alphabet.letter_of.find(symbol == ' ' ? blank : symbol);
+    if (found == alphabet.letter_of.end()) {
+      throw FormatError(0, "the tape holds " + in_quotes(std::string(1, symbol)) +
+                               ", a symbol that the machine does not know");
+    }
+    input += found->second;
+  }
+  return input;
+}
 
 }  // namespace foreign

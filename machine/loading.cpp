@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "console/output.h"
 #include "diagnostics/notes.h"
@@ -95,4 +96,9 @@ void TuringMashine::load_commands() {
     notes::no_commands(src_file, reader.lines_read() == 0);
   }
   commands = std::move(kept);
+}
+
+void TuringMashine::use_commands(CommandList made) {
+  unreadable = false;
+  commands = std::move(made);
 }

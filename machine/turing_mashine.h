@@ -26,6 +26,8 @@ class TuringMashine {
   void load();
   void load_commands();
   void load_tape();
+  // Commands that a tool made in memory, in place of the command file's; the notes name the file.
+  void use_commands(CommandList made);
   // Whether the command file could not be opened or read to its end (the commands are then none).
   bool commands_unreadable() const { return unreadable; }
 

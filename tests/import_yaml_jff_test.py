@@ -429,4 +429,5 @@ def main():
     print("import of YAML and .jff: all checks passed")
 
 
-main()
+if __name__ == "__main__":
+    main()
