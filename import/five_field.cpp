@@ -3,6 +3,7 @@
 // name begins with "halt" halts, the start is "0", and a trailing "!" marks a breakpoint.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,10 +19,15 @@ constexpr std::string_view kWildcard = "*";
 constexpr std::string_view kHalt = "halt";
 constexpr std::string_view kReject = "halt-reject";
 
-Move direction(std::string_view word, std::size_t line) {
+std::optional<Move> move_of(std::string_view word) {
   if (word == "l" || word == "L") return Move::kLeft;
   if (word == "r" || word == "R") return Move::kRight;
   if (word == kWildcard) return Move::kStay;
+  return std::nullopt;
+}
+
+Move direction(std::string_view word, std::size_t line) {
+  if (const std::optional<Move> move = move_of(word)) return *move;
   throw FormatError(line, "the direction " + in_quotes(word) +
                               R"( is not one; it is "l" (left), "r" (right) or "*" (no move))");
 }
@@ -36,14 +42,19 @@ void add_halting(Machine& machine, const std::string& state) {
   machine.halting_states.push_back({state, !state.starts_with(kReject)});
 }
 
-Rule rule_of(std::string_view text, std::size_t line) {
+// The words of a rule's line, without its breakpoint, which changes nothing in a run.
+std::vector<std::string_view> rule_words(std::string_view text) {
   std::vector<std::string_view> words = words_of(text);
-  // The breakpoint changes nothing in a run.
   if (!words.empty() && words.back() == "!") {
     words.pop_back();
   } else if (!words.empty() && words.back().size() > 1 && words.back().ends_with('!')) {
     words.back().remove_suffix(1);
   }
+  return words;
+}
+
+Rule rule_of(std::string_view text, std::size_t line) {
+  const std::vector<std::string_view> words = rule_words(text);
   if (words.size() != 5) {
     throw FormatError(line,
                       "a rule is five fields between blanks, \"state symbol new-symbol "
@@ -61,6 +72,11 @@ Rule rule_of(std::string_view text, std::size_t line) {
 }
 
 }  // namespace
+
+bool a_five_field_rule(std::string_view line) {
+  const std::vector<std::string_view> words = rule_words(line);
+  return words.size() == 5 && move_of(words[3]).has_value();
+}
 
 Machine read_five_field(std::string_view text) {
   Machine machine;

@@ -82,10 +82,11 @@ const Format* format_shown(std::string_view file, std::string_view text, bool ow
   if (a_line_starts_with(text, {"table:", "start state:"})) return format_named("yaml");
   if (a_line_starts_with(text, {"name:", "init:", "accept:"})) return format_named("two-line");
   const std::string_view line = first_line(text);
-  // Five fields between blanks, where a comma may be a symbol; but "a, b, c, d", of three commas
-  // or more, may be a command here.
-  const bool a_command = std::count(line.begin(), line.end(), ',') >= 3;
-  if (words_of(line).size() >= 4 && !(own_commands && a_command)) return format_named("five-field");
+  // Five fields between blanks, where a comma may be a symbol; where the file may be this
+  // program's commands, only a line that five-field lines read as a rule, so that a command whose
+  // commas stand between blanks ("00 , <, flip") is not taken for one.
+  if (own_commands ? a_five_field_rule(line) : words_of(line).size() >= 4)
+    return format_named("five-field");
   if (looks_like_busy_beaver(line)) return format_named("busy-beaver");
   return nullptr;
 }

@@ -26,6 +26,9 @@ const Format* recognised_format(std::string_view file, std::string_view text);
 
 // The readers.
 Machine read_five_field(std::string_view text);
+// Whether five-field lines read the line as a rule: five words, the fourth a direction, a
+// breakpoint's "!" aside.
+bool a_five_field_rule(std::string_view line);
 Machine read_two_line(std::string_view text);
 Machine read_busy_beaver(std::string_view text);
 // Where turing-import is built without yaml-cpp or pugixml, as for Windows, these two throw

@@ -118,12 +118,18 @@ def check_own_commands(directory):
     for fixture in ("palindrome.five.txt", "palindrome.yaml"):
         os.makedirs(os.path.join(directory, "two"), exist_ok=True)
         shutil.copy(os.path.join(FIXTURES, fixture), os.path.join(directory, "two", fixture))
-    result = run([GRADE, "--cases", "own-cases.txt", "own.txt", "two"], directory)
+    # Commas between blanks make four words, but not a rule of five fields: no note of another
+    # simulator's format.
+    write(directory, "spaced/src.txt", "00 , <, flip\nflip,0,1,step\n")
+    result = run([GRADE, "--cases", "own-cases.txt", "own.txt", "two", "spaced"], directory)
     check(result.stdout.decode() == (
         'own.txt: malformed, not run: own.txt:1: command 1: the read letter " 1" is 2 bytes; a '
         "letter is exactly one byte\n"
         "two: unreadable, not run: cannot open two/src.txt: No such file or directory\n"
-        "0 of 2 machines passed every case\n"), f"own commands: {result.stdout.decode()}")
+        "spaced: malformed, not run: spaced/src.txt:1: command 1: too few fields, 3 of 4; a command "
+        "is four fields, state,read letter,write letter,next state; the write letter is likely "
+        "missing\n"
+        "0 of 3 machines passed every case\n"), f"own commands: {result.stdout.decode()}")
 
 
 def check_rejecting_rule(directory):
