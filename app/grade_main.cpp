@@ -102,13 +102,13 @@ void refuse_to_write_over(std::string_view option, const std::string& file,
                      ", and is not written over");
 }
 
-// Writes the file whole, replacing the one there.
-void write_file(const std::string& file, const std::string& text) {
+// Writes the file whole, replacing the one there; a failure names it as shown.
+void write_file(const std::string& file, const std::string& text, const std::string& shown) {
   const std::filesystem::path path(file);
   constexpr bool kReplace = true;
   const auto failed = console::platform::write_whole_file(
       path.has_parent_path() ? path.parent_path() : ".", path.filename(), text, kReplace);
-  if (failed) throw WriteError("cannot write " + file + ": " + failed->reason);
+  if (failed) throw WriteError("cannot write " + shown + ": " + failed->reason);
 }
 
 // The run on the case asked for (0: the machine's own tape), drawn into the file once whole; never
@@ -127,7 +127,7 @@ int draw(const Options& options, const std::vector<Case>& cases) {
     say(name + ": " + not_run(machine));
     return kSomeFailed;
   }
-  write_file(file, picture(machine, shown.input, run_title(name, shown), options.bounds));
+  write_file(file, picture(machine, shown.input, run_title(name, shown), options.bounds), file);
   return kAllPassed;
 }
 
@@ -186,15 +186,18 @@ std::optional<Junit> junit_if_asked(const Options& options) {
   return std::optional<Junit>(std::in_place);
 }
 
-// The roster where one is given: a machine it does not name is said, and named by its folder.
+// The roster where one is given.
 Roster roster_of(const Options& options) {
-  if (!options.roster) return {};
-  Roster roster = Roster::read(*options.roster);
+  return options.roster ? Roster::read(*options.roster) : Roster();
+}
+
+// A machine that the roster does not name is said, and named by its folder.
+void say_unnamed(const Options& options, const Roster& roster) {
+  if (!options.roster) return;
   for (const std::string& machine : options.machines)
     if (!roster.named(machine))
       say(machine + ": the roster names no student for the folder " +
           in_quotes(folder_name(machine), kWhole) + ", so the folder's name stands for one");
-  return roster;
 }
 
 // What is shown of each graded machine as it comes: its notes apart, its results in the format
@@ -270,12 +273,12 @@ class Shown {
 };
 
 // Where the machines share a folder, the program works in it, each machine named by its path below
-// it; the files that options name keep naming what they named. Done before any thread starts.
+// it; the files that options name and that are not read yet keep naming what they named (the cases
+// and the roster are read before). Done before any thread starts.
 void in_common_folder(Options& options) {
   const CommonFolder common = common_folder(options.machines);
   if (common.folder.empty()) return;
-  for (std::optional<std::string>* file :
-       {&options.cases, &options.feedback, &options.html, &options.roster})
+  for (std::optional<std::string>* file : {&options.feedback, &options.html})
     if (*file) **file = std::filesystem::absolute(**file).string();
   std::filesystem::current_path(common.folder);
   options.machines = common.names;
@@ -286,6 +289,8 @@ void in_common_folder(Options& options) {
 // path below it.
 int grade_all(Options options, std::vector<Case> cases) {
   const std::string shown_feedback = options.feedback.value_or("");
+  const std::string shown_html = options.html.value_or("");
+  const Roster roster = roster_of(options);
   in_common_folder(options);
   console::platform::defer_termination_signals();
   const std::shared_ptr<const Grading> grading = prepared(options, std::move(cases));
@@ -293,7 +298,7 @@ int grade_all(Options options, std::vector<Case> cases) {
   std::optional<Workbook> workbook = workbook_if_asked(options, grading->cases.size());
   std::optional<Junit> junit = junit_if_asked(options);
   const std::size_t machines = grading->machines.size();
-  const Roster roster = roster_of(options);
+  say_unnamed(options, roster);
   const Report report(options.format, grading->cases, machines, roster, options.hidden_as);
   write(report.start());
   std::optional<Page> page;
@@ -326,7 +331,7 @@ int grade_all(Options options, std::vector<Case> cases) {
       options.format == Format::kTable || options.format == Format::kCopies || page;
   const CopyGroups copies = copies_asked ? copies_among(grading->machines) : CopyGroups();
   write(report.finish(shown.tally(), copies));
-  if (page) write_file(*options.html, page->finish(shown.tally(), copies));
+  if (page) write_file(*options.html, page->finish(shown.tally(), copies), shown_html);
   if (const int late = console::platform::pending_signal())
     stopped_by(late, shown.tally().machines, shown.tally().machines);
   return shown.status();

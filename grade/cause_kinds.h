@@ -19,7 +19,7 @@ namespace grade {
 // leads; a run's own cause is the first of its kinds.
 enum class CauseKind {
   kUnreadable,            // the command file cannot be read
-  kNotPlainText,          // the command file is a document or an archive
+  kNotPlainText,          // a file of the machine is a document or an archive
   kMalformed,             // a command is malformed, and the machine is not run
   kFile,                  // another note on the file: its tape lines, a state with no commands
   kNoHalt,                // no command writes "#"
@@ -44,7 +44,8 @@ inline constexpr std::size_t kCauseKinds = static_cast<std::size_t>(CauseKind::k
 // the run was in". The one place that words a kind.
 std::string_view words_of(CauseKind kind);
 
-// The kind of a note before the run that is told among the causes; none for one that is not.
+// The kind of a note before the run that is told among the causes, one of the kinds up to kNoHalt
+// (those of the file and its commands); none for another note.
 std::optional<CauseKind> told_kind_of(NoteKind kind);
 
 // One fact of why a failing run failed: its kind, what tells it from another of its kind (a line,

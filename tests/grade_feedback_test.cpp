@@ -203,6 +203,10 @@ TEST_F(GradeFeedbackTest, FilesNamedByOptionsAreWhereTheProgramWasStarted) {
   EXPECT_NE(page.find("href=\"out/cy.case2.svg\""), std::string::npos);
   EXPECT_TRUE(fs::exists(path() / "class" / "out" / "cy.case2.svg"));
   EXPECT_FALSE(fs::exists(path() / "class" / "year" / "page.html"));
+  // A page that cannot be written is named as given.
+  const ProgramRun unwritten =
+      grade({"--cases", "../cases.txt", "--html", "roster.txt/page.html", "year/bob", "year/cy"});
+  EXPECT_EQ(unwritten.err, "turing-grade: cannot write roster.txt/page.html: Not a directory\n");
 }
 
 // Machines that share no folder, or one machine alone, are named as given.
