@@ -131,7 +131,8 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder,
     const std::string failed =
         write_feedback(folder, shown, picture_file(machine.name(), run + 1),
                        picture(machine, cases[run].input,
-                               run_title(machine.name(), run + 1, cases[run].input), bounds),
+                               run_title(machine.name(), run + 1, cases[run].input), bounds,
+                               &graded.runs[run].result),
                        replace);
     if (!failed.empty()) problems.push_back(failed);
   }

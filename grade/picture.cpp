@@ -71,14 +71,16 @@ std::vector<std::string_view> states_of(const CommandList& commands) {
 }  // namespace
 
 std::string picture(const PreparedMachine& machine, const std::optional<std::string>& input,
-                    const std::string& title, const Run::Bounds& bounds) {
+                    const std::string& title, const Run::Bounds& bounds, const RunResult* ended) {
   // The run once without the picture, for how it ends; and where a proof ends it, once more past
   // the proof, for its length and its widest tape (a tape never shrinks). A loop proven after step
   // N takes at most N steps a round, so drawn to step 2N it shows a round past its proof, and not
   // the thousands of like rows that drawing it to the bound on steps would sample. A run that meets
   // the bound with its tape grown past the columns drawn is drawn while its tape fits them, so that
   // its first cells are not sampled into one column.
-  const RunResult plain = machine.run(input, bounds);
+  std::optional<RunResult> made;
+  if (ended == nullptr) made = machine.run(input, bounds);
+  const RunResult& plain = ended != nullptr ? *ended : *made;
   const TuringMashine first = machine.on(input);
   Run::Bounds drawn = bounds;
   drawn.past_proofs = true;

@@ -19,8 +19,10 @@ namespace grade {
 inline constexpr std::size_t kMostRows = 1000;
 inline constexpr std::size_t kMostColumns = 400;
 
-// The run of the machine on that tape (none: its own), titled as given, up to the bounds.
+// The run of the machine on that tape (none: its own), titled as given, up to the bounds. Where
+// how the run ends is known already (a graded run's result), it is not found again.
 std::string picture(const PreparedMachine& machine, const std::optional<std::string>& input,
-                    const std::string& title, const Run::Bounds& bounds);
+                    const std::string& title, const Run::Bounds& bounds,
+                    const RunResult* ended = nullptr);
 
 }  // namespace grade
