@@ -82,8 +82,8 @@ cp -r "$folder/examples/flip_bits" "$class/students/ann"
 cp -r "$folder/examples/binary_increment" "$class/students/bob"
 # Status 1: the pattern that matches nothing is a machine that did not run.
 graded=$(cd "$class" && timeout 120 "$wine" "$folder/turing-grade.exe" 'students\*' 'nobody\*' || true)
-expected='students\ann: halt after 10 steps, tape "1001", head on cell 0
-students\bob: halt after'
+expected='students\ann: halted after 10 steps, tape "1001", head on cell 0
+students\bob: halted after'
 [[ $graded == "$expected"* && $graded == *'nobody\*: unreadable, not run: no file or folder matches "nobody\\*"' ]] ||
   { echo "turing-grade.exe with a wildcard: $graded"; exit 1; }
 # This build has no workbook writer: --format xlsx is a usage error that says so.
