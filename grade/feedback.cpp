@@ -128,12 +128,11 @@ std::vector<std::string> give_feedback(const std::filesystem::path& folder,
   std::set<std::string> drawn;
   for (const std::size_t run : pictured_runs(graded, cases)) {
     drawn.insert(pictured(run));
-    const std::string failed =
-        write_feedback(folder, shown, picture_file(machine.name(), run + 1),
-                       picture(machine, cases[run].input,
-                               run_title(machine.name(), run + 1, cases[run].input), bounds,
-                               &graded.runs[run].result),
-                       replace);
+    const std::string failed = write_feedback(
+        folder, shown, picture_file(machine.name(), run + 1),
+        picture(machine, cases[run].input, run_title(machine.name(), run + 1, cases[run].input),
+                bounds, &graded.runs[run].result),
+        replace);
     if (!failed.empty()) problems.push_back(failed);
   }
   if (replace) {
