@@ -68,8 +68,15 @@ Alphabet alphabet_of(const Machine& machine, std::vector<std::string>& notes) {
     const char letter = spare_letter("", taken);
     alphabet.letter_of[symbol] = letter;
     taken.insert(letter);
-    notes.push_back("the symbol " + in_quotes(std::string(1, symbol)) + " is written " +
-                    in_quotes(std::string(1, letter)) + ": " + std::string(unwritable(symbol)));
+    // The machine's own blank as this program's needs no reason, only that it comes back.
+    if (symbol == machine.blank && symbol == step::kBlank) {
+      notes.push_back("the blank " + in_quotes(std::string(1, symbol)) + " is written " +
+                      in_quotes(std::string(1, letter)) + " while the machine runs, and " +
+                      in_quotes(std::string(1, symbol)) + " again when it ends");
+    } else {
+      notes.push_back("the symbol " + in_quotes(std::string(1, symbol)) + " is written " +
+                      in_quotes(std::string(1, letter)) + ": " + std::string(unwritable(symbol)));
+    }
   }
   alphabet.left_marker = spare_letter("[{(", taken);
   taken.insert(alphabet.left_marker);

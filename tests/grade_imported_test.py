@@ -44,11 +44,11 @@ class/ann: 3 of 4 cases passed
 class/bob.yaml: 3 of 4 cases passed
   case 4 "12": expected it to halt with "13", but it got stuck after 12 steps, tape "12"
   case 4: class/bob.yaml: in the state "right" on "2" no rule applies, so the run ends there, rejecting (the state's rules are on lines 8, 9)
-  class/bob.yaml: the symbol " " is written "_": the blank here is " ", which the end of the run writes
+  class/bob.yaml: the blank " " is written "_" while the machine runs, and " " again when it ends
 class/cy.jff: 3 of 4 cases passed
   case 4 "12": expected it to halt with "13", but it got stuck after 12 steps, tape "12"
   case 4: class/cy.jff: in the state "right" on "2" no rule applies, so the run ends there, rejecting (the state's rules are on lines 20, 27, 34)
-  class/cy.jff: the symbol " " is written "_": the blank here is " ", which the end of the run writes
+  class/cy.jff: the blank " " is written "_" while the machine runs, and " " again when it ends
 class/dee: 3 of 4 cases passed
   case 4 "12": expected it to halt with "13", but it got stuck after 12 steps, tape "12"
   case 4: class/dee/binary_increment.two.txt: in the state "right" on "2" no rule applies, so the run ends there, rejecting (the state's rules are on lines 7, 10, 13)
