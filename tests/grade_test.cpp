@@ -562,7 +562,7 @@ TEST(GradeAgreementTest, EveryRunEndsAsTuringsTraceShows) {
     const ProgramRun traced = run_program(dir.path() / machines[machine],
                                           {.output_bytes = 1 << 20, .input_at_end = true});
     const auto [displays, undefined] = displays_of(traced.out);
-    ASSERT_EQ(undefined, outcome == "stuck");
+    ASSERT_EQ(undefined, outcome == "stuck") << traced.out.substr(0, 2000) << traced.err;
     if (outcome == "halt" || outcome == "stuck") {
       ASSERT_EQ(displays.size(), steps + 1);  // the final display after the steps' displays
       ASSERT_EQ(displays.back(), graded_end);
