@@ -197,35 +197,12 @@ TEST(CourseRosterTest, SaysWhatIsWrongWithALine) {
 }
 
 TEST(CourseOptionsTest, ReadsTheCoursesOptions) {
-  EXPECT_EQ(grade::parse_options({"--format", "gradescope", "."}).format,
-            grade::Format::kGradescope);
-  EXPECT_EQ(grade::parse_options({"--format=junit", "."}).format, grade::Format::kJunit);
   EXPECT_EQ(grade::parse_options({"--roster", "r.txt", "."}).roster, "r.txt");
   EXPECT_EQ(grade::parse_options({"--format", "gradescope", "."}).hidden_as,
             grade::HiddenAs::kAfterPublished);
   EXPECT_EQ(
       grade::parse_options({"--format", "gradescope", "--hidden-as", "hidden", "."}).hidden_as,
       grade::HiddenAs::kHidden);
-  const struct {
-    std::vector<std::string> arguments;
-    std::string_view problem;
-  } cases[] = {
-      {{"--hidden-as", "hidden", "."},
-       "option --hidden-as says how Gradescope shows hidden cases, and goes with --format "
-       "gradescope"},
-      {{"--format", "gradescope", "--hidden-as", "visible", "."},
-       R"(option --hidden-as takes after_published or hidden, not "visible")"},
-      {{"--roster", "."}, "no machine given; see turing-grade --help"},
-      {{"--roster="}, R"(option --roster has an empty value after "=")"},
-  };
-  for (const auto& c : cases) {
-    try {
-      grade::parse_options(c.arguments);
-      ADD_FAILURE() << c.problem;
-    } catch (const grade::UsageError& error) {
-      EXPECT_EQ(error.what(), c.problem);
-    }
-  }
 }
 
 }  // namespace

@@ -67,9 +67,15 @@ TEST(OptionsTest, ReadsEachFormatByItsName) {
   const struct {
     const char* name;
     grade::Format format;
-  } formats[] = {{"table", grade::Format::kTable}, {"tsv", grade::Format::kTsv},
-                 {"csv", grade::Format::kCsv},     {"gradebook", grade::Format::kGradebook},
-                 {"tap", grade::Format::kTap},     {"xlsx", grade::Format::kXlsx}};
+  } formats[] = {{"table", grade::Format::kTable},
+                 {"tsv", grade::Format::kTsv},
+                 {"csv", grade::Format::kCsv},
+                 {"gradebook", grade::Format::kGradebook},
+                 {"tap", grade::Format::kTap},
+                 {"xlsx", grade::Format::kXlsx},
+                 {"gradescope", grade::Format::kGradescope},
+                 {"junit", grade::Format::kJunit},
+                 {"copies", grade::Format::kCopies}};
   for (const auto& each : formats)
     EXPECT_EQ(grade::parse_options({"--format", each.name, "."}).format, each.format) << each.name;
 }
@@ -139,6 +145,13 @@ TEST(OptionsTest, SaysWhatIsWrongWithTheCommandLine) {
        "option --html draws the page of a grading, and goes with neither --trace nor --picture"},
       {{"--picture=p.svg", "--html=page.html", "."},
        "option --html draws the page of a grading, and goes with neither --trace nor --picture"},
+      {{"--hidden-as", "hidden", "."},
+       "option --hidden-as says how Gradescope shows hidden cases, and goes with --format "
+       "gradescope"},
+      {{"--format", "gradescope", "--hidden-as", "visible", "."},
+       R"(option --hidden-as takes after_published or hidden, not "visible")"},
+      {{"--roster", "."}, "no machine given; see turing-grade --help"},
+      {{"--roster="}, R"(option --roster has an empty value after "=")"},
   };
   for (const auto& c : cases) {
     try {
