@@ -15,6 +15,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from helpers import check, unescaped  # noqa: E402
@@ -243,12 +244,16 @@ def check_random_machines(kind, generate, count, directory, stops=True):
 
 
 def final_tape_by_turing(directory):
-    """The last tape that turing displays, its trace read to a cap."""
+    """The last tape that turing displays, its trace read to a cap and within a minute."""
     process = subprocess.Popen(
         [TURING], cwd=directory, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
         stderr=subprocess.DEVNULL,
     )
+    # A run that neither ends nor writes would hold the read for ever: it is ended after a minute.
+    clock = threading.Timer(60, process.kill)
+    clock.start()
     out = process.stdout.read(1 << 24)
+    clock.cancel()
     process.kill()
     process.wait(timeout=60)
     lines = out.decode().split("\n")
