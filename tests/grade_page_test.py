@@ -7,6 +7,8 @@ named; the page is never written over a machine's file or the cases; and a class
 
 Usage: tests/grade_page_test.py BUILD_DIR
 """
+import csv
+import io
 import os
 import subprocess
 import sys
@@ -178,6 +180,10 @@ with tempfile.TemporaryDirectory() as work:
     check_copies(root)
     title = text_of(root.find(".//title"))
     check(title == "turing-grade: 6 machines, 3 cases", f"the title: {title}")
+    # The same groups as --format copies lists them, read back as TSV: a group a row.
+    status, listed, _ = grade(work, "--format", "copies", *arguments)
+    groups = list(csv.reader(io.StringIO(listed), delimiter="\t", quoting=csv.QUOTE_NONE))
+    check(status == 1 and groups == [["ann", "b&n <x>"]], f"--format copies: {status} {groups}")
 
     # The page in a folder of its own, the feedback in another: links lead from one to the other.
     status, _, err = grade(work, "--html", "out/page.html", "--feedback", "fb", *arguments)
